@@ -1,0 +1,24 @@
+#pragma once
+#include "analysis/signal_context.h"
+
+// Clears the bits, oneCount and the class statistics.
+void ResetStats(SignalContext& context);
+
+// Turns the class sums into means; a class without members keeps its sum.
+void FinishMeans(SignalContext& context);
+
+// One bit per sample: the duration at position + 2k is bit k, 1 when it
+// reaches the threshold. Class 0 gathers the 0-bit samples, class 1 their
+// neighbours at position + 2k + neighbourOffset.
+void DecodeThresholdBits(SignalContext& context, int position, int bitCount, float threshold,
+                         int neighbourOffset);
+
+// One bit per four durations: the sample of bit k is at position + 4k.
+void DecodeQuadBits(SignalContext& context, int position, int bitCount, float threshold);
+
+// Bi-phase decoding from the duration at position, whose level is startLevel
+// (halfLimits[level] is the half-bit limit of that level). Returns the number
+// of bits decoded, or 0 when the durations are not a bi-phase sequence.
+// counts[5] is the number of long durations at level 1.
+int DecodeBiphaseBits(SignalContext& context, int position, int durationCount, int startLevel,
+                      const float halfLimits[2]);

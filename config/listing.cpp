@@ -1,0 +1,3 @@
+#include "config/listing.h"
+
+std::FILE* listing = nullptr;

@@ -1,0 +1,161 @@
+#include "tests/support/config_builder.h"
+
+#include <stdexcept>
+
+namespace cfgtest {
+
+namespace {
+constexpr std::uint32_t kHeaderSize = 64;
+constexpr std::uint32_t kDeviceRecordSize = 64;
+}  // namespace
+
+ConfigBuilder::ConfigBuilder() : bytes_(kHeaderSize, 0) {}
+
+void ConfigBuilder::Grow(std::uint32_t end) {
+  if (end > bytes_.size()) bytes_.resize(end, 0);
+}
+
+std::uint32_t ConfigBuilder::Reserve(std::size_t size) {
+  const std::uint32_t address = Here();
+  Grow(static_cast<std::uint32_t>(address + size));
+  return address;
+}
+
+void ConfigBuilder::MoveTo(std::uint32_t address) {
+  if (address < Here()) throw std::logic_error("MoveTo would go backwards");
+  Grow(address);
+}
+
+void ConfigBuilder::Put8(std::uint32_t address, std::uint8_t value) {
+  Grow(address + 1);
+  bytes_[address] = value;
+}
+
+void ConfigBuilder::Put16(std::uint32_t address, std::uint16_t value) {
+  Put8(address, static_cast<std::uint8_t>(value >> 8));
+  Put8(address + 1, static_cast<std::uint8_t>(value));
+}
+
+void ConfigBuilder::Put32(std::uint32_t address, std::uint32_t value) {
+  Put16(address, static_cast<std::uint16_t>(value >> 16));
+  Put16(address + 2, static_cast<std::uint16_t>(value));
+}
+
+void ConfigBuilder::SetLists(std::uint32_t home, std::uint32_t device, std::uint32_t macro) {
+  Put32(48, home);
+  Put32(52, device);
+  Put32(56, macro);
+}
+
+std::uint32_t ConfigBuilder::RawBytes(const std::vector<std::uint8_t>& data) {
+  const std::uint32_t address = Reserve(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) bytes_[address + i] = data[i];
+  return address;
+}
+
+std::uint32_t ConfigBuilder::Label(const std::string& text) {
+  if (text.size() > 255) throw std::logic_error("a label holds at most 255 bytes");
+  std::vector<std::uint8_t> data{static_cast<std::uint8_t>(text.size())};
+  data.insert(data.end(), text.begin(), text.end());
+  return RawBytes(data);
+}
+
+std::uint32_t ConfigBuilder::Words(const std::vector<std::uint16_t>& words) {
+  const std::uint32_t address = Reserve(2 * words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) Put16(address + 2 * i, words[i]);
+  return address;
+}
+
+std::uint32_t ConfigBuilder::Actions(const std::vector<Action>& actions) {
+  const std::uint32_t address = Reserve(2 + 9 * actions.size());
+  Put8(address, static_cast<std::uint8_t>(actions.size()));
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    const std::uint32_t entry = address + 2 + 9 * static_cast<std::uint32_t>(i);
+    Put8(entry, actions[i].type);
+    Put32(entry + 5, actions[i].irCode);
+  }
+  return address;
+}
+
+std::uint32_t ConfigBuilder::IrActions(const std::vector<std::uint32_t>& irCodes) {
+  std::vector<Action> actions;
+  for (std::uint32_t code : irCodes) actions.push_back({1, code});
+  return Actions(actions);
+}
+
+std::uint32_t ConfigBuilder::IrCodeRecord(const IrCode& code) {
+  const std::uint32_t name = Label(code.name);
+  const std::uint32_t shift = code.shiftedLayout ? 6 : 0;
+  const std::size_t burstWords = code.onceWords.size() + code.repeatWords.size();
+  const std::uint32_t total = static_cast<std::uint32_t>(14 + shift + 2 * burstWords);
+  const std::uint32_t address = Reserve(total);
+  Put16(address, static_cast<std::uint16_t>(total + code.totalAdjust));
+  Put32(address + 2, name);
+  Put16(address + 6, code.format);
+  Put16(address + 8 + shift, code.frequencyWord);
+  Put16(address + 10 + shift, static_cast<std::uint16_t>(code.onceWords.size() / 2));
+  Put16(address + 12 + shift, static_cast<std::uint16_t>(code.repeatWords.size() / 2));
+  std::uint32_t at = address + 14 + shift;
+  for (std::uint16_t word : code.onceWords) Put16(at, word), at += 2;
+  for (std::uint16_t word : code.repeatWords) Put16(at, word), at += 2;
+  return address;
+}
+
+std::uint32_t ConfigBuilder::Button(const std::string& name, std::uint32_t actionList) {
+  const std::uint32_t label = Label(name);
+  const std::uint32_t address = Reserve(12);
+  Put32(address + 4, actionList);
+  Put32(address + 8, label);
+  return address;
+}
+
+void ConfigBuilder::PutChildren(std::uint32_t firstEntry, const std::vector<Child>& children) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const std::uint32_t entry = firstEntry + kChildEntrySize * static_cast<std::uint32_t>(i);
+    Put16(entry, children[i].firstValue);
+    Put16(entry + 2, children[i].secondValue);
+    Put32(entry + kChildRecord, children[i].record);
+    Put8(entry + 8, children[i].kind);
+  }
+}
+
+std::uint32_t ConfigBuilder::Frame(const std::vector<Child>& children) {
+  const std::uint32_t address = Reserve(kFrameChildren + kChildEntrySize * children.size());
+  Put8(address + kFrameChildCount, static_cast<std::uint8_t>(children.size()));
+  PutChildren(address + kFrameChildren, children);
+  return address;
+}
+
+std::uint32_t ConfigBuilder::Panel(const std::string& name, const std::vector<Child>& children,
+                                   std::uint32_t next) {
+  const std::uint32_t label = Label(name);
+  const std::uint32_t address = Reserve(kPanelChildren + kChildEntrySize * children.size());
+  Put32(address + kNextLink, next);
+  Put32(address + 4, label);
+  Put8(address + 8, static_cast<std::uint8_t>(children.size()));
+  PutChildren(address + kPanelChildren, children);
+  return address;
+}
+
+std::uint32_t ConfigBuilder::DeviceRecord(const Device& device) {
+  const std::uint32_t name = Label(device.name);
+  const std::uint32_t leftName = Label(device.leftName);
+  const std::uint32_t rightName = Label(device.rightName);
+  const std::uint32_t address = Reserve(kDeviceRecordSize);
+  Put32(address + kNextLink, device.next);
+  Put32(address + 4, name);
+  Put32(address + 16, device.action);
+  Put32(address + 20, device.left);
+  Put32(address + 24, device.right);
+  Put32(address + 28, device.volumeDown);
+  Put32(address + 32, device.volumeUp);
+  Put32(address + 36, device.channelDown);
+  Put32(address + 40, device.channelUp);
+  Put32(address + 44, device.mute);
+  Put32(address + 52, leftName);
+  Put32(address + 56, rightName);
+  Put32(address + 60, device.firstPanel);
+  return address;
+}
+
+}  // namespace cfgtest

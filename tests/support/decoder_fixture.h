@@ -1,0 +1,36 @@
+#pragma once
+// Runs learned codes through the whole conversion and analysis, and stands in
+// for an external decoder library that claims chosen protocol names.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/config_builder.h"
+#include "tests/support/signal_builder.h"
+
+namespace cfgtest {
+
+// What the listing shows for the code between its quoted name and
+// "\tfreq=": the decodes of all its frames.
+std::string DecodesOf(const IrCode& code);
+std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat = {});
+
+// The whole text that the tool writes for the code (name, decodes, frequency
+// line and dump).
+std::string ListingOf(const IrCode& code);
+
+// While alive, the external decoder is an in-process fake that claims the
+// given protocol names, reports no decodes of its own, and records every name
+// it is asked about.
+class ScopedClaims {
+ public:
+  explicit ScopedClaims(std::set<std::string> claimed);
+  ~ScopedClaims();
+  ScopedClaims(const ScopedClaims&) = delete;
+  ScopedClaims& operator=(const ScopedClaims&) = delete;
+
+  // Names asked of the fake, in order.
+  static const std::vector<std::string>& Asked();
+};
+
+}  // namespace cfgtest
