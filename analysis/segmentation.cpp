@@ -28,6 +28,8 @@ constexpr FrameDecoder kFrameDecoders[] = {
     DecodePhase,     DecodeSony,      DecodeJerrold,      DecodeFurby,
 };
 
+std::uint64_t analysisSteps = 0;
+
 constexpr DecoderTable kBuiltInDecoders = {kFrameDecoders, std::size(kFrameDecoders), DecodeX10};
 
 // The shortest, longest and longest-but-one values of a growing frame.
@@ -84,6 +86,7 @@ class Segmenter {
         context_.framePairs = kX10GroupPairs;
         context_.frame = &context_.durations[2 * (i - (kX10GroupPairs - 1))];
         decoders_.longMarkDecoder(context_);
+        ++analysisSteps;
       }
       shortMarks = 0;
     }
@@ -116,6 +119,7 @@ class Segmenter {
       }
       if (SpaceJumps(end, kFrameStopRatio)) break;
     }
+    analysisSteps += static_cast<std::uint64_t>(end - start);
     return end;
   }
 
@@ -146,6 +150,7 @@ class Segmenter {
     for (std::size_t i = 0; i < decoders_.frameDecoderCount; ++i) {
       decoders_.frameDecoders[i](context_);
     }
+    analysisSteps += decoders_.frameDecoderCount;
   }
 
   static void FillExtremes(std::vector<float>& sorted, int pairs, const Extremes& extremes) {
@@ -164,6 +169,8 @@ class Segmenter {
 }  // namespace
 
 const DecoderTable& BuiltInDecoders() { return kBuiltInDecoders; }
+
+std::uint64_t AnalysisSteps() { return analysisSteps; }
 
 void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders) {
   Segmenter segmenter(context, decoders);

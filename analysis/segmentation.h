@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "analysis/signal_context.h"
 
@@ -23,3 +24,8 @@ void AnalyzeSignal(SignalContext& context);
 
 // The same with a decoder table of the caller's, without the external pass.
 void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders);
+
+// Analysis steps done since the program started: one for every pair that a
+// growing frame takes in and one for every decoder call. The listing walk
+// bounds its work with it.
+std::uint64_t AnalysisSteps();

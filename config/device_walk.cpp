@@ -5,10 +5,48 @@
 #include <vector>
 
 #include "config/config_image.h"
+#include "analysis/segmentation.h"
 #include "config/listing.h"
 #include "ircode/ir_code.h"
 
+struct WalkLimits::State {
+  std::unordered_set<std::uint32_t> listedPanels;
+  std::unordered_set<std::uint32_t> listedFrames;
+  std::uint64_t walkSteps = 0;
+  std::uint64_t analysisStepsAtStart = AnalysisSteps();
+  bool stopped = false;
+  IrCodeMemo irCodes;
+};
+
 namespace {
+
+WalkLimits::State* activeWalk = nullptr;
+
+void StopWalk(const char* why) {
+  std::fprintf(listing, "\nError: %s, listing stopped", why);
+  activeWalk->stopped = true;
+}
+
+// Counts one step of the walk; false once the walk has stopped.
+bool Step() {
+  WalkLimits::State& walk = *activeWalk;
+  if (walk.stopped) return false;
+  if (++walk.walkSteps + (AnalysisSteps() - walk.analysisStepsAtStart) > kWalkStepLimit) {
+    StopWalk("too much work");
+    return false;
+  }
+  return true;
+}
+
+// Step() for a step that prints: also false once the listing is too long.
+bool StepWithRoom() {
+  if (!Step()) return false;
+  if (std::ftell(listing) > kListingLimitBytes) {
+    StopWalk("listing too long");
+    return false;
+  }
+  return true;
+}
 
 // DeviceRecord fields.
 constexpr std::uint32_t kDeviceNext = 0;
@@ -62,9 +100,11 @@ std::uint32_t ActionEntry(std::uint32_t actionList, std::uint32_t index) {
 
 void ListActions(std::uint32_t actionList) {
   const std::uint32_t count = PeekByte(actionList);
-  for (std::uint32_t i = 0; i < count; ++i) {
+  for (std::uint32_t i = 0; i < count && Step(); ++i) {
     const std::uint32_t entry = ActionEntry(actionList, i);
-    if (PeekByte(entry) == kActionTypeIrCode) ConvertIrCode(ReadChecked(entry + kActionIrCode, 4));
+    if (PeekByte(entry) != kActionTypeIrCode) continue;
+    if (!StepWithRoom()) return;
+    ConvertIrCode(ReadChecked(entry + kActionIrCode, 4));
   }
 }
 
@@ -95,11 +135,11 @@ struct ChildList {
 
 // Lists a panel's children depth first. Frames nest to any depth the file
 // holds, so the walk keeps its own stack; a frame already open on the current
-// path is not entered again.
+// path, or listed before, is not entered again.
 void ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
   std::vector<ChildList> open{{firstEntry, count, 0, 0}};
   std::unordered_set<std::uint32_t> framesOnPath;
-  while (!open.empty()) {
+  while (!open.empty() && StepWithRoom()) {
     ChildList& list = open.back();
     if (list.nextIndex == list.count) {
       framesOnPath.erase(list.frame);
@@ -118,6 +158,11 @@ void ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
         std::fprintf(listing, "\n\tError in frame: %08X contains itself", frame);
         continue;
       }
+      if (!activeWalk->listedFrames.insert(frame & kAddressMask).second) {
+        framesOnPath.erase(frame & kAddressMask);
+        std::fprintf(listing, "\n\tError in frame: %08X listed already", frame);
+        continue;
+      }
       const std::uint32_t childCount = ReadChecked(frame + kFrameChildCount, 1);
       open.push_back({frame + kFrameChildren, childCount, 0, frame & kAddressMask});
     } else {
@@ -126,10 +171,10 @@ void ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
   }
 }
 
+// A panel listed before, on this device's chain or another's, ends the chain.
 void ListPanels(std::uint32_t panel) {
-  std::unordered_set<std::uint32_t> listed;
-  while (panel != 0) {
-    if (!listed.insert(panel & kAddressMask).second) {
+  while (panel != 0 && StepWithRoom()) {
+    if (!activeWalk->listedPanels.insert(panel & kAddressMask).second) {
       std::fprintf(listing, "\nError in panel list: %08X listed already", panel);
       return;
     }
@@ -162,10 +207,22 @@ bool HasIrCode(std::uint32_t actionList) {
   return false;
 }
 
+WalkLimits::WalkLimits() {
+  if (activeWalk == nullptr) {
+    state_ = std::make_unique<State>();
+    activeWalk = state_.get();
+  }
+}
+
+WalkLimits::~WalkLimits() {
+  if (state_ != nullptr) activeWalk = nullptr;
+}
+
 void ListDevices(std::uint32_t head, const char* listName, bool hardKeys) {
+  const WalkLimits limits;  // the caller's, when it holds one
   std::unordered_set<std::uint32_t> listed;
   std::uint32_t device = head;
-  while (device != 0) {
+  while (device != 0 && StepWithRoom()) {
     if (!listed.insert(device & kAddressMask).second) {
       std::fprintf(listing, "\n\nError in %s list: %08X listed already", listName, device);
       return;

@@ -32,6 +32,7 @@ void ReportFileError(const char* what, const std::string& name, int error) {
 }  // namespace
 
 void ListConfigImage() {
+  const WalkLimits limits;  // one set of bounds for all three lists
   for (const DeviceList& list : kDeviceLists) {
     const std::uint32_t head = ReadChecked(list.headField, 4);
     if (head != 0) ListDevices(head, list.name, list.hardKeys);

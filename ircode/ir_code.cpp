@@ -7,6 +7,7 @@
 #include "analysis/signal_context.h"
 #include "config/config_image.h"
 #include "config/listing.h"
+#include "external/external_decoder.h"
 
 namespace {
 
@@ -28,6 +29,55 @@ constexpr std::uint32_t kFormatWithoutCarrier = 0x0100;
 
 // One frequency-word step of the learned time unit, in microseconds.
 constexpr double kTimeUnitStepUs = 0.241246;
+
+// Decodes longer than this are not kept for repeated references.
+constexpr long kMemoTextLimit = 64 * 1024;
+
+IrCodeMemo* activeMemo = nullptr;
+
+// Copies the first size bytes of the scratch file to the listing; returns them
+// too when they are few enough to keep.
+bool CopyScratch(std::FILE* scratch, long size, std::string& kept) {
+  std::rewind(scratch);
+  char buffer[4096];
+  long left = size;
+  while (left > 0) {
+    const std::size_t want = left < static_cast<long>(sizeof buffer) ? static_cast<std::size_t>(left)
+                                                                      : sizeof buffer;
+    const std::size_t got = std::fread(buffer, 1, want, scratch);
+    if (got == 0) return false;
+    std::fwrite(buffer, 1, got, listing);
+    if (size <= kMemoTextLimit) kept.append(buffer, got);
+    left -= static_cast<long>(got);
+  }
+  return size <= kMemoTextLimit;
+}
+
+// Runs the analysis, or lists the decodes of an earlier analysis of the same
+// record.
+void AnalyzeOrRecall(std::uint32_t address, SignalContext& context) {
+  if (activeMemo == nullptr || ExternalDecoderLoaded()) {
+    AnalyzeSignal(context);
+    return;
+  }
+  const std::uint32_t key = address & kAddressMask;
+  if (const std::string* decodes = activeMemo->Find(key)) {
+    std::fwrite(decodes->data(), 1, decodes->size(), listing);
+    return;
+  }
+  std::FILE* scratch = activeMemo->Scratch();
+  if (scratch == nullptr) {
+    AnalyzeSignal(context);
+    return;
+  }
+  std::rewind(scratch);
+  context.out = scratch;
+  AnalyzeSignal(context);
+  context.out = listing;
+  const long size = std::ftell(scratch);
+  std::string decodes;
+  if (size >= 0 && CopyScratch(scratch, size, decodes)) activeMemo->Keep(key, std::move(decodes));
+}
 
 void DumpWords(std::uint32_t address, std::uint32_t firstOffset, std::uint32_t total) {
   std::fputs("\t", listing);
@@ -53,11 +103,35 @@ void AnalyzeLearnedCode(std::uint32_t address, std::uint32_t shift, float unit, 
   context.carrierKHz = carrierKHz;
   context.oncePairs = static_cast<std::int32_t>(oncePairs);
   context.repeatPairs = static_cast<std::int32_t>(repeatPairs);
-  AnalyzeSignal(context);
+  AnalyzeOrRecall(address, context);
   std::fprintf(listing, "\tfreq=%.1fKHz\n", static_cast<double>(carrierKHz));
 }
 
 }  // namespace
+
+IrCodeMemo::IrCodeMemo() { activeMemo = this; }
+
+IrCodeMemo::~IrCodeMemo() {
+  if (scratch_ != nullptr) std::fclose(scratch_);
+  activeMemo = nullptr;
+}
+
+const std::string* IrCodeMemo::Find(std::uint32_t address) const {
+  const auto found = decodes_.find(address);
+  return found != decodes_.end() ? &found->second : nullptr;
+}
+
+std::FILE* IrCodeMemo::Scratch() {
+  if (scratch_ == nullptr && !scratchFailed_) {
+    scratch_ = std::tmpfile();
+    scratchFailed_ = scratch_ == nullptr;
+  }
+  return scratch_;
+}
+
+void IrCodeMemo::Keep(std::uint32_t address, std::string decodes) {
+  decodes_.emplace(address, std::move(decodes));
+}
 
 float TimeUnitUs(std::uint32_t frequencyWord) {
   return static_cast<float>(frequencyWord * kTimeUnitStepUs);

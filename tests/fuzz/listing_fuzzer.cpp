@@ -1,0 +1,90 @@
+// libFuzzer entry point: the input is a configuration file. Each input is
+// listed twice, without an external decoder library and with an in-process
+// stand-in for one, into a scratch file that is emptied before every listing.
+// A listing that grows past what the walk's bounds allow is a finding.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "config/config_image.h"
+#include "config/device_walk.h"
+#include "config/listing.h"
+#include "driver/driver.h"
+#include "external/external_decoder.h"
+
+namespace {
+
+// The walk stops past kListingLimitBytes; the code being listed at that
+// moment may still add its own text.
+constexpr long kListingBound = 64L * 1024 * 1024;
+
+std::FILE* Scratch() {
+  static std::FILE* scratch = std::tmpfile();
+  if (scratch == nullptr) std::abort();
+  return scratch;
+}
+
+std::int32_t DECODER_LIBRARY_CALL StandInSupportLevel(const char* name) {
+  // Claims a few protocols, so that both answers reach the decoders.
+  return std::strcmp(name, "NEC") == 0 || std::strcmp(name, "RC5") == 0 ||
+                 std::strncmp(name, "SONY1", 5) == 0
+             ? 1
+             : 0;
+}
+
+// Two decodes per code, made from every argument it is given: the first with
+// terminated texts, the second with texts that fill their buffers.
+std::int32_t DECODER_LIBRARY_CALL StandInDecode(std::int32_t* decodeState, std::int32_t* durations,
+                                                std::int32_t frequencyHz, std::int32_t oncePairs,
+                                                std::int32_t repeatPairs, char* protocolName,
+                                                std::int32_t* device, std::int32_t* subdevice,
+                                                std::int32_t* obc, std::int32_t* commandCodes,
+                                                char* miscText, char* extraText) {
+  std::uint32_t sum = 0;
+  for (std::int32_t i = 0; i < 2 * (oncePairs + repeatPairs); ++i) {
+    sum = sum * 31 + static_cast<std::uint32_t>(durations[i]);
+  }
+  const std::int32_t call = decodeState[0]++;
+  if (call == 0) {
+    std::snprintf(protocolName, 255, "stand-in %u", sum % 8);
+    *device = frequencyHz / 1000;
+    *subdevice = static_cast<std::int32_t>(sum % 3) - 1;
+    *obc = oncePairs;
+    commandCodes[0] = static_cast<std::int32_t>(sum % 300) - 1;
+    commandCodes[1] = repeatPairs;
+    std::snprintf(miscText, 255, "%d pairs", oncePairs + repeatPairs);
+    std::memset(extraText, 'x', 255);
+  } else if (call == 1 && sum % 2 == 0) {
+    std::memset(protocolName, 'N', 255);
+    std::memset(miscText, 'M', 255);
+  }
+  return 0;
+}
+
+void ListInto(std::FILE* scratch, const std::uint8_t* data, std::size_t size) {
+  std::fflush(scratch);
+  if (ftruncate(fileno(scratch), 0) != 0) std::abort();
+  std::rewind(scratch);
+  listing = scratch;
+  LoadConfigBytes(data, size);
+  ListConfigImage();
+  std::fputs("\n", listing);
+  std::fflush(listing);
+  const long written = std::ftell(listing);
+  listing = nullptr;
+  if (written < 0 || written > kListingBound) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > kConfigImageSize) return -1;  // never read past 512 KiB
+  ListInto(Scratch(), data, size);
+  UseExternalDecoder(StandInDecode, StandInSupportLevel);
+  ListInto(Scratch(), data, size);
+  UseExternalDecoder(nullptr, nullptr);
+  return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Large configuration files for the benchmark, the fuzzer's seeds and the
+// tests of the walk's bounds: a realistic full-size file, and files crafted so
+// that a walk or an analysis without bounds would take very long or write a
+// huge listing. Every file is at most 512 KiB.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tests/support/config_builder.h"
+
+namespace cfgtest {
+
+constexpr std::size_t kFullFileBytes = 512 * 1024;
+
+// About 2,000 learned codes of every protocol, spread over devices with key
+// lists, panels, frames nested two deep and buttons, filling the file to
+// about targetBytes.
+ConfigBuilder BuildRealisticConfig(std::size_t targetBytes = kFullFileBytes);
+
+// A learned code whose spaces alternate between a short one and one 10 times
+// as long, so that every other pair is an 8-fold end and none a 20-fold one:
+// every start grows frames to the end of the code. With a peak space in the
+// middle (10 times the long one), every frame across the peak is offered to
+// the decoders as well.
+IrCode AlternatingSpacesCode(const std::string& name, int pairs, bool peakInTheMiddle);
+
+// Frames whose children all point at the next frame, depth frames deep: a
+// walk that lists every reference lists childCount^depth frames.
+ConfigBuilder BuildFrameFanOut(int childCount, int depth);
+
+// deviceCount devices whose first panel is the same chain of panelCount
+// panels.
+ConfigBuilder BuildSharedPanelChain(int deviceCount, int panelCount);
+
+// codeCount learned codes, each referenced once from a button of one panel.
+ConfigBuilder BuildCodesReferencedOnce(const std::vector<IrCode>& codes);
+
+// One learned code referenced from listCount action lists of 255 IR actions
+// each, one list per button.
+ConfigBuilder BuildRepeatedCode(const IrCode& code, int listCount);
+
+// A chain of depth frames, each holding the next as its only child.
+ConfigBuilder BuildDeepFrameChain(int depth);
+
+struct NamedConfig {
+  std::string name;
+  ConfigBuilder config;
+};
+
+// The crafted worst cases at full size (each at most 512 KiB).
+std::vector<NamedConfig> CraftedWorstCases();
+
+}  // namespace cfgtest
