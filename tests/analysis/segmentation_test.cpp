@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,66 @@ TEST(AnalyzeFrames, OffersInnerFramesOnlyWhenTheLongestSpaceIsMoreThanTwice) {
   EXPECT_EQ(Segment(twice).frames, (std::vector<Offer>{{0, 5}, {1, 2}, {1, 4}, {3, 2}}));
   const Pairs more{{500, 9001}, {500, 500}, {500, 4500}, {500, 500}, {500, 500}};
   EXPECT_EQ(Segment(more).frames, (std::vector<Offer>{{0, 3}, {0, 5}, {1, 2}, {1, 4}, {3, 2}}));
+}
+
+// The segmentation recipe taken literally: copy and sort every candidate frame.
+Recording ReferenceSegmentation(const std::vector<float>& d, int oncePairs, int pairCount) {
+  Recording expected;
+  auto space = [&](int j) { return static_cast<double>(d[2 * j + 1]); };
+  int s = 0;
+  while (s < pairCount) {
+    int e = s + 1;
+    while (e < pairCount) {
+      if (e == oncePairs - 1 || e == pairCount - 1 || space(e) > 8 * space(e - 1)) {
+        const int n = e - s + 1;
+        std::vector<float> marks, spaces;
+        for (int j = 0; j < n; ++j) {
+          marks.push_back(d[2 * (s + j)]);
+          spaces.push_back(d[2 * (s + j) + 1]);
+        }
+        std::sort(spaces.begin(), spaces.end());
+        if (spaces[n - 1] > 2.0 * spaces[n - 2] || e == oncePairs - 1 || e == pairCount - 1) {
+          std::sort(marks.begin(), marks.end());
+          expected.frames.push_back({s, n});
+          expected.sortedMarks.push_back(Readable(marks.data(), n));
+          expected.sortedSpaces.push_back(Readable(spaces.data(), n));
+        }
+        if (space(e) > 20 * space(e - 1)) break;
+      }
+      ++e;
+    }
+    int t = s + 1;
+    while (t <= e && t != oncePairs && t < pairCount && 8 * space(t) > space(t - 1)) ++t;
+    s = t;
+  }
+  return expected;
+}
+
+TEST(AnalyzeFrames, MatchesTheLiteralRecipeOnRandomCodes) {
+  std::mt19937 random(20261222);
+  int longFrames = 0;
+  // Odd rounds use values whose ends never stop the growth, so frames grow long.
+  const float wide[] = {0, 1, 100, 500, 501, 1000, 4000, 4001, 8000, 10400, 20000, 90000};
+  const float narrow[] = {500, 501, 1000, 4001, 4002, 8004, 500, 4001, 1000, 600, 700, 9000};
+  for (int round = 0; round < 400; ++round) {
+    const int pairCount = static_cast<int>(random() % 150);
+    const int oncePairs = pairCount == 0 ? 0 : static_cast<int>(random() % (pairCount + 1));
+    Pairs once, repeat;
+    for (int j = 0; j < pairCount; ++j) {
+      const float* values = round % 2 ? narrow : wide;
+      const Pair pair{values[random() % 12], values[random() % 12]};
+      (j < oncePairs ? once : repeat).push_back(pair);
+    }
+    const Recording seen = Segment(once, repeat);
+    Pairs all = once;
+    all.insert(all.end(), repeat.begin(), repeat.end());
+    const Recording expected = ReferenceSegmentation(DurationsOf(all), oncePairs, pairCount);
+    ASSERT_EQ(seen.frames, expected.frames) << "round " << round;
+    for (const Offer& frame : seen.frames) longFrames += frame.framePairs > kFullySortedFramePairs;
+    ASSERT_EQ(seen.sortedMarks, expected.sortedMarks) << "round " << round;
+    ASSERT_EQ(seen.sortedSpaces, expected.sortedSpaces) << "round " << round;
+  }
+  EXPECT_GT(longFrames, 20);  // the extremes of long frames were compared too
 }
 
 TEST(AnalyzeFrames, FindsX10GroupsClosedByALongMark) {
