@@ -116,6 +116,23 @@ TEST(WithStandIn, LeavesTheListingAsItIsWhenItFindsAndClaimsNothing) {
   EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
 }
 
+TEST(WithStandIn, TakesOverTheProtocolsItClaims) {
+  const std::string folder = PrepareRun("claims", "claim NEC\n");
+  CopyInto(kExampleFile, folder);
+  EXPECT_EQ(RunTool(folder, {"remote.ccf"}).exitStatus, 0);
+  const std::string listing = ReadListing(folder + "/remote.txt");
+  const std::string expected = ReadFileBytes(kExampleListing);
+  ASSERT_NE(expected.find("\t(NEC):4:8  EFC=053"), std::string::npos);
+  EXPECT_EQ(listing.find("(NEC)"), std::string::npos);
+  EXPECT_NE(listing.find("\t(PANASONIC)"), std::string::npos);
+  // Apart from the NEC pieces, the listing is the one without the library.
+  std::string withoutNec = expected;
+  for (std::size_t at; (at = withoutNec.find("\t(NEC)")) != std::string::npos;) {
+    withoutNec.erase(at, withoutNec.find('\t', at + 1) - at);
+  }
+  EXPECT_EQ(listing, withoutNec);
+}
+
 TEST(WithPartialLibrary, IsAbsentForTheWholeRun) {
   LoadExternalDecoder();
   EXPECT_FALSE(ExternalDecoderLoaded());
