@@ -88,7 +88,8 @@ void DumpWords(std::uint32_t address, std::uint32_t firstOffset, std::uint32_t t
 }
 
 void AnalyzeLearnedCode(std::uint32_t address, std::uint32_t shift, float unit, float carrierKHz,
-                        std::uint32_t oncePairs, std::uint32_t repeatPairs) {
+                        std::uint32_t oncePairs, std::uint32_t repeatPairs,
+                        SignalAnalysis analysis) {
   std::fputs("\t", listing);
   PrintLabel(ReadChecked(address + kName, 4));
   const std::uint32_t durationCount = 2 * (oncePairs + repeatPairs);
@@ -103,7 +104,11 @@ void AnalyzeLearnedCode(std::uint32_t address, std::uint32_t shift, float unit, 
   context.carrierKHz = carrierKHz;
   context.oncePairs = static_cast<std::int32_t>(oncePairs);
   context.repeatPairs = static_cast<std::int32_t>(repeatPairs);
-  AnalyzeOrRecall(address, context);
+  if (analysis == AnalyzeSignal) {
+    AnalyzeOrRecall(address, context);
+  } else {
+    analysis(context);
+  }
   std::fprintf(listing, "\tfreq=%.1fKHz\n", static_cast<double>(carrierKHz));
 }
 
@@ -137,7 +142,9 @@ float TimeUnitUs(std::uint32_t frequencyWord) {
   return static_cast<float>(frequencyWord * kTimeUnitStepUs);
 }
 
-void ConvertIrCode(std::uint32_t address) {
+void ConvertIrCode(std::uint32_t address) { ConvertIrCodeWith(address, AnalyzeSignal); }
+
+void ConvertIrCodeWith(std::uint32_t address, SignalAnalysis analysis) {
   const std::uint32_t total = ReadChecked(address + kTotal, 2);
   const std::uint32_t format = ReadChecked(address + kFormat, 2);
   std::uint32_t shift = 0;
@@ -158,7 +165,7 @@ void ConvertIrCode(std::uint32_t address) {
                    static_cast<int>(size), static_cast<int>(oncePairs),
                    static_cast<int>(repeatPairs));
     } else {
-      AnalyzeLearnedCode(address, shift, unit, carrierKHz, oncePairs, repeatPairs);
+      AnalyzeLearnedCode(address, shift, unit, carrierKHz, oncePairs, repeatPairs, analysis);
     }
   }
   DumpWords(address, kFormat + shift, total);
