@@ -181,8 +181,8 @@ TEST_F(DeviceWalk, EndsDeviceAndPanelChainsThatComeBack) {
 }
 
 TEST_F(DeviceWalk, DoesNotEnterAFrameThatContainsItself) {
-  // Frame A holds a button and frame B; B holds A again and a button. Listed
-  // from the panel once more, B enters A, which does not enter B again.
+  // Frame A holds a button and frame B; B holds A again and a button. B,
+  // referenced from the panel once more, is not listed a second time.
   const std::uint32_t frameB = config.Frame({FrameChild(0), ButtonChild(Button("In B", 2))});
   const std::uint32_t frameA = config.Frame({ButtonChild(Button("In A", 1)), FrameChild(frameB)});
   config.Put32(frameB + ConfigBuilder::kFrameChildren + ConfigBuilder::kChildRecord, frameA);
@@ -196,8 +196,8 @@ TEST_F(DeviceWalk, DoesNotEnterAFrameThatContainsItself) {
   const std::string inB = "\n\t\"In B\"" + CodeText(2);
   EXPECT_EQ(text.substr(text.find("\npanel")),
             "\npanel \"Main\"" + inA + "\n\tError in frame: " + Hex8(frameA) + " contains itself" +
-                inB + "\n\tError in frame: " + Hex8(self) + " contains itself" + inA +
-                "\n\tError in frame: " + Hex8(frameB) + " contains itself" + inB);
+                inB + "\n\tError in frame: " + Hex8(self) + " contains itself" +
+                "\n\tError in frame: " + Hex8(frameB) + " listed already");
 }
 
 TEST_F(DeviceWalk, WalksFramesNestedDeeperThanAnyStack) {
