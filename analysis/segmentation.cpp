@@ -1,6 +1,7 @@
 #include "analysis/segmentation.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "decoders/decoders.h"
@@ -50,9 +51,83 @@ struct Extremes {
   }
 };
 
+// Codes of more pairs than this find their frames with range queries.
+constexpr int kRangeQueryPairs = 256;
+
+// The extremes of any run of one kind of duration (marks or spaces), each
+// answered in constant time from tables of the extremes of all runs of 2^k
+// durations.
+class RangeExtremes {
+ public:
+  RangeExtremes(const float* durations, int first, int count) {
+    values_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) values_[i] = durations[first + 2 * i];
+    int levels = 1;
+    while ((1 << levels) <= count) ++levels;
+    longest_.resize(static_cast<std::size_t>(levels));
+    shortest_.resize(static_cast<std::size_t>(levels));
+    levelOf_.assign(static_cast<std::size_t>(count) + 1, 0);
+    for (int length = 2; length <= count; ++length) {
+      levelOf_[length] = static_cast<std::uint8_t>(levelOf_[length / 2] + 1);
+    }
+    longest_[0].resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) longest_[0][i] = i;
+    shortest_[0] = values_;
+    for (int k = 1; k < levels; ++k) {
+      const int runs = count - (1 << k) + 1;
+      const int half = 1 << (k - 1);
+      longest_[k].resize(static_cast<std::size_t>(runs));
+      shortest_[k].resize(static_cast<std::size_t>(runs));
+      for (int i = 0; i < runs; ++i) {
+        longest_[k][i] = Longer(longest_[k - 1][i], longest_[k - 1][i + half]);
+        shortest_[k][i] = std::min(shortest_[k - 1][i], shortest_[k - 1][i + half]);
+      }
+    }
+  }
+
+  float Value(int i) const { return values_[i]; }
+
+  // Of the durations first..last (first <= last).
+  float Shortest(int first, int last) const {
+    const int k = Level(first, last);
+    return std::min(shortest_[k][first], shortest_[k][last - (1 << k) + 1]);
+  }
+  int LongestAt(int first, int last) const {
+    const int k = Level(first, last);
+    return Longer(longest_[k][first], longest_[k][last - (1 << k) + 1]);
+  }
+  // The longest and the longest but one, as a sorted copy would hold them
+  // (equal values count twice); -1 for a missing one.
+  void TwoLongest(int first, int last, float& longest, float& secondLongest) const {
+    const int at = LongestAt(first, last);
+    longest = values_[at];
+    secondLongest = -1.0f;
+    if (at > first) secondLongest = values_[LongestAt(first, at - 1)];
+    if (at < last) secondLongest = std::max(secondLongest, values_[LongestAt(at + 1, last)]);
+  }
+  // The first i in from..limit - 1 whose duration exceeds the bound, or limit.
+  int FirstAbove(int from, int limit, double bound) const {
+    int i = from;
+    for (int k = static_cast<int>(longest_.size()) - 1; k >= 0; --k) {
+      if (i + (1 << k) <= limit && values_[longest_[k][i]] <= bound) i += 1 << k;
+    }
+    return i;
+  }
+
+ private:
+  // The largest k with 2^k <= last - first + 1.
+  int Level(int first, int last) const { return levelOf_[last - first + 1]; }
+  int Longer(int a, int b) const { return values_[b] > values_[a] ? b : a; }
+
+  std::vector<float> values_;
+  std::vector<std::uint8_t> levelOf_;
+  std::vector<std::vector<int>> longest_;     // [k][i]: where the longest of i..i+2^k-1 is
+  std::vector<std::vector<float>> shortest_;  // [k][i]: the shortest of i..i+2^k-1
+};
+
 class Segmenter {
  public:
-  Segmenter(SignalContext& context, const DecoderTable& decoders)
+  Segmenter(SignalContext& context, const DecoderTable& decoders, FrameSearch search)
       : context_(context),
         decoders_(decoders),
         pairCount_(context.oncePairs + context.repeatPairs),
@@ -60,6 +135,10 @@ class Segmenter {
         sortedSpaces_(static_cast<std::size_t>(std::max(pairCount_, 1))) {
     context_.sortedMarks = sortedMarks_.data();
     context_.sortedSpaces = sortedSpaces_.data();
+    if (search == FrameSearch::kRangeQueries ||
+        (search == FrameSearch::kAuto && pairCount_ > kRangeQueryPairs)) {
+      PrepareRangeQueries();
+    }
   }
 
   ~Segmenter() {
@@ -70,7 +149,7 @@ class Segmenter {
   void OfferFrames() {
     int start = 0;
     while (start < pairCount_) {
-      const int lastEnd = GrowFrames(start);
+      const int lastEnd = marks_ != nullptr ? GrowFramesByRanges(start) : GrowFrames(start);
       start = NextStart(start, lastEnd);
     }
   }
@@ -123,6 +202,72 @@ class Segmenter {
     return end;
   }
 
+  // What GrowFrames does, with the same frames offered in the same order, but
+  // without visiting every pair: past an end whose frame is not offered, the
+  // next frame from the same start can only be offered at a sequence end, or
+  // at the first end at or after a space of more than twice the longest so
+  // far (a frame whose longest space is at most twice the longest but one
+  // stays so while no longer space comes; a longer one that is at most twice
+  // as long makes the old longest the longest but one). Stops are ends, so
+  // the growth stops at the first stop.
+  int GrowFramesByRanges(int start) {
+    int end = nextEnd_[start + 1];
+    while (end < pairCount_) {
+      ++analysisSteps;
+      float longest = 0.0f;
+      float secondLongest = 0.0f;
+      spaces_->TwoLongest(start, end, longest, secondLongest);
+      const bool sequenceEnd = LastOncePair(end) || LastPair(end);
+      const bool offerable = longest > kOfferRatio * static_cast<double>(secondLongest);
+      if (sequenceEnd || offerable) OfferByRanges(start, end, longest, secondLongest);
+      if (SpaceJumps(end, kFrameStopRatio)) return end;
+      if (LastPair(end)) break;
+      if (offerable) {
+        end = nextEnd_[end + 1];
+        continue;
+      }
+      const int limit = std::min(nextStop_[end + 1], NextSequenceEnd(end + 1));
+      const int longer = spaces_->FirstAbove(end + 1, limit, kOfferRatio * static_cast<double>(longest));
+      end = longer < limit ? std::min(nextEnd_[longer], limit) : limit;
+    }
+    return pairCount_;
+  }
+
+  // The first pair at or after the given one that ends the once sequence or
+  // the code.
+  int NextSequenceEnd(int pair) const {
+    const int lastOnce = context_.oncePairs - 1;
+    return pair <= lastOnce ? lastOnce : pairCount_ - 1;
+  }
+
+  void PrepareRangeQueries() {
+    marks_ = std::make_unique<RangeExtremes>(context_.durations, 0, pairCount_);
+    spaces_ = std::make_unique<RangeExtremes>(context_.durations, 1, pairCount_);
+    // nextEnd_[i], nextStop_[i]: the first end (stop) at or after pair i, or
+    // the pair count. Whether a pair ends or stops a frame does not depend on
+    // where the frame starts.
+    nextEnd_.assign(static_cast<std::size_t>(pairCount_) + 1, pairCount_);
+    nextStop_.assign(static_cast<std::size_t>(pairCount_) + 1, pairCount_);
+    for (int pair = pairCount_ - 1; pair >= 1; --pair) {
+      const bool end = LastOncePair(pair) || LastPair(pair) || SpaceJumps(pair, kFrameEndRatio);
+      nextEnd_[pair] = end ? pair : nextEnd_[pair + 1];
+      nextStop_[pair] = SpaceJumps(pair, kFrameStopRatio) ? pair : nextStop_[pair + 1];
+    }
+  }
+
+  void OfferByRanges(int start, int end, float longestSpace, float secondLongestSpace) {
+    Extremes marks(0.0f);
+    Extremes spaces(0.0f);
+    if (end - start + 1 > kFullySortedFramePairs) {
+      marks.shortest = marks_->Shortest(start, end);
+      marks_->TwoLongest(start, end, marks.longest, marks.secondLongest);
+      spaces.shortest = spaces_->Shortest(start, end);
+      spaces.longest = longestSpace;
+      spaces.secondLongest = secondLongestSpace;
+    }
+    Offer(start, end, marks, spaces);
+  }
+
   int NextStart(int start, int lastEnd) const {
     int next = start + 1;
     while (next <= lastEnd && next != context_.oncePairs && next < pairCount_ &&
@@ -164,6 +309,11 @@ class Segmenter {
   const int pairCount_;
   std::vector<float> sortedMarks_;
   std::vector<float> sortedSpaces_;
+  // Only for the search by range queries.
+  std::unique_ptr<RangeExtremes> marks_;
+  std::unique_ptr<RangeExtremes> spaces_;
+  std::vector<int> nextEnd_;
+  std::vector<int> nextStop_;
 };
 
 }  // namespace
@@ -172,8 +322,8 @@ const DecoderTable& BuiltInDecoders() { return kBuiltInDecoders; }
 
 std::uint64_t AnalysisSteps() { return analysisSteps; }
 
-void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders) {
-  Segmenter segmenter(context, decoders);
+void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders, FrameSearch search) {
+  Segmenter segmenter(context, decoders, search);
   segmenter.OfferFrames();
   segmenter.OfferX10Groups();
 }

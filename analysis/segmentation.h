@@ -22,8 +22,16 @@ const DecoderTable& BuiltInDecoders();
 // every candidate frame offered to the built-in decoders.
 void AnalyzeSignal(SignalContext& context);
 
+// How the frames of a code are found. Both ways offer the same frames in the
+// same order: pair by pair, every candidate frame is grown one pair at a
+// time; with range queries, only the ends at which a frame can be offered or
+// stops growing are visited, which bounds the work on long crafted codes.
+// kAuto takes range queries for codes of more than 256 pairs.
+enum class FrameSearch { kAuto, kPairByPair, kRangeQueries };
+
 // The same with a decoder table of the caller's, without the external pass.
-void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders);
+void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders,
+                   FrameSearch search = FrameSearch::kAuto);
 
 // Analysis steps done since the program started: one for every pair that a
 // growing frame takes in and one for every decoder call. The listing walk

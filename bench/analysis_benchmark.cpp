@@ -24,7 +24,8 @@ std::vector<float> Durations(const cfgtest::IrCode& code) {
   return durations;
 }
 
-void Analyze(benchmark::State& state, const cfgtest::IrCode& code) {
+void Analyze(benchmark::State& state, const cfgtest::IrCode& code,
+             FrameSearch search = FrameSearch::kAuto) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   const std::vector<float> durations = Durations(code);
   for (auto _ : state) {
@@ -34,7 +35,11 @@ void Analyze(benchmark::State& state, const cfgtest::IrCode& code) {
     context.carrierKHz = 38.0f;
     context.oncePairs = static_cast<std::int32_t>(code.onceWords.size() / 2);
     context.repeatPairs = static_cast<std::int32_t>(code.repeatWords.size() / 2);
-    AnalyzeSignal(context);
+    if (search == FrameSearch::kAuto) {
+      AnalyzeSignal(context);
+    } else {
+      AnalyzeFrames(context, BuiltInDecoders(), search);
+    }
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(durations.size() / 2));
@@ -56,6 +61,18 @@ void PeakedSpaces16000Pairs(benchmark::State& state) {
   Analyze(state, cfgtest::AlternatingSpacesCode("Crafted", 16000, true));
 }
 BENCHMARK(PeakedSpaces16000Pairs)->Unit(benchmark::kMillisecond);
+
+// The same two codes with every candidate frame grown pair by pair, as codes
+// of at most 256 pairs are.
+void AlternatingSpaces16000PairsPairByPair(benchmark::State& state) {
+  Analyze(state, cfgtest::AlternatingSpacesCode("Crafted", 16000, false), FrameSearch::kPairByPair);
+}
+BENCHMARK(AlternatingSpaces16000PairsPairByPair)->Unit(benchmark::kMillisecond);
+
+void PeakedSpaces16000PairsPairByPair(benchmark::State& state) {
+  Analyze(state, cfgtest::AlternatingSpacesCode("Crafted", 16000, true), FrameSearch::kPairByPair);
+}
+BENCHMARK(PeakedSpaces16000PairsPairByPair)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,8 @@ struct WalkLimits::State {
   std::unordered_set<std::uint32_t> listedFrames;
   std::uint64_t walkSteps = 0;
   std::uint64_t analysisStepsAtStart = AnalysisSteps();
+  std::uint64_t stepLimit = kWalkStepLimit;
+  long listingLimitBytes = kListingLimitBytes;
   bool stopped = false;
   IrCodeMemo irCodes;
 };
@@ -27,11 +29,12 @@ void StopWalk(const char* why) {
   activeWalk->stopped = true;
 }
 
-// Counts one step of the walk; false once the walk has stopped.
-bool Step() {
+// Counts steps of the walk; false once the walk has stopped.
+bool Step(std::uint64_t steps = 1) {
   WalkLimits::State& walk = *activeWalk;
   if (walk.stopped) return false;
-  if (++walk.walkSteps + (AnalysisSteps() - walk.analysisStepsAtStart) > kWalkStepLimit) {
+  walk.walkSteps += steps;
+  if (walk.walkSteps + (AnalysisSteps() - walk.analysisStepsAtStart) > walk.stepLimit) {
     StopWalk("too much work");
     return false;
   }
@@ -41,7 +44,7 @@ bool Step() {
 // Step() for a step that prints: also false once the listing is too long.
 bool StepWithRoom() {
   if (!Step()) return false;
-  if (std::ftell(listing) > kListingLimitBytes) {
+  if (std::ftell(listing) > activeWalk->listingLimitBytes) {
     StopWalk("listing too long");
     return false;
   }
@@ -80,6 +83,9 @@ constexpr std::uint32_t kActionEntrySize = 9;
 constexpr std::uint32_t kActionIrCode = 5;
 constexpr std::uint8_t kActionTypeIrCode = 1;
 
+// Walk steps for each word of an IR code record converted and dumped.
+constexpr std::uint64_t kStepsPerIrCodeWord = 8;
+
 struct HardKey {
   std::uint32_t actionsField;
   bool leftOrRight;
@@ -103,15 +109,21 @@ void ListActions(std::uint32_t actionList) {
   for (std::uint32_t i = 0; i < count && Step(); ++i) {
     const std::uint32_t entry = ActionEntry(actionList, i);
     if (PeekByte(entry) != kActionTypeIrCode) continue;
+    const std::uint32_t irCode = ReadChecked(entry + kActionIrCode, 4);
+    // Converting and dumping a record takes steps in proportion to its words.
+    const std::uint32_t total = PeekByte(irCode) << 8 | PeekByte(irCode + 1);
     if (!StepWithRoom()) return;
-    ConvertIrCode(ReadChecked(entry + kActionIrCode, 4));
+    ConvertIrCode(irCode);
+    if (!Step(kStepsPerIrCodeWord * (total / 2))) return;
   }
 }
 
 void ListButton(std::uint32_t button) {
   const std::uint32_t actionList = ReadChecked(button + kButtonActions, 4);
   // An action list address of 0 means the button has none.
-  if ((actionList & kAddressMask) == 0 || !HasIrCode(actionList)) return;
+  if ((actionList & kAddressMask) == 0 || !Step(PeekByte(actionList)) || !HasIrCode(actionList)) {
+    return;
+  }
   std::fputs("\n\t", listing);
   PrintLabel(ReadChecked(button + kButtonName, 4));
   ListActions(actionList);
@@ -207,9 +219,11 @@ bool HasIrCode(std::uint32_t actionList) {
   return false;
 }
 
-WalkLimits::WalkLimits() {
+WalkLimits::WalkLimits(std::uint64_t stepLimit, long listingLimitBytes) {
   if (activeWalk == nullptr) {
     state_ = std::make_unique<State>();
+    state_->stepLimit = stepLimit;
+    state_->listingLimitBytes = listingLimitBytes;
     activeWalk = state_.get();
   }
 }

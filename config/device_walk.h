@@ -22,11 +22,12 @@ bool HasIrCode(std::uint32_t actionList);
 // ListConfigImage holds one for the three device lists; ListDevices makes its
 // own when none is alive.
 constexpr long kListingLimitBytes = 40L * 1024 * 1024;
-constexpr std::uint64_t kWalkStepLimit = std::uint64_t{1} << 29;
+constexpr std::uint64_t kWalkStepLimit = std::uint64_t{1} << 27;
 
 class WalkLimits {
  public:
-  WalkLimits();
+  explicit WalkLimits(std::uint64_t stepLimit = kWalkStepLimit,
+                      long listingLimitBytes = kListingLimitBytes);
   ~WalkLimits();
   WalkLimits(const WalkLimits&) = delete;
   WalkLimits& operator=(const WalkLimits&) = delete;

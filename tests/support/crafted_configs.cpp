@@ -17,12 +17,6 @@ Pairs Repeated(const Pairs& frame, int times) {
   return pairs;
 }
 
-Pairs Concat2(const Pairs& first, const Pairs& second) {
-  Pairs pairs = first;
-  pairs.insert(pairs.end(), second.begin(), second.end());
-  return pairs;
-}
-
 // Protocols without a renderer of their own in signal_builder.h.
 Pairs OldPanasonicFrame(std::uint8_t device, std::uint8_t command) {
   const PulseDistance timing{3500, 3500, 870, 870, 2600, 40000};
@@ -95,7 +89,7 @@ IrCode RealisticCode(int index) {
                          Repeated(JvcFrame(device, byte, false), 2));
     case 8:
       return LearnedCode(name, 38.0, DenonFrame(device & 31u, byte, false),
-                         Concat2(DenonFrame(device & 31u, byte, true), DenonFrame(device & 31u, byte, false)));
+                         Chained(DenonFrame(device & 31u, byte, true), DenonFrame(device & 31u, byte, false)));
     case 9:
       return LearnedCode(name, 58.0, RcaFrame(device & 15u, byte));
     case 10:
@@ -112,6 +106,12 @@ IrCode RealisticCode(int index) {
 }
 
 }  // namespace
+
+Pairs Chained(const Pairs& first, const Pairs& second) {
+  Pairs pairs = first;
+  pairs.insert(pairs.end(), second.begin(), second.end());
+  return pairs;
+}
 
 ConfigBuilder BuildRealisticConfig(std::size_t targetBytes) {
   ConfigBuilder config;
@@ -167,7 +167,7 @@ IrCode AlternatingSpacesCode(const std::string& name, int pairs, bool peakInTheM
   // 1000 follows a long space (1000 <= 20 x 100) and outgrows every other
   // space more than twice.
   for (int i = 0; i < pairs; ++i) {
-    const bool peak = peakInTheMiddle && i == (pairs / 2 | 1);
+    const bool peak = peakInTheMiddle && i == (pairs / 2 & ~1);
     code.onceWords.push_back(10);
     code.onceWords.push_back(peak ? 1000 : i % 2 == 0 ? 10 : 100);
   }

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "tests/support/config_builder.h"
+#include "tests/support/signal_builder.h"
 
 namespace cfgtest {
 
 constexpr std::size_t kFullFileBytes = 512 * 1024;
+
+// The pairs of the first, then those of the second.
+Pairs Chained(const Pairs& first, const Pairs& second);
 
 // About 2,000 learned codes of every protocol, spread over devices with key
 // lists, panels, frames nested two deep and buttons, filling the file to

@@ -1,0 +1,171 @@
+// The bounds on the walk of a configuration file: records referenced more
+// than once, and the limits on work and listing size.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "config/config_image.h"
+#include "config/device_walk.h"
+#include "driver/driver.h"
+#include "tests/support/config_builder.h"
+#include "tests/support/crafted_configs.h"
+#include "tests/support/decoder_fixture.h"
+#include "tests/support/listing_capture.h"
+#include "tests/support/signal_builder.h"
+
+namespace cfgtest {
+namespace {
+
+std::string Hex8(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", value);
+  return text;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A code of a format that is not analysed: its text is its dump alone.
+IrCode DumpOnlyCode(std::uint16_t tag) {
+  IrCode code;
+  code.format = 0x7000;
+  code.frequencyWord = tag;
+  return code;
+}
+
+IrCode JvcCode() { return LearnedCode("Guide", 38.0, JvcFrame(3, 21, true), JvcFrame(3, 21, false)); }
+
+std::string ListWithin(const ConfigBuilder& config, std::uint64_t stepLimit, long listingLimit) {
+  LoadImage(config);
+  return CaptureListing([&] {
+    const WalkLimits limits(stepLimit, listingLimit);
+    ListConfigImage();
+  });
+}
+
+TEST(BoundedWalk, ListsAFrameReferencedAgainOnlyOnce) {
+  ConfigBuilder config;
+  const std::uint32_t button = config.Button("B", config.IrActions({config.IrCodeRecord(DumpOnlyCode(1))}));
+  const std::uint32_t inner = config.Frame({ButtonChild(button)});
+  const std::uint32_t middle = config.Frame({FrameChild(inner), FrameChild(inner)});
+  const std::uint32_t outer = config.Frame({FrameChild(middle), FrameChild(middle)});
+  Device device{"TV"};
+  device.firstPanel = config.Panel("P", {FrameChild(outer), FrameChild(inner | 0x80000000u)});
+  config.SetLists(config.DeviceRecord(device), 0, 0);
+  const std::string text = ListConfig(config);
+  EXPECT_EQ(text.substr(text.find("\npanel")),
+            "\npanel \"P\"\n\t\"B\"\t7000 0001 0000 0000 \n"
+            "\n\tError in frame: " + Hex8(inner) + " listed already"
+            "\n\tError in frame: " + Hex8(middle) + " listed already"
+            "\n\tError in frame: " + Hex8(inner | 0x80000000u) + " listed already");
+}
+
+TEST(BoundedWalk, ListsAPanelChainSharedByDevicesOfAnyListOnce) {
+  ConfigBuilder config;
+  const std::uint32_t second = config.Panel("B", {});
+  const std::uint32_t first = config.Panel("A", {}, second);
+  Device x{"X"};
+  x.firstPanel = first;
+  Device y{"Y"};
+  y.firstPanel = second;
+  Device z{"Z"};
+  z.firstPanel = first;
+  const std::uint32_t deviceZ = config.DeviceRecord(z);
+  const std::uint32_t deviceX = config.DeviceRecord(x);
+  y.next = deviceZ;
+  const std::uint32_t deviceY = config.DeviceRecord(y);
+  config.SetLists(deviceX, deviceY, 0);
+  EXPECT_EQ(ListConfig(config),
+            "\n\nHOME(" + Hex8(deviceX) + ") \"X\"\npanel \"A\"\npanel \"B\"" +
+                "\n\nDEVICE(" + Hex8(deviceY) + ") \"Y\"\nError in panel list: " + Hex8(second) +
+                " listed already" + "\n\nDEVICE(" + Hex8(deviceZ) +
+                ") \"Z\"\nError in panel list: " + Hex8(first) + " listed already");
+}
+
+TEST(BoundedWalk, ListsACodeReferencedAgainWithTheSameText) {
+  ASSERT_NE(DecodesOf(JvcCode()), "");
+  const std::string codeText = ListingOf(JvcCode());
+  ConfigBuilder config;
+  const std::uint32_t code = config.IrCodeRecord(JvcCode());
+  const std::uint32_t other = config.IrCodeRecord(DumpOnlyCode(9));
+  Device device{"Sat"};
+  device.volumeUp = config.IrActions({code, other, code | 0x80000000u});
+  device.firstPanel = config.Panel("P", {ButtonChild(config.Button("G", config.IrActions({code})))});
+  config.SetLists(config.DeviceRecord(device), 0, 0);
+  const std::string text = ListConfig(config);
+  EXPECT_EQ(Occurrences(text, codeText), 3u) << text;
+  EXPECT_NE(text.find("\n\tVol+  " + codeText + ListingOf(DumpOnlyCode(9)) + codeText), std::string::npos);
+}
+
+TEST(BoundedWalk, AsksALoadedLibraryAgainForEveryReference) {
+  auto askedFor = [](int references) {
+    ConfigBuilder config;
+    const std::uint32_t code = config.IrCodeRecord(JvcCode());
+    Device device{"Sat"};
+    device.action = config.IrActions(std::vector<std::uint32_t>(references, code));
+    config.SetLists(config.DeviceRecord(device), 0, 0);
+    ScopedClaims claims({});
+    ListConfig(config);
+    return ScopedClaims::Asked().size();
+  };
+  const std::size_t once = askedFor(1);
+  EXPECT_GT(once, 0u);
+  EXPECT_EQ(askedFor(3), 3 * once);
+}
+
+TEST(BoundedWalk, StopsOnceTheWorkLimitIsPassed) {
+  // The first code alone takes more than the limit; the walk lists it whole,
+  // then stops before the second and lists nothing of the lists after it.
+  const IrCode first = AlternatingSpacesCode("First", 600, true);
+  ConfigBuilder config;
+  const std::uint32_t firstCode = config.IrCodeRecord(first);
+  Device device{"D"};
+  device.action = config.IrActions({firstCode, config.IrCodeRecord(DumpOnlyCode(2))});
+  Device later{"Later"};
+  config.SetLists(config.DeviceRecord(device), config.DeviceRecord(later), 0);
+  const std::string whole = ListWithin(config, kWalkStepLimit, kListingLimitBytes);
+  EXPECT_NE(whole.find(ListingOf(DumpOnlyCode(2))), std::string::npos);
+  EXPECT_NE(whole.find("\"Later\""), std::string::npos);
+  const std::string stopped = ListWithin(config, 100000, kListingLimitBytes);
+  const std::string expectedEnd = ListingOf(first) + "\nError: too much work, listing stopped";
+  ASSERT_GE(stopped.size(), expectedEnd.size());
+  EXPECT_EQ(stopped.substr(stopped.size() - expectedEnd.size()), expectedEnd);
+  EXPECT_EQ(stopped.find("\"Later\""), std::string::npos);
+}
+
+TEST(BoundedWalk, StopsOnceTheListingIsTooLong) {
+  ConfigBuilder config;
+  std::vector<Child> buttons;
+  for (std::uint16_t i = 0; i < 100; ++i) {
+    buttons.push_back(ButtonChild(config.Button("B", config.IrActions({config.IrCodeRecord(DumpOnlyCode(i))}))));
+  }
+  Device device{"D"};
+  device.firstPanel = config.Panel("P", buttons);
+  config.SetLists(config.DeviceRecord(device), 0, 0);
+  const std::string whole = ListWithin(config, kWalkStepLimit, kListingLimitBytes);
+  const std::string stopped = ListWithin(config, kWalkStepLimit, 1000);
+  const std::string error = "\nError: listing too long, listing stopped";
+  ASSERT_GT(stopped.size(), 1000u);
+  const std::string listed = stopped.substr(0, stopped.size() - error.size());
+  EXPECT_EQ(stopped.substr(listed.size()), error);
+  EXPECT_EQ(whole.substr(0, listed.size()), listed);
+  // It stops at the first item after the limit: one button's text at most.
+  EXPECT_LT(listed.size(), 1000u + ("\n\t\"B\"" + ListingOf(DumpOnlyCode(99))).size());
+}
+
+TEST(BoundedWalk, ListsEveryCraftedWorstCaseWithinBounds) {
+  for (const NamedConfig& crafted : CraftedWorstCases()) {
+    ASSERT_LE(crafted.config.Bytes().size(), kFullFileBytes) << crafted.name;
+    const std::string text = ListConfig(crafted.config);
+    EXPECT_LT(text.size(), std::size_t{64} << 20) << crafted.name;
+  }
+}
+
+}  // namespace
+}  // namespace cfgtest
