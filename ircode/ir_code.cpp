@@ -116,10 +116,7 @@ void AnalyzeLearnedCode(std::uint32_t address, std::uint32_t shift, float unit, 
 
 IrCodeMemo::IrCodeMemo() { activeMemo = this; }
 
-IrCodeMemo::~IrCodeMemo() {
-  if (scratch_ != nullptr) std::fclose(scratch_);
-  activeMemo = nullptr;
-}
+IrCodeMemo::~IrCodeMemo() { activeMemo = nullptr; }
 
 const std::string* IrCodeMemo::Find(std::uint32_t address) const {
   const auto found = decodes_.find(address);
@@ -127,11 +124,10 @@ const std::string* IrCodeMemo::Find(std::uint32_t address) const {
 }
 
 std::FILE* IrCodeMemo::Scratch() {
-  if (scratch_ == nullptr && !scratchFailed_) {
-    scratch_ = std::tmpfile();
-    scratchFailed_ = scratch_ == nullptr;
-  }
-  return scratch_;
+  // One scratch file serves every memo of the run; the system removes it when
+  // the program ends.
+  static std::FILE* const scratch = std::tmpfile();
+  return scratch;
 }
 
 void IrCodeMemo::Keep(std::uint32_t address, std::string decodes) {

@@ -35,11 +35,9 @@ class IrCodeMemo {
   // Where an analysis writes its decodes before they go to the listing:
   // nullptr when no scratch file can be had, and the analysis then writes to
   // the listing directly.
-  std::FILE* Scratch();
+  static std::FILE* Scratch();
   void Keep(std::uint32_t address, std::string decodes);
 
  private:
   std::unordered_map<std::uint32_t, std::string> decodes_;
-  std::FILE* scratch_ = nullptr;
-  bool scratchFailed_ = false;
 };

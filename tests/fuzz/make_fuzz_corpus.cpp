@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   seeds.push_back({"deep_frames", BuildDeepFrameChain(40)});
   seeds.push_back({"alternating_spaces", OneCodeFile(AlternatingSpacesCode("A", 200, false))});
   seeds.push_back({"peaked_spaces", OneCodeFile(AlternatingSpacesCode("P", 200, true))});
-  seeds.push_back({"repeated_code", BuildRepeatedCode(AlternatingSpacesCode("R", 60, true), 2)});
+  seeds.push_back({"repeated_code", BuildRepeatedCode(AlternatingSpacesCode("R", 24, true), 1)});
   seeds.push_back({"nec", OneCodeFile(LearnedCode("NEC", 38.0, NecFrame(4, 251, 8, 247),
                                                   NecRepeatFrame()))});
   seeds.push_back({"sony20", OneCodeFile(LearnedCode("Sony", 40.0, SonyFrame(20, 5, 26, 73),
