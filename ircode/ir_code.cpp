@@ -38,7 +38,8 @@ void DumpWords(std::uint32_t address, std::uint32_t firstOffset, std::uint32_t t
 }
 
 void AnalyzeLearnedCode(std::uint32_t address, std::uint32_t shift, float unit, float carrierKHz,
-                        std::uint32_t oncePairs, std::uint32_t repeatPairs) {
+                        std::uint32_t oncePairs, std::uint32_t repeatPairs,
+                        SignalAnalysis analysis) {
   std::fputs("\t", listing);
   PrintLabel(ReadChecked(address + kName, 4));
   const std::uint32_t durationCount = 2 * (oncePairs + repeatPairs);
@@ -53,7 +54,7 @@ void AnalyzeLearnedCode(std::uint32_t address, std::uint32_t shift, float unit, 
   context.carrierKHz = carrierKHz;
   context.oncePairs = static_cast<std::int32_t>(oncePairs);
   context.repeatPairs = static_cast<std::int32_t>(repeatPairs);
-  AnalyzeSignal(context);
+  analysis(context);
   std::fprintf(listing, "\tfreq=%.1fKHz\n", static_cast<double>(carrierKHz));
 }
 
@@ -63,7 +64,9 @@ float TimeUnitUs(std::uint32_t frequencyWord) {
   return static_cast<float>(frequencyWord * kTimeUnitStepUs);
 }
 
-void ConvertIrCode(std::uint32_t address) {
+void ConvertIrCode(std::uint32_t address) { ConvertIrCodeWith(address, AnalyzeSignal); }
+
+void ConvertIrCodeWith(std::uint32_t address, SignalAnalysis analysis) {
   const std::uint32_t total = ReadChecked(address + kTotal, 2);
   const std::uint32_t format = ReadChecked(address + kFormat, 2);
   std::uint32_t shift = 0;
@@ -84,7 +87,7 @@ void ConvertIrCode(std::uint32_t address) {
                    static_cast<int>(size), static_cast<int>(oncePairs),
                    static_cast<int>(repeatPairs));
     } else {
-      AnalyzeLearnedCode(address, shift, unit, carrierKHz, oncePairs, repeatPairs);
+      AnalyzeLearnedCode(address, shift, unit, carrierKHz, oncePairs, repeatPairs, analysis);
     }
   }
   DumpWords(address, kFormat + shift, total);

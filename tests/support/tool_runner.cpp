@@ -1,0 +1,77 @@
+#include "tests/support/tool_runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "tests/support/listing_capture.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace cfgtest {
+
+namespace fs = std::filesystem;
+
+std::string ScratchFolder(const std::string& name) {
+  const fs::path folder = fs::temp_directory_path() / ("cfgshow-test-" + name);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  fs::create_directories(folder);
+  return folder.string();
+}
+
+bool FileExists(const std::string& path) { return fs::exists(fs::path(path)); }
+
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments) {
+  const std::string errorFile = (fs::path(folder) / "stderr.out").string();
+  std::string command = "cd \"" + folder + "\" && \"" + fs::path(CFGSHOW_BINARY).make_preferred().string() + "\"";
+  for (const std::string& argument : arguments) command += " \"" + argument + "\"";
+  command += " 2>\"" + errorFile + "\"";
+#ifdef _WIN32
+  // cmd.exe strips the outer quotes of a command line that starts with one.
+  command = "\"" + command + "\"";
+#endif
+  const int status = std::system(command.c_str());
+  ToolRun run;
+#ifdef _WIN32
+  run.exitStatus = status;
+#else
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  run.standardError = ReadFileBytes(errorFile);
+  std::error_code ignored;
+  fs::remove(errorFile, ignored);
+  return run;
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name.c_str(), value.c_str());
+#else
+  setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+void ClearEnvironment(const std::string& name) {
+#ifdef _WIN32
+  _putenv_s(name.c_str(), "");
+#else
+  unsetenv(name.c_str());
+#endif
+}
+
+std::string ReadListing(const std::string& path) {
+  std::string text = ReadFileBytes(path);
+#ifdef _WIN32
+  std::string lf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+  }
+  text = lf;
+#endif
+  return text;
+}
+
+}  // namespace cfgtest

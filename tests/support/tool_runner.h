@@ -1,0 +1,29 @@
+#pragma once
+// Runs the built cfgshow program in a scratch folder, as a user would.
+#include <string>
+#include <vector>
+
+namespace cfgtest {
+
+struct ToolRun {
+  int exitStatus = -1;
+  std::string standardError;
+};
+
+// A fresh, empty folder for one test.
+std::string ScratchFolder(const std::string& name);
+
+// Runs cfgshow with the arguments (each quoted) from the given folder.
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments);
+
+bool FileExists(const std::string& path);
+
+// Sets or clears an environment variable for the tool runs that follow.
+void SetEnvironment(const std::string& name, const std::string& value);
+void ClearEnvironment(const std::string& name);
+
+// The listing as written, with CRLF line ends taken back to LF where the
+// platform writes text files that way.
+std::string ReadListing(const std::string& path);
+
+}  // namespace cfgtest
