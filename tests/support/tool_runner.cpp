@@ -26,7 +26,12 @@ bool FileExists(const std::string& path) { return fs::exists(fs::path(path)); }
 
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments) {
   const std::string errorFile = (fs::path(folder) / "stderr.out").string();
-  std::string command = "cd \"" + folder + "\" && \"" + fs::path(CFGSHOW_BINARY).make_preferred().string() + "\"";
+#ifdef _WIN32
+  const std::string changeFolder = "cd /d \"";  // cmd.exe's cd changes the drive only with /d
+#else
+  const std::string changeFolder = "cd \"";
+#endif
+  std::string command = changeFolder + folder + "\" && \"" + fs::path(CFGSHOW_BINARY).make_preferred().string() + "\"";
   for (const std::string& argument : arguments) command += " \"" + argument + "\"";
   command += " 2>\"" + errorFile + "\"";
 #ifdef _WIN32
