@@ -1,8 +1,306 @@
-#include "decoders/decoders.h"
+// Long pulse-distance frames: Panasonic (48 bits), NEC/NEC2 (32), Old
+// Panasonic (22), s42 (42) and the 24-bit S24/RCA/Emerson family.
+//
+// All of them send one bit in the space after each mark, between a leading
+// pair and a final pair that carry no bit: the first bit is the space at
+// position 3 and the frame has two pairs more than bits. A space at or above
+// the threshold between the short and the long space is a 1.
+#include <cstdint>
+#include <cstdio>
 
-// Panasonic, NEC/NEC2, Old Panasonic, s42 and S24/RCA/Emerson: not decoded yet.
-void DecodePanasonic(SignalContext&) {}
-void DecodeNec(SignalContext&) {}
-void DecodeOldPanasonic(SignalContext&) {}
-void DecodeS42(SignalContext&) {}
-void DecodeRcaFamily(SignalContext&) {}
+#include "analysis/bit_decoding.h"
+#include "decoders/decoders.h"
+#include "decoders/function_codes.h"
+#include "external/external_decoder.h"
+
+namespace {
+
+constexpr int kFirstBitSpace = 3;     // position of the first bit's space
+constexpr int kMarkBeforeSpace = -1;  // neighbour of each sampled space
+constexpr int kFramingPairs = 2;      // leading pair and final pair
+
+// The threshold halfway between two durations.
+float Midpoint(float shorter, float longer) {
+  return static_cast<float>((static_cast<double>(shorter) + longer) * 0.5);
+}
+
+void DecodeBitSpaces(SignalContext& context, int bitCount, float threshold) {
+  DecodeThresholdBits(context, kFirstBitSpace, bitCount, threshold, kMarkBeforeSpace);
+}
+
+// The external decoder library prints its own decodes of the protocols it
+// handles; the built-in decode of such a protocol is left out.
+bool ClaimedByExternalDecoder(const char* protocolName) {
+  return ExternalSupports(protocolName) != 0;
+}
+
+// Decoded bits i..i+width-1 of a word, bit i least significant.
+std::uint32_t Field(std::uint32_t word, int first, int width) {
+  return (word >> first) & ((1u << width) - 1u);
+}
+
+// True when the field of the given width above the low field is its bitwise
+// complement: high + low + 1 is then 0 in that width.
+bool HighFieldComplementsLow(std::uint32_t high, std::uint32_t low, int width) {
+  return Field(high + low + 1u, 0, width) == 0;
+}
+
+unsigned long Hex(std::uint32_t word) { return static_cast<unsigned long>(word); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Panasonic: 48 bits, six bytes: vendor 2, vendor 0x20, device, subdevice,
+// function, and a check byte that is device XOR subdevice XOR function.
+
+namespace {
+constexpr int kPanasonicBits = 48;
+constexpr int kPanasonicPairs = kPanasonicBits + kFramingPairs;
+// The threshold lies between the spaces of the first two bits, read from the
+// frame itself: the vendor byte 2 starts with a 0 bit and a 1 bit.
+constexpr int kPanasonicZeroSpace = kFirstBitSpace;
+constexpr int kPanasonicOneSpace = kFirstBitSpace + 2;
+constexpr int kPanasonicVendorLowByte = 0;
+constexpr int kPanasonicVendorHighByte = 1;
+constexpr int kPanasonicDeviceByte = 2;
+constexpr int kPanasonicSubdeviceByte = 3;
+constexpr int kPanasonicFunctionByte = 4;
+constexpr int kPanasonicCheckByte = 5;
+constexpr std::uint8_t kPanasonicVendorLow = 2;
+constexpr std::uint8_t kPanasonicVendorHigh = 0x20;
+}  // namespace
+
+void DecodePanasonic(SignalContext& context) {
+  if (context.framePairs != kPanasonicPairs) return;
+  const float threshold =
+      Midpoint(context.frame[kPanasonicZeroSpace], context.frame[kPanasonicOneSpace]);
+  DecodeBitSpaces(context, kPanasonicBits, threshold);
+
+  const std::uint8_t* bytes = context.bits;
+  const int device = bytes[kPanasonicDeviceByte];
+  const int subdevice = bytes[kPanasonicSubdeviceByte];
+  const int function = bytes[kPanasonicFunctionByte];
+  const bool consistent = bytes[kPanasonicVendorLowByte] == kPanasonicVendorLow &&
+                          bytes[kPanasonicVendorHighByte] == kPanasonicVendorHigh &&
+                          bytes[kPanasonicCheckByte] == (device ^ subdevice ^ function);
+
+  if (ClaimedByExternalDecoder("PANASONIC")) return;
+  std::fputs("\t(PANASONIC)", context.out);
+  if (!consistent) {
+    std::fprintf(context.out, " Error %04lX%08lX ", Hex(HighWord(context)), Hex(LowWord(context)));
+  }
+  if (subdevice == 0) {
+    std::fprintf(context.out, ":%d:%d", device, function);
+  } else {
+    std::fprintf(context.out, ":%d.%d:%d", device, subdevice, function);
+  }
+  std::fprintf(context.out, " EFC = %03d", FunctionCode(function));
+}
+
+// ---------------------------------------------------------------------------
+// NEC: 32 bits, four bytes: device, subdevice (the complement of the device
+// when the code has none), command and the command's complement. A code whose
+// repeat sequence is the two-pair NEC repeat frame is NEC, any other NEC2.
+
+namespace {
+constexpr int kNecBits = 32;
+constexpr int kNecPairs = kNecBits + kFramingPairs;
+// Among the sorted spaces of a frame with bits of both kinds, entry 7 is a
+// short bit space and entry 24 a long one.
+constexpr int kNecShortSpaceEntry = 7;
+constexpr int kNecLongSpaceEntry = 24;
+constexpr std::int32_t kNecRepeatPairs = 2;
+constexpr int kNecDeviceByte = 0;
+constexpr int kNecSubdeviceByte = 1;
+constexpr int kNecCommandByte = 2;
+constexpr int kNecCheckByte = 3;
+// A check byte that complements the command in its upper nibble only carries
+// a unit number in its lower nibble.
+constexpr int kNecCheckedNibble = 0xF0;
+constexpr int kNecUnitNibble = 0x0F;
+}  // namespace
+
+void DecodeNec(SignalContext& context) {
+  if (context.framePairs != kNecPairs) return;
+  const float threshold =
+      Midpoint(context.sortedSpaces[kNecShortSpaceEntry], context.sortedSpaces[kNecLongSpaceEntry]);
+  DecodeBitSpaces(context, kNecBits, threshold);
+
+  const std::uint8_t* bytes = context.bits;
+  const int device = bytes[kNecDeviceByte];
+  const int subdevice = bytes[kNecSubdeviceByte];
+  const int command = bytes[kNecCommandByte];
+  const int check = bytes[kNecCheckByte];
+  const char* name = context.repeatPairs == kNecRepeatPairs ? "NEC" : "NEC2";
+
+  if (ClaimedByExternalDecoder(name)) return;
+  std::fprintf(context.out, "\t(%s)", name);
+  if (check != 255 - command) {
+    if ((((~command) ^ check) & kNecCheckedNibble) == 0) {
+      std::fprintf(context.out, " Unit=%d ", check & kNecUnitNibble);
+    } else {
+      std::fprintf(context.out, " Error 0x%lX ", Hex(LowWord(context)));
+    }
+  }
+  std::fprintf(context.out, ":%d", device);
+  if (subdevice != 255 - device) std::fprintf(context.out, ".%d", subdevice);
+  std::fprintf(context.out, ":%d  EFC=%03d", command, FunctionCode(command));
+}
+
+// ---------------------------------------------------------------------------
+// Old Panasonic: 22 bits, a 5-bit device and a 6-bit function, then the
+// complement of both. The function is too short for an EFC of its own; it is
+// widened to 8 bits, and when device and function differ all three plausible
+// widenings are shown.
+
+namespace {
+constexpr int kOldPanasonicBits = 22;
+constexpr int kOldPanasonicPairs = kOldPanasonicBits + kFramingPairs;
+constexpr int kOldPanasonicShortSpaceEntry = 10;
+constexpr int kOldPanasonicLongSpaceEntry = 11;
+constexpr int kOldPanasonicDeviceBits = 5;
+constexpr int kOldPanasonicFunctionBits = 6;
+constexpr int kOldPanasonicDataBits = kOldPanasonicDeviceBits + kOldPanasonicFunctionBits;
+}  // namespace
+
+void DecodeOldPanasonic(SignalContext& context) {
+  if (context.framePairs != kOldPanasonicPairs) return;
+  const float threshold = Midpoint(context.sortedSpaces[kOldPanasonicShortSpaceEntry],
+                                   context.sortedSpaces[kOldPanasonicLongSpaceEntry]);
+  DecodeBitSpaces(context, kOldPanasonicBits, threshold);
+
+  const std::uint32_t word = LowWord(context);
+  const int device = static_cast<int>(Field(word, 0, kOldPanasonicDeviceBits));
+  const int function =
+      static_cast<int>(Field(word, kOldPanasonicDeviceBits, kOldPanasonicFunctionBits));
+  const bool consistent =
+      HighFieldComplementsLow(word >> kOldPanasonicDataBits, word, kOldPanasonicDataBits);
+
+  if (ClaimedByExternalDecoder("Old Panasonic")) return;
+  std::fputs("\t(Old Panasonic)", context.out);
+  if (!consistent) std::fprintf(context.out, " Error 0x%lX ", Hex(word));
+  std::fprintf(context.out, ":%d:%d", device, function);
+  if (device == function) {
+    std::fprintf(context.out, "  EFC=%03d", FunctionCode((127 - function) * 2));
+  } else {
+    std::fprintf(context.out, "  EFC = %03d ? %03d ? %03d", FunctionCode(63 - function),
+                 FunctionCode(127 - function), FunctionCode(191 - function));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// s42: 42 bits, a 13-bit device and its complement, then an 8-bit command
+// and its complement.
+
+namespace {
+constexpr int kS42Bits = 42;
+constexpr int kS42Pairs = kS42Bits + kFramingPairs;
+constexpr int kS42ShortSpaceEntry = 21;
+constexpr int kS42LongSpaceEntry = 22;
+constexpr int kS42DeviceBits = 13;
+// The command is decoded bits 26..33: the upper six bits of byte 3 and the
+// lower two of byte 4.
+constexpr int kS42CommandLowByte = 3;
+constexpr int kS42CommandHighByte = 4;
+constexpr int kS42CommandLowShift = 2;
+constexpr int kS42CommandHighBits = 0x03;
+constexpr int kS42CommandHighShift = 6;
+// The command's complement is the high word above bit 34.
+constexpr int kS42CommandCheckShift = 2;
+}  // namespace
+
+void DecodeS42(SignalContext& context) {
+  if (context.framePairs != kS42Pairs) return;
+  const float threshold =
+      Midpoint(context.sortedSpaces[kS42ShortSpaceEntry], context.sortedSpaces[kS42LongSpaceEntry]);
+  DecodeBitSpaces(context, kS42Bits, threshold);
+
+  const std::uint32_t low = LowWord(context);
+  const std::uint32_t high = HighWord(context);
+  const std::uint32_t device = Field(low, 0, kS42DeviceBits);
+  const int command =
+      ((context.bits[kS42CommandHighByte] & kS42CommandHighBits) << kS42CommandHighShift) |
+      (context.bits[kS42CommandLowByte] >> kS42CommandLowShift);
+  const bool consistent =
+      HighFieldComplementsLow(low >> kS42DeviceBits, device, kS42DeviceBits) &&
+      (high >> kS42CommandCheckShift) == static_cast<std::uint32_t>(255 - command);
+
+  if (ClaimedByExternalDecoder("s42")) return;
+  std::fputs("\t(s42)", context.out);
+  if (!consistent) std::fprintf(context.out, " Error 0x%03lX%08lX ", Hex(high), Hex(low));
+  std::fprintf(context.out, ":%d:%d  EFC=%03d", static_cast<int>(device), command,
+               FunctionCode(255 - command));
+}
+
+// ---------------------------------------------------------------------------
+// 24-bit family. S24: a device nibble and its complement in byte 0, then a
+// command byte and its complement. RCA (carrier above 50 kHz) and Emerson:
+// 12 data bits and their complement; RCA sends a 4-bit device and an 8-bit
+// command most significant bit first, Emerson two 6-bit fields.
+
+namespace {
+constexpr int kRcaBits = 24;
+constexpr int kRcaPairs = kRcaBits + kFramingPairs;
+constexpr int kRcaShortSpaceEntry = 11;
+constexpr int kRcaLongSpaceEntry = 12;
+constexpr double kRcaMinCarrierKHz = 50.0;  // RCA above, Emerson at or below
+constexpr int kRcaDataBits = 12;
+constexpr int kRcaDeviceBits = 4;
+constexpr int kRcaCommandBits = 8;
+constexpr int kEmersonFieldBits = 6;
+constexpr int kS24DeviceByte = 0;
+constexpr int kS24CommandByte = 1;
+constexpr int kS24CheckByte = 2;
+constexpr int kNibbleBits = 4;
+constexpr int kNibble = 0x0F;
+
+// Byte 0 holds the device nibble and its complement, byte 2 the complement
+// of the command byte.
+bool IsS24(const std::uint8_t* bytes) {
+  const int deviceByte = bytes[kS24DeviceByte];
+  return bytes[kS24CommandByte] == 255 - bytes[kS24CheckByte] &&
+         (deviceByte >> kNibbleBits) == kNibble - (deviceByte & kNibble);
+}
+
+void PrintS24(SignalContext& context) {
+  if (ClaimedByExternalDecoder("S24")) return;
+  const int device = context.bits[kS24DeviceByte] & kNibble;
+  const int command = context.bits[kS24CommandByte];
+  std::fprintf(context.out, "\t(S24):%d:%d  ?EFC = %03d\n", device, command, FunctionCode(command));
+}
+
+}  // namespace
+
+void DecodeRcaFamily(SignalContext& context) {
+  if (context.framePairs != kRcaPairs) return;
+  const float threshold =
+      Midpoint(context.sortedSpaces[kRcaShortSpaceEntry], context.sortedSpaces[kRcaLongSpaceEntry]);
+  DecodeBitSpaces(context, kRcaBits, threshold);
+
+  if (IsS24(context.bits)) {
+    PrintS24(context);
+    return;
+  }
+
+  const std::uint32_t word = LowWord(context);
+  const bool rca = context.carrierKHz > kRcaMinCarrierKHz;
+  const bool consistent = HighFieldComplementsLow(word >> kRcaDataBits, word, kRcaDataBits);
+  // The EFC is taken from the complement of decoded bits 4..11 for both.
+  const int efcByte = 255 - static_cast<int>(Field(word, kRcaDeviceBits, kRcaCommandBits));
+
+  const char* name = rca ? "RCA" : "Emerson";
+  if (ClaimedByExternalDecoder(name)) return;
+  std::fprintf(context.out, "\t(%s)", name);
+  if (!consistent) std::fprintf(context.out, " Error 0x%lX ", Hex(word));
+  if (rca) {
+    // First decoded bit most significant.
+    const std::uint32_t reversed = ReverseBits32(word);
+    std::fprintf(
+        context.out, ":%d:%d ", static_cast<int>(reversed >> (32 - kRcaDeviceBits)),
+        static_cast<int>(Field(reversed, 32 - kRcaDeviceBits - kRcaCommandBits, kRcaCommandBits)));
+  } else {
+    std::fprintf(context.out, ":%d:%d", static_cast<int>(Field(word, 0, kEmersonFieldBits)),
+                 static_cast<int>(Field(word, kEmersonFieldBits, kEmersonFieldBits)));
+  }
+  std::fprintf(context.out, "  ?EFC = %03d", FunctionCode(efcByte));
+}

@@ -26,9 +26,9 @@ int TextLength(const char* text) {
 }  // namespace
 
 void UseExternalDecoder(QuillonEntry decode, ProtocolSupportLevelEntry supportLevel) {
-  if (decode == nullptr || supportLevel == nullptr) decode = nullptr, supportLevel = nullptr;
-  quillon = decode;
-  protocolSupportLevel = supportLevel;
+  const bool complete = decode != nullptr && supportLevel != nullptr;
+  quillon = complete ? decode : nullptr;
+  protocolSupportLevel = complete ? supportLevel : nullptr;
 }
 
 void LoadExternalDecoder() {

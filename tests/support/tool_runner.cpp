@@ -24,14 +24,23 @@ std::string ScratchFolder(const std::string& name) {
 
 bool FileExists(const std::string& path) { return fs::exists(fs::path(path)); }
 
-ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments) {
-  const std::string errorFile = (fs::path(folder) / "stderr.out").string();
+std::string ToolPath() { return fs::path(CFGSHOW_BINARY).make_preferred().string(); }
+
+std::string CopyInto(const std::string& file, const std::string& folder) {
+  const fs::path copy = fs::path(folder) / fs::path(file).filename();
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+  return copy.string();
+}
+
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+                const std::string& program) {
+  const std::string errorFile = (fs::temp_directory_path() / "cfgshow-test-stderr.out").string();
 #ifdef _WIN32
   const std::string changeFolder = "cd /d \"";  // cmd.exe's cd changes the drive only with /d
 #else
   const std::string changeFolder = "cd \"";
 #endif
-  std::string command = changeFolder + folder + "\" && \"" + fs::path(CFGSHOW_BINARY).make_preferred().string() + "\"";
+  std::string command = changeFolder + folder + "\" && \"" + program + "\"";
   for (const std::string& argument : arguments) command += " \"" + argument + "\"";
   command += " 2>\"" + errorFile + "\"";
 #ifdef _WIN32

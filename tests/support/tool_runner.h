@@ -13,8 +13,16 @@ struct ToolRun {
 // A fresh, empty folder for one test.
 std::string ScratchFolder(const std::string& name);
 
-// Runs cfgshow with the arguments (each quoted) from the given folder.
-ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments);
+// The built cfgshow program.
+std::string ToolPath();
+
+// Runs cfgshow (or the given copy of it) with the arguments, each quoted, from
+// the given folder.
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+                const std::string& program = ToolPath());
+
+// Copies a file into a folder, keeping its name; returns the copy's path.
+std::string CopyInto(const std::string& file, const std::string& folder);
 
 bool FileExists(const std::string& path);
 

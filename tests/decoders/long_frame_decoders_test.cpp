@@ -1,0 +1,224 @@
+// Panasonic, NEC/NEC2, Old Panasonic, s42 and S24/RCA/Emerson decodes, each
+// through the whole path: burst words, conversion, segmentation, decoders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/segmentation.h"
+#include "analysis/signal_context.h"
+#include "config/listing.h"
+#include "tests/support/decoder_fixture.h"
+#include "tests/support/listing_capture.h"
+#include "tests/support/long_frame_signals.h"
+#include "tests/support/signal_builder.h"
+
+namespace cfgtest {
+namespace {
+
+struct DecodeCase {
+  const char* what;
+  double carrierKHz;
+  Pairs once;
+  Pairs repeat;
+  std::string expected;
+};
+
+void ExpectDecodes(const std::vector<DecodeCase>& cases) {
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodesOf(c.carrierKHz, c.once, c.repeat), c.expected);
+  }
+}
+
+const PulseDistance kNecTiming{9000, 4500, 560, 560, 1690, 40000};
+
+Bits NecBits() { return BytesLsbFirst({4, 251, 8, 247}); }
+
+Bits WithoutLastBit(Bits bits) {
+  bits.pop_back();
+  return bits;
+}
+
+// A leading 1 bit: its long space keeps the frame from also being cut after
+// the lead-in pair, which would leave a 34-pair frame.
+Bits WithLeadingOneBit(const Bits& bits) { return Concat({{true}, bits}); }
+
+bool WasAsked(const std::string& name) {
+  const auto& asked = ScopedClaims::Asked();
+  return std::find(asked.begin(), asked.end(), name) != asked.end();
+}
+
+TEST(LongFrameDecoders, Nec) {
+  ExpectDecodes({
+      {"two repeat pairs: NEC", 38, NecFrame(4, 251, 8, 247), NecRepeatFrame(),
+       "\t(NEC):4:8  EFC=053"},
+      {"no repeat: NEC2", 38, NecFrame(4, 251, 8, 247), {}, "\t(NEC2):4:8  EFC=053"},
+      {"one repeat pair: NEC2", 38, NecFrame(4, 251, 8, 247), {{9000, 2250}},
+       "\t(NEC2):4:8  EFC=053"},
+      {"the frame repeated: NEC2 for each", 38, NecFrame(4, 251, 8, 247),
+       NecFrame(4, 251, 8, 247), "\t(NEC2):4:8  EFC=053\t(NEC2):4:8  EFC=053"},
+      {"lower nibble of the check is a unit, subdevice shown", 38, NecFrame(64, 18, 8, 242),
+       NecRepeatFrame(), "\t(NEC) Unit=2 :64.18:8  EFC=053"},
+      {"upper nibble of the check wrong", 38, NecFrame(4, 251, 8, 7), NecRepeatFrame(),
+       "\t(NEC) Error 0x708FB04 :4:8  EFC=053"},
+      {"34 pairs without the NEC lead-in", 38,
+       PulseDistanceFrame({560, 560, 560, 560, 1690, 40000}, NecBits()), {},
+       "\t(NEC2):4:8  EFC=053"},
+      {"33 pairs", 38, PulseDistanceFrame(kNecTiming, WithoutLastBit(NecBits())),
+       NecRepeatFrame(), ""},
+      {"35 pairs", 38, PulseDistanceFrame(kNecTiming, WithLeadingOneBit(NecBits())), NecRepeatFrame(),
+       ""},
+  });
+}
+
+TEST(LongFrameDecoders, Panasonic) {
+  ExpectDecodes({
+      {"no subdevice", 37, PanasonicFrame({2, 32, 128, 0, 61, 189}), {},
+       "\t(PANASONIC):128:61 EFC = 024"},
+      {"subdevice", 37, PanasonicFrame({2, 32, 128, 5, 61, 184}), {},
+       "\t(PANASONIC):128.5:61 EFC = 024"},
+      {"wrong check byte", 37, PanasonicFrame({2, 32, 128, 5, 61, 0}), {},
+       "\t(PANASONIC) Error 003D05802002 :128.5:61 EFC = 024"},
+      {"wrong first vendor byte", 37, PanasonicFrame({6, 32, 128, 0, 61, 189}), {},
+       "\t(PANASONIC) Error BD3D00802006 :128:61 EFC = 024"},
+      {"wrong second vendor byte", 37, PanasonicFrame({2, 33, 128, 0, 61, 189}), {},
+       "\t(PANASONIC) Error BD3D00802102 :128:61 EFC = 024"},
+  });
+}
+
+TEST(LongFrameDecoders, OldPanasonic) {
+  // Device 3, function 10, with two bits of the complement swapped so that
+  // the frame still has as many long spaces as short ones.
+  const std::uint32_t brokenComplement = 0x35C943;
+  ExpectDecodes({
+      {"device and function differ: three EFCs", 38, OldPanasonicFrame(3, 10), {},
+       "\t(Old Panasonic):3:10  EFC = 152 ? 136 ? 160"},
+      {"device equals function: one EFC", 38, OldPanasonicFrame(10, 10), {},
+       "\t(Old Panasonic):10:10  EFC=079"},
+      {"broken complement", 38, OldPanasonicFrame(LsbFirst(brokenComplement, 22)), {},
+       "\t(Old Panasonic) Error 0x35C943 :3:10  EFC = 152 ? 136 ? 160"},
+  });
+}
+
+TEST(LongFrameDecoders, S42) {
+  ExpectDecodes({
+      {"correct complements", 38, S42Frame(291, 69), {}, "\t(s42):291:69  EFC=031"},
+      // Bits 26..33 = 3 leave the top hex digit of the low word 0; the high
+      // word is 0x7C. With only 20 long spaces, the 22nd shortest space is
+      // the first long one.
+      {"command complement wrong, zero-padded words", 38,
+       S42Frame(Concat({WithComplement(291, 13), LsbFirst(3, 8), LsbFirst(0x1F, 8)})), {},
+       "\t(s42) Error 0x07C0FDB8123 :291:3  EFC=012"},
+      {"device complement wrong", 38,
+       S42Frame(Concat({LsbFirst(291, 13), LsbFirst(~291u ^ 1u, 13), WithComplement(69, 8)})), {},
+       "\t(s42) Error 0x2E917DBA123 :291:69  EFC=031"},
+  });
+}
+
+TEST(LongFrameDecoders, RcaFamily) {
+  // RCA device 5, command 48 with bit 13 (a complement bit) set as well.
+  const Bits brokenRca = LsbFirst(0xF370CA, 24);
+  ExpectDecodes({
+      {"RCA above 50 kHz", 58, RcaFrame(5, 48), {}, "\t(RCA):5:48   ?EFC = 147"},
+      {"Emerson below 50 kHz", 38, RcaFrame(5, 48), {}, "\t(Emerson):10:3  ?EFC = 147"},
+      {"carrier 49.94 kHz: Emerson", 49.9, RcaFrame(5, 48), {}, "\t(Emerson):10:3  ?EFC = 147"},
+      {"carrier 50.55 kHz: RCA", 50.6, RcaFrame(5, 48), {}, "\t(RCA):5:48   ?EFC = 147"},
+      {"no carrier: Emerson", 0, RcaFrame(5, 48), {}, "\t(Emerson):10:3  ?EFC = 147"},
+      {"RCA, broken complement", 58, RcaFamilyFrame(brokenRca), {},
+       "\t(RCA) Error 0xF370CA :5:48   ?EFC = 147"},
+      {"Emerson, broken complement", 38, RcaFamilyFrame(brokenRca), {},
+       "\t(Emerson) Error 0xF370CA :10:3  ?EFC = 147"},
+      {"S24 ends its line", 38, S24Frame(6, 33), S24Frame(6, 33),
+       "\t(S24):6:33  ?EFC = 217\n\t(S24):6:33  ?EFC = 217\n"},
+      // RCA device 6, command 153 also has the S24 pattern.
+      {"S24 before RCA", 58, RcaFrame(6, 153), {}, "\t(S24):6:153  ?EFC = 001\n"},
+  });
+}
+
+TEST(LongFrameDecoders, S24LineBreakComesBeforeTheFrequency) {
+  const std::string text = ListingOf(LearnedCode("S24", 38, S24Frame(6, 33)));
+  EXPECT_EQ(text.substr(0, text.find("\tfreq=") + 6), "\t\"S24\"\t(S24):6:33  ?EFC = 217\n\tfreq=");
+}
+
+// The carrier of a learned code comes from its frequency word, which cannot
+// give exactly 50 kHz; these codes carry their carrier directly.
+std::string DecodesAtCarrier(float carrierKHz, const Pairs& once) {
+  std::vector<float> durations;
+  for (const Pair& pair : once) {
+    durations.push_back(static_cast<float>(pair.markUs));
+    durations.push_back(static_cast<float>(pair.spaceUs));
+  }
+  SignalContext context;
+  context.durations = durations.data();
+  context.carrierKHz = carrierKHz;
+  context.oncePairs = static_cast<std::int32_t>(once.size());
+  return CaptureListing([&context] {
+    context.out = listing;
+    AnalyzeSignal(context);
+  });
+}
+
+TEST(LongFrameDecoders, RcaFromJustAboveFiftyKilohertz) {
+  const Pairs frame = RcaFrame(5, 48);
+  EXPECT_EQ(DecodesAtCarrier(50.0f, frame), "\t(Emerson):10:3  ?EFC = 147");
+  EXPECT_EQ(DecodesAtCarrier(std::nextafter(50.0f, 51.0f), frame), "\t(RCA):5:48   ?EFC = 147");
+  EXPECT_EQ(DecodesAtCarrier(50.1f, frame), "\t(RCA):5:48   ?EFC = 147");
+}
+
+TEST(LongFrameDecoders, ClaimedProtocolsAreLeftToTheExternalDecoder) {
+  const struct {
+    const char* name;
+    double carrierKHz;
+    Pairs once;
+    Pairs repeat;
+  } cases[] = {
+      {"PANASONIC", 37, PanasonicFrame({2, 32, 128, 0, 61, 189}), {}},
+      {"NEC", 38, NecFrame(4, 251, 8, 247), NecRepeatFrame()},
+      {"NEC2", 38, NecFrame(4, 251, 8, 247), {}},
+      {"Old Panasonic", 38, OldPanasonicFrame(3, 10), {}},
+      {"s42", 38, S42Frame(291, 69), {}},
+      {"S24", 38, S24Frame(6, 33), {}},
+      {"RCA", 58, RcaFrame(5, 48), {}},
+      {"Emerson", 38, RcaFrame(5, 48), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      ScopedClaims claims({c.name});
+      EXPECT_EQ(DecodesOf(c.carrierKHz, c.once, c.repeat), "");
+      EXPECT_TRUE(WasAsked(c.name));
+    }
+    {
+      ScopedClaims claimsOthers({"something else"});
+      EXPECT_NE(DecodesOf(c.carrierKHz, c.once, c.repeat), "");
+      EXPECT_TRUE(WasAsked(c.name));
+    }
+  }
+}
+
+TEST(LongFrameDecoders, ClaimedS24IsNotRetriedAsRca) {
+  ScopedClaims claims({"S24"});
+  EXPECT_EQ(DecodesOf(58, RcaFrame(6, 153)), "");
+  EXPECT_FALSE(WasAsked("RCA"));
+  EXPECT_FALSE(WasAsked("Emerson"));
+}
+
+TEST(LongFrameDecoders, ClaimingNecSilencesOnlyTheNecDecode) {
+  // A Panasonic frame and an NEC frame in one once sequence, the NEC repeat
+  // frame after them.
+  Pairs once = PanasonicFrame({2, 32, 128, 0, 61, 189});
+  const Pairs nec = NecFrame(4, 251, 8, 247);
+  once.insert(once.end(), nec.begin(), nec.end());
+  ASSERT_EQ(DecodesOf(38, once, NecRepeatFrame()),
+            "\t(PANASONIC):128:61 EFC = 024\t(NEC):4:8  EFC=053");
+
+  ScopedClaims claims({"NEC"});
+  EXPECT_EQ(DecodesOf(38, once, NecRepeatFrame()), "\t(PANASONIC):128:61 EFC = 024");
+  EXPECT_EQ(DecodesOf(38, NecFrame(4, 251, 8, 247)), "\t(NEC2):4:8  EFC=053");
+}
+
+}  // namespace
+}  // namespace cfgtest

@@ -1,0 +1,110 @@
+// The built program, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "driver/driver.h"
+#include "tests/support/example_config.h"
+#include "tests/support/listing_capture.h"
+#include "tests/support/tool_runner.h"
+
+namespace cfgtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
+const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
+
+std::size_t FilesIn(const std::string& folder) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Compares listings line by line so that a failure shows the first line that differs.
+void ExpectSameListing(const std::string& actual, const std::string& expected) {
+  std::istringstream actualLines(actual), expectedLines(expected);
+  std::string a, e;
+  for (int line = 1; std::getline(expectedLines, e); ++line) {
+    ASSERT_TRUE(std::getline(actualLines, a)) << "listing ends before line " << line;
+    ASSERT_EQ(a, e) << "first difference at line " << line;
+  }
+  EXPECT_FALSE(std::getline(actualLines, a)) << "listing goes on after the expected end";
+  EXPECT_EQ(actual, expected);
+}
+
+TEST(ExampleListing, GeneratorWritesTheCommittedFile) {
+  const ConfigBuilder example = BuildExampleConfig();
+  const auto& bytes = example.Bytes();
+  EXPECT_EQ(ReadFileBytes(kExampleFile), std::string(bytes.begin(), bytes.end()))
+      << "regenerate with: make_example examples/remote.ccf";
+}
+
+TEST(ExampleListing, MatchesTheExpectedListing) {
+  const std::string folder = ScratchFolder("example");
+  CopyInto(kExampleFile, folder);
+  const ToolRun run = RunTool(folder, {"remote.ccf"});
+  EXPECT_EQ(run.exitStatus, kExitListed);
+  EXPECT_EQ(run.standardError, "");
+  ExpectSameListing(ReadListing(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+}
+
+TEST(CommandLine, ShowsUsageUnlessGivenOneArgument) {
+  const std::string folder = ScratchFolder("usage");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"a.ccf", "b.ccf"}}) {
+    const ToolRun run = RunTool(folder, arguments);
+    EXPECT_EQ(run.exitStatus, kExitUsage);
+    EXPECT_EQ(run.standardError, "use: cfgshow filename\n");
+    EXPECT_EQ(FilesIn(folder), 0u) << "no listing may be created";
+  }
+}
+
+TEST(CommandLine, ReadsTheNamedFileAndWritesTheListingBesideIt) {
+  const std::string folder = ScratchFolder("names");
+  const ConfigBuilder emptyLists;
+  const auto& empty = emptyLists.Bytes();
+  WriteFileBytes(folder + "/remote.ccf", std::string(empty.begin(), empty.end()));
+  WriteFileBytes(folder + "/remote", "");
+  const ToolRun plain = RunTool(folder, {"remote"});
+  EXPECT_EQ(plain.exitStatus, kExitListed);
+  EXPECT_EQ(ReadListing(folder + "/remote.txt"), "\n");
+  // "./remote" holds a '.', so it is read as it stands and listed to ".txt".
+  const ToolRun dotted = RunTool(folder, {"./remote"});
+  EXPECT_EQ(dotted.exitStatus, kExitListed);
+  EXPECT_EQ(ReadListing(folder + "/.txt"), "Error in addressError in addressError in address\n");
+}
+
+TEST(CommandLine, ReportsAnInputThatCannotBeOpened) {
+  const std::string folder = ScratchFolder("missing");
+  const ToolRun run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitFileError);
+  EXPECT_NE(run.standardError.find("remote.ccf"), std::string::npos) << run.standardError;
+  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
+  EXPECT_EQ(ReadListing(folder + "/remote.txt"), "\n");
+}
+
+TEST(CommandLine, ReportsAListingThatCannotBeCreated) {
+  const std::string folder = ScratchFolder("unwritable");
+  const ToolRun run = RunTool(folder, {"no-such-folder/remote.ccf"});
+  EXPECT_EQ(run.exitStatus, kExitFileError);
+  EXPECT_NE(run.standardError.find("no-such-folder/remote.txt"), std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(FilesIn(folder), 0u);
+}
+
+TEST(CommandLine, HandlesNamesLongerThanAnyFixedBuffer) {
+  const std::string folder = ScratchFolder("long");
+  std::string relative;
+  for (int i = 0; i < 6; ++i) relative += std::string(60, static_cast<char>('a' + i)) + "/";
+  fs::create_directories(folder + "/" + relative);
+  relative += "remote";
+  CopyInto(kExampleFile, folder + "/" + fs::path(relative).parent_path().string());
+  ASSERT_TRUE(fs::exists(folder + "/" + relative + ".ccf"));
+  const ToolRun run = RunTool(folder, {relative});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  ExpectSameListing(ReadListing(folder + "/" + relative + ".txt"), ReadFileBytes(kExampleListing));
+}
+
+}  // namespace
+}  // namespace cfgtest
