@@ -54,7 +54,7 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
 #else
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-  run.standardError = ReadFileBytes(errorFile);
+  run.standardError = ReadListing(errorFile);  // a text stream too: CRLF on Windows
   std::error_code ignored;
   fs::remove(errorFile, ignored);
   return run;
