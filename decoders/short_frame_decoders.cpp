@@ -1,8 +1,171 @@
-#include "decoders/decoders.h"
+#include <cstdint>
+#include <cstdio>
 
-// JVC1/s16/s16b, JVC2/JVC-A/s16a, Denon/Sharp, Jerrold and X10: not decoded yet.
-void DecodeJvc1Family(SignalContext&) {}
-void DecodeJvc2Family(SignalContext&) {}
-void DecodeDenonSharp(SignalContext&) {}
-void DecodeJerrold(SignalContext&) {}
-void DecodeX10(SignalContext&) {}
+#include "analysis/bit_decoding.h"
+#include "decoders/decoders.h"
+#include "decoders/function_codes.h"
+#include "external/external_decoder.h"
+
+// Short pulse-distance frames: one bit in the length of each sampled space,
+// a fixed number of pairs per frame. Every sampled space is paired with the
+// mark before it for the bit decoder's statistics.
+
+namespace {
+
+constexpr int kMarkBeforeSpace = -1;
+
+// Midpoint of two durations, held as a duration.
+float Midpoint(float a, float b) {
+  return static_cast<float>((static_cast<double>(a) + static_cast<double>(b)) / 2.0);
+}
+
+// JVC1 family: a lead-in pair, 16 bit pairs, a final pair. s16b codes have
+// bit spaces whose 0s are more than twice as long as their marks.
+constexpr std::int32_t kJvc1FramePairs = 18;
+constexpr int kJvc1FirstBitSpace = 3;  // the space of pair 1
+constexpr int kJvc1BitCount = 16;
+constexpr double kS16bSpaceToMarkRatio = 2.0;
+constexpr double kJvc1MinCarrierKHz = 36.0;  // JVC1 above it, s16 at or below
+
+// JVC2 family: 16 bit pairs and a final pair, no lead-in.
+constexpr std::int32_t kJvc2FramePairs = 17;
+constexpr int kJvc2FirstBitSpace = 1;
+constexpr int kJvc2BitCount = 16;
+constexpr double kJvcAMinCarrierKHz = 50.0;  // JVC-A above it
+constexpr double kJvc2MinCarrierKHz = 36.0;  // JVC2 above it, s16a at or below
+
+// Denon and Sharp: 15 bit pairs and a final pair. Bits 0-4 are the device,
+// bits 5-12 the command, bit 13 tells Sharp from Denon, and bit 14 marks the
+// back half of a pair of frames, which sends bits 5-14 inverted.
+constexpr std::int32_t kDenonFramePairs = 16;
+constexpr int kDenonFirstBitSpace = 1;
+constexpr int kDenonBitCount = 15;
+constexpr double kDenonSpaceSpread = 1.5;  // longest bit space to shortest, at least
+constexpr std::uint32_t kDenonBackHalfBit = 1u << 14;
+constexpr std::uint32_t kDenonBackHalfInversion = 0x7FE0;  // bits 5 to 14
+constexpr std::uint32_t kSharpBit = 1u << 13;
+
+// Jerrold: unmodulated, 5 bit pairs and a final pair, spaces far longer than
+// the marks.
+constexpr std::int32_t kJerroldFramePairs = 6;
+constexpr int kJerroldFirstBitSpace = 1;
+constexpr int kJerroldBitCount = 5;
+constexpr double kJerroldSpaceToMarkRatio = 10.0;  // shortest space to longest mark, at least
+constexpr float kJerroldOneSpaceUs = 9300.0f;
+constexpr std::uint32_t kJerroldMaxValue = 31;
+
+// X10: a window of 11 short-mark pairs closed by a long-mark pair; the spaces
+// of pairs 1 to 10 carry five bits and then their complement.
+constexpr int kX10FirstBitSpace = 3;  // the space of pair 1
+constexpr int kX10BitCount = 10;
+constexpr float kX10OneSpaceUs = 6500.0f;
+constexpr std::uint32_t kX10HalfMask = 31;
+constexpr int kX10HalfBits = 5;
+
+}  // namespace
+
+void DecodeJvc1Family(SignalContext& context) {
+  if (context.framePairs != kJvc1FramePairs) return;
+  // The lead-in mark must be longer than every other mark of the frame.
+  if (!(context.frame[0] > context.sortedMarks[kJvc1FramePairs - 2])) return;
+
+  // Halfway between the shortest space and the longest but the two longest
+  // (normally the lead-in space and the trailing gap).
+  DecodeThresholdBits(context, kJvc1FirstBitSpace, kJvc1BitCount,
+                      Midpoint(context.sortedSpaces[kJvc1FramePairs - 3], context.sortedSpaces[0]),
+                      kMarkBeforeSpace);
+  const std::uint32_t w = LowWord(context);
+  const int b0 = static_cast<int>(w & 0xFF);
+  const int b1 = static_cast<int>((w >> 8) & 0xFF);
+
+  if (context.means[0] > kS16bSpaceToMarkRatio * static_cast<double>(context.means[1])) {
+    if (ExternalSupports("s16b") != 0) return;
+    std::fputs("\t(s16b)", context.out);
+    const int checkSum = (b0 & 15) + (b0 >> 4) + (b1 & 15) + (b1 >> 4);
+    if (checkSum % 16 != 0) std::fprintf(context.out, " Error 0x%04X ", static_cast<unsigned>(w));
+    std::fprintf(context.out, ":%d:%d  ?EFC=%03d", b1 & 15, b0, FunctionCode(b0));
+    return;
+  }
+
+  const bool jvc1 = context.carrierKHz > kJvc1MinCarrierKHz;
+  if (ExternalSupports(jvc1 ? "JVC1" : "s16") != 0) return;
+  std::fputs(jvc1 ? "\t(JVC1)" : "\t(s16)", context.out);
+  std::fprintf(context.out, ":%d:%d  EFC=%03d", b0, b1, FunctionCode(b1));
+}
+
+void DecodeJvc2Family(SignalContext& context) {
+  if (context.framePairs != kJvc2FramePairs) return;
+
+  // Halfway between the shortest space and the longest but the trailing gap.
+  DecodeThresholdBits(context, kJvc2FirstBitSpace, kJvc2BitCount,
+                      Midpoint(context.sortedSpaces[kJvc2FramePairs - 2], context.sortedSpaces[0]),
+                      kMarkBeforeSpace);
+  const std::uint32_t w = LowWord(context);
+  const int b0 = static_cast<int>(w & 0xFF);
+  const int b1 = static_cast<int>((w >> 8) & 0xFF);
+
+  if (context.carrierKHz > kJvcAMinCarrierKHz) {
+    if (ExternalSupports("JVC-A") != 0) return;
+    std::fprintf(context.out, "\t(JVC-A):%d:%d  ?EFC=%03d", b1, b0, FunctionCode(b0));
+    return;
+  }
+
+  const bool jvc2 = context.carrierKHz > kJvc2MinCarrierKHz;
+  if (ExternalSupports(jvc2 ? "JVC2" : "s16a") != 0) return;
+  std::fputs(jvc2 ? "\t(JVC2)" : "\t(s16a)", context.out);
+  std::fprintf(context.out, ":%d:%d  EFC=%03d", b0, b1, FunctionCode(b1));
+}
+
+void DecodeDenonSharp(SignalContext& context) {
+  if (context.framePairs != kDenonFramePairs) return;
+  // Every mark must be at most as long as every space, and the bit spaces
+  // (all but the trailing gap) must come in two clearly different lengths.
+  const float shortestSpace = context.sortedSpaces[0];
+  if (context.sortedMarks[kDenonFramePairs - 1] > shortestSpace) return;
+  const float longestBitSpace = context.sortedSpaces[kDenonFramePairs - 2];
+  if (longestBitSpace < kDenonSpaceSpread * static_cast<double>(shortestSpace)) return;
+
+  DecodeThresholdBits(context, kDenonFirstBitSpace, kDenonBitCount,
+                      Midpoint(longestBitSpace, shortestSpace), kMarkBeforeSpace);
+  std::uint32_t w = LowWord(context);
+  const bool backHalf = (w & kDenonBackHalfBit) != 0;
+  if (backHalf) w ^= kDenonBackHalfInversion;
+
+  const bool sharp = (w & kSharpBit) != 0;
+  if (ExternalSupports(sharp ? "SHARP" : "DENON") != 0) return;
+  std::fputs(sharp ? "\t(SHARP)" : "\t(DENON)", context.out);
+  const int device = static_cast<int>(w & 0x1F);
+  const int command = static_cast<int>((w >> 5) & 0xFF);
+  std::fprintf(context.out, ":%d:%d  ?EFC=%03d", device, command, FunctionCode(255 - command));
+  if (backHalf) std::fputs(" back half", context.out);
+}
+
+void DecodeJerrold(SignalContext& context) {
+  if (context.framePairs != kJerroldFramePairs) return;
+  if (context.carrierKHz != 0.0f) return;  // Jerrold codes are unmodulated
+  if (context.sortedSpaces[0] <
+      kJerroldSpaceToMarkRatio * static_cast<double>(context.sortedMarks[kJerroldFramePairs - 1])) {
+    return;
+  }
+
+  DecodeThresholdBits(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs,
+                      kMarkBeforeSpace);
+  const std::uint32_t w = LowWord(context);
+  if (ExternalSupports("JERROLD") != 0) return;
+  std::fprintf(context.out, "\t(JERROLD)::%d  EFC=%03d", static_cast<int>(w),
+               FunctionCode(static_cast<int>(kJerroldMaxValue - w)));
+}
+
+// The long-mark pass hands over the 12-pair window itself; it gets no sorted
+// copies and needs none.
+void DecodeX10(SignalContext& context) {
+  DecodeThresholdBits(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs, kMarkBeforeSpace);
+  const std::uint32_t w = LowWord(context);
+  if (ExternalSupports("X10IR") != 0) return;
+  std::fputs("\t(X10IR)", context.out);
+  const std::uint32_t command = w >> kX10HalfBits;
+  if ((w & kX10HalfMask) != kX10HalfMask - command) {
+    std::fprintf(context.out, " Error 0x%03lX ", static_cast<unsigned long>(w));
+  }
+  std::fprintf(context.out, "::%d", static_cast<int>(command));
+}
