@@ -30,7 +30,8 @@ int ProcessId() {
 }  // namespace
 
 std::string ScratchFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("cfgshow-test-" + name);
+  const fs::path folder =
+      fs::temp_directory_path() / ("cfgshow-test-" + std::to_string(ProcessId()) + "-" + name);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   fs::create_directories(folder);
