@@ -145,27 +145,11 @@ TEST(LongFrameDecoders, S24LineBreakComesBeforeTheFrequency) {
 
 // The carrier of a learned code comes from its frequency word, which cannot
 // give exactly 50 kHz; these codes carry their carrier directly.
-std::string DecodesAtCarrier(float carrierKHz, const Pairs& once) {
-  std::vector<float> durations;
-  for (const Pair& pair : once) {
-    durations.push_back(static_cast<float>(pair.markUs));
-    durations.push_back(static_cast<float>(pair.spaceUs));
-  }
-  SignalContext context;
-  context.durations = durations.data();
-  context.carrierKHz = carrierKHz;
-  context.oncePairs = static_cast<std::int32_t>(once.size());
-  return CaptureListing([&context] {
-    context.out = listing;
-    AnalyzeSignal(context);
-  });
-}
-
 TEST(LongFrameDecoders, RcaFromJustAboveFiftyKilohertz) {
   const Pairs frame = RcaFrame(5, 48);
-  EXPECT_EQ(DecodesAtCarrier(50.0f, frame), "\t(Emerson):10:3  ?EFC = 147");
-  EXPECT_EQ(DecodesAtCarrier(std::nextafter(50.0f, 51.0f), frame), "\t(RCA):5:48   ?EFC = 147");
-  EXPECT_EQ(DecodesAtCarrier(50.1f, frame), "\t(RCA):5:48   ?EFC = 147");
+  EXPECT_EQ(ExactDecodesOf(50.0f, frame), "\t(Emerson):10:3  ?EFC = 147");
+  EXPECT_EQ(ExactDecodesOf(std::nextafter(50.0f, 51.0f), frame), "\t(RCA):5:48   ?EFC = 147");
+  EXPECT_EQ(ExactDecodesOf(50.1f, frame), "\t(RCA):5:48   ?EFC = 147");
 }
 
 TEST(LongFrameDecoders, ClaimedProtocolsAreLeftToTheExternalDecoder) {

@@ -33,24 +33,6 @@ void ExpectDecodes(const std::vector<DecodeCase>& cases) {
   }
 }
 
-// The decodes of a once sequence whose durations and carrier are taken as
-// they are, without the rounding to burst words of a learned code.
-std::string ExactDecodesOf(float carrierKHz, const Pairs& once) {
-  std::vector<float> durations;
-  for (const Pair& pair : once) {
-    durations.push_back(static_cast<float>(pair.markUs));
-    durations.push_back(static_cast<float>(pair.spaceUs));
-  }
-  SignalContext context;
-  context.durations = durations.data();
-  context.carrierKHz = carrierKHz;
-  context.oncePairs = static_cast<std::int32_t>(once.size());
-  return CaptureListing([&context] {
-    context.out = listing;
-    AnalyzeSignal(context);
-  });
-}
-
 void ExpectExactDecodes(const std::vector<DecodeCase>& cases) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "analysis/segmentation.h"
+#include "config/listing.h"
 #include "external/external_decoder.h"
 #include "ircode/ir_code.h"
 #include "tests/support/listing_capture.h"
@@ -43,6 +45,25 @@ std::string DecodesOf(const IrCode& code) {
     throw std::runtime_error("no analysed code in: " + text);
   }
   return text.substr(name.size(), frequency - name.size());
+}
+
+std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat) {
+  std::vector<float> durations;
+  for (const Pairs* sequence : {&once, &repeat}) {
+    for (const Pair& pair : *sequence) {
+      durations.push_back(static_cast<float>(pair.markUs));
+      durations.push_back(static_cast<float>(pair.spaceUs));
+    }
+  }
+  SignalContext context;
+  context.durations = durations.data();
+  context.carrierKHz = carrierKHz;
+  context.oncePairs = static_cast<std::int32_t>(once.size());
+  context.repeatPairs = static_cast<std::int32_t>(repeat.size());
+  return CaptureListing([&context] {
+    context.out = listing;
+    AnalyzeSignal(context);
+  });
 }
 
 std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat) {

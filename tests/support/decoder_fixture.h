@@ -15,6 +15,11 @@ namespace cfgtest {
 std::string DecodesOf(const IrCode& code);
 std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat = {});
 
+// The decodes of a code whose durations and carrier are exactly the given
+// ones, without the rounding to burst words of a learned code (the text that
+// the analysis writes for it).
+std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat = {});
+
 // The whole text that the tool writes for the code (name, decodes, frequency
 // line and dump).
 std::string ListingOf(const IrCode& code);

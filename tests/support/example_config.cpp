@@ -82,9 +82,10 @@ ConfigBuilder BuildExampleConfig() {
       {"Cable", dvd, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right",
        config.Panel("Cable", {ButtonChild(IrButton(config, "Guide", cableGuide)),
                               ButtonChild(IrButton(config, "Up", oldBoxUp))})});
-  const std::uint32_t amp = config.DeviceRecord(
-      {"Amplifier", cable, 0, 0, 0, config.IrActions({ampVolumeUp}), 0, 0, 0, 0, "Left", "Right",
-       ampPanel});
+  Device amplifier{"Amplifier", cable};
+  amplifier.volumeUp = config.IrActions({ampVolumeUp});
+  amplifier.firstPanel = ampPanel;
+  const std::uint32_t amp = config.DeviceRecord(amplifier);
   const std::uint32_t vcr = config.DeviceRecord(
       {"VCR", amp, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right", vcrPanel});
   Device tv{"TV", vcr};

@@ -31,23 +31,5 @@ Pairs X10Frame(std::uint32_t firstFive, std::uint32_t lastFive, double longMarkU
   return pairs;
 }
 
-std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat) {
-  std::vector<float> durations;
-  for (const Pairs* sequence : {&once, &repeat}) {
-    for (const Pair& pair : *sequence) {
-      durations.push_back(static_cast<float>(pair.markUs));
-      durations.push_back(static_cast<float>(pair.spaceUs));
-    }
-  }
-  SignalContext context;
-  context.durations = durations.data();
-  context.carrierKHz = carrierKHz;
-  context.oncePairs = static_cast<std::int32_t>(once.size());
-  context.repeatPairs = static_cast<std::int32_t>(repeat.size());
-  return CaptureListing([&context] {
-    context.out = listing;
-    AnalyzeSignal(context);
-  });
-}
 
 }  // namespace cfgtest

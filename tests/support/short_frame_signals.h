@@ -29,8 +29,5 @@ Pairs JerroldFrame(std::uint32_t value, double oneSpaceUs = 11000, double markUs
 // pair whose mark is longMarkUs.
 Pairs X10Frame(std::uint32_t firstFive, std::uint32_t lastFive, double longMarkUs = 11000);
 
-// The decodes of a code whose durations and carrier are exactly the given
-// ones (the text AnalyzeSignal writes for it).
-std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat = {});
 
 }  // namespace cfgtest

@@ -6,16 +6,32 @@
 
 #include "tests/support/listing_capture.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace cfgtest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return getpid();
+#endif
+}
+
+}  // namespace
+
 std::string ScratchFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("cfgshow-test-" + name);
+  const fs::path folder =
+      fs::temp_directory_path() / ("cfgshow-test-" + std::to_string(ProcessId()) + "-" + name);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   fs::create_directories(folder);
@@ -34,8 +50,16 @@ std::string CopyInto(const std::string& file, const std::string& folder) {
 
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
                 const std::string& program) {
-  const std::string errorFile = (fs::temp_directory_path() / "cfgshow-test-stderr.out").string();
-  std::string command = "cd \"" + folder + "\" && \"" + program + "\"";
+  // One file per test process: ctest may run the test groups side by side,
+  // and on Windows a file that one cmd.exe writes cannot be opened by another.
+  const std::string errorFile =
+      (fs::temp_directory_path() / ("cfgshow-test-stderr-" + std::to_string(ProcessId()) + ".out")).string();
+#ifdef _WIN32
+  const std::string changeFolder = "cd /d \"";  // cmd.exe's cd changes the drive only with /d
+#else
+  const std::string changeFolder = "cd \"";
+#endif
+  std::string command = changeFolder + folder + "\" && \"" + program + "\"";
   for (const std::string& argument : arguments) command += " \"" + argument + "\"";
   command += " 2>\"" + errorFile + "\"";
 #ifdef _WIN32
@@ -49,7 +73,7 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
 #else
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-  run.standardError = ReadFileBytes(errorFile);
+  run.standardError = ReadListing(errorFile);  // a text stream too: CRLF on Windows
   std::error_code ignored;
   fs::remove(errorFile, ignored);
   return run;

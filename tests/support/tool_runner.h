@@ -7,7 +7,7 @@ namespace cfgtest {
 
 struct ToolRun {
   int exitStatus = -1;
-  std::string standardError;
+  std::string standardError;  // line ends taken back to LF, as by ReadListing
 };
 
 // A fresh, empty folder for one test.
