@@ -85,7 +85,7 @@ class RangeExtremes {
     }
   }
 
-  float Value(int i) const { return values_[i]; }
+  int Rows() const { return static_cast<int>(longest_.size()); }
 
   // Of the durations first..last (first <= last).
   float Shortest(int first, int last) const {
@@ -243,6 +243,8 @@ class Segmenter {
   void PrepareRangeQueries() {
     marks_ = std::make_unique<RangeExtremes>(context_.durations, 0, pairCount_);
     spaces_ = std::make_unique<RangeExtremes>(context_.durations, 1, pairCount_);
+    // Four tables of about log2(pairs) rows each.
+    analysisSteps += static_cast<std::uint64_t>(pairCount_) * (2 + 4 * marks_->Rows());
     // nextEnd_[i], nextStop_[i]: the first end (stop) at or after pair i, or
     // the pair count. Whether a pair ends or stops a frame does not depend on
     // where the frame starts.

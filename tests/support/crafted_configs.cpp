@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "tests/support/long_frame_signals.h"
+#include "tests/support/pulse_signals.h"
+#include "tests/support/short_frame_signals.h"
 #include "tests/support/signal_builder.h"
 
 namespace cfgtest {
@@ -17,45 +20,6 @@ Pairs Repeated(const Pairs& frame, int times) {
   return pairs;
 }
 
-// Protocols without a renderer of their own in signal_builder.h.
-Pairs OldPanasonicFrame(std::uint8_t device, std::uint8_t command) {
-  const PulseDistance timing{3500, 3500, 870, 870, 2600, 40000};
-  const Bits bits = Concat({LsbFirst(device, 5), LsbFirst(command, 6), LsbFirst(~device & 31u, 5),
-                            LsbFirst(~command & 63u, 6)});
-  return PulseDistanceFrame(timing, bits);
-}
-
-Pairs S42Frame(std::uint16_t device, std::uint8_t command) {
-  const PulseDistance timing{3500, 1750, 430, 430, 1300, 70000};
-  const Bits bits = Concat({LsbFirst(device, 13), LsbFirst(~device & 0x1FFFu, 13),
-                            LsbFirst(command, 8), LsbFirst(~command & 0xFFu, 8)});
-  return PulseDistanceFrame(timing, bits);
-}
-
-Pairs JerroldFrame(std::uint8_t command) {
-  const PulseDistance timing{0, 0, 20, 7500, 14500, 30000};
-  return PulseDistanceFrame(timing, LsbFirst(command, 5));
-}
-
-Pairs FurbyFrame(std::uint16_t value) {
-  Pairs pairs;
-  for (int bit = 0; bit < 13; ++bit) {
-    const bool one = ((value >> bit) & 1) != 0;
-    pairs.push_back({500, 500});
-    pairs.push_back({500, one ? 5000.0 : 500.0});
-  }
-  pairs.push_back({500, 500});
-  pairs.push_back({500, 60000});
-  return pairs;
-}
-
-Pairs X10Frame(std::uint8_t command) {
-  Pairs pairs;
-  for (int bit = 0; bit < 11; ++bit) pairs.push_back({1200, ((command >> (bit % 8)) & 1) ? 3600.0 : 1200.0});
-  pairs.push_back({11000, 4000});
-  return pairs;
-}
-
 // A learned code of every protocol the tool decodes, chosen by the index.
 IrCode RealisticCode(int index) {
   const std::string name = "Key " + std::to_string(index);
@@ -64,7 +28,7 @@ IrCode RealisticCode(int index) {
   switch (index % 14) {
     case 0:
       return LearnedCode(name, 38.0, NecFrame(device, 255 - device, byte, 255 - byte),
-                         Repeated(NecRepeatFrame(), 2));
+                         NecRepeatFrame());
     case 1:
       return LearnedCode(name, 38.0, NecFrame(device, 7, byte, 255 - byte),
                          NecFrame(device, 7, byte, 255 - byte));
@@ -98,10 +62,12 @@ IrCode RealisticCode(int index) {
     case 11:
       return LearnedCode(name, 38.0, S42Frame(device, byte), S42Frame(device, byte));
     case 12:
-      return index % 28 == 12 ? LearnedCode(name, 0.0, Repeated(JerroldFrame(byte & 31u), 3))
-                              : LearnedCode(name, 38.0, Repeated(FurbyFrame(byte * 29u), 2));
+      return index % 28 == 12 ? LearnedCode(name, 0.0, JerroldFrame(byte & 31u), JerroldFrame(byte & 31u))
+                              : LearnedCode(name, 38.0, Repeated(FurbyFrame((byte * 29u) & 0x1FFFu), 2));
     default:
-      return LearnedCode(name, 0.0, Repeated(X10Frame(byte), 3));
+      return index % 28 == 13
+                 ? LearnedCode(name, 38.0, DenonWordFrame((device & 31u) | byte << 5 | 1u << 13))
+                 : LearnedCode(name, 38.0, Repeated(X10Frame(byte & 31u, (byte >> 3) & 31u), 3));
   }
 }
 
