@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "analysis/bit_decoding.h"
+#include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
-#include "external/external_decoder.h"
 
 namespace {
 
@@ -19,19 +19,8 @@ constexpr int kFirstBitSpace = 3;     // position of the first bit's space
 constexpr int kMarkBeforeSpace = -1;  // neighbour of each sampled space
 constexpr int kFramingPairs = 2;      // leading pair and final pair
 
-// The threshold halfway between two durations.
-float Midpoint(float shorter, float longer) {
-  return static_cast<float>((static_cast<double>(shorter) + longer) * 0.5);
-}
-
 void DecodeBitSpaces(SignalContext& context, int bitCount, float threshold) {
   DecodeThresholdBits(context, kFirstBitSpace, bitCount, threshold, kMarkBeforeSpace);
-}
-
-// The external decoder library prints its own decodes of the protocols it
-// handles; the built-in decode of such a protocol is left out.
-bool ClaimedByExternalDecoder(const char* protocolName) {
-  return ExternalSupports(protocolName) != 0;
 }
 
 // Decoded bits i..i+width-1 of a word, bit i least significant.

@@ -5,17 +5,11 @@
 #include <cstdio>
 
 #include "analysis/bit_decoding.h"
+#include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
-#include "external/external_decoder.h"
 
 namespace {
-
-// The external decoder library prints its own decodes of the protocols it
-// handles; the built-in decode of such a protocol is left out.
-bool ClaimedByExternalDecoder(const char* protocolName) {
-  return ExternalSupports(protocolName) != 0;
-}
 
 // Two durations count as alike while the longer is at most this many times
 // the shorter.

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "analysis/bit_decoding.h"
+#include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
-#include "external/external_decoder.h"
 
 // Short pulse-distance frames: one bit in the length of each sampled space,
 // a fixed number of pairs per frame. Every sampled space is paired with the
@@ -13,11 +13,6 @@
 namespace {
 
 constexpr int kMarkBeforeSpace = -1;
-
-// Midpoint of two durations, held as a duration.
-float Midpoint(float a, float b) {
-  return static_cast<float>((static_cast<double>(a) + static_cast<double>(b)) / 2.0);
-}
 
 // JVC1 family: a lead-in pair, 16 bit pairs, a final pair. s16b codes have
 // bit spaces whose 0s are more than twice as long as their marks.
@@ -79,7 +74,7 @@ void DecodeJvc1Family(SignalContext& context) {
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
 
   if (context.means[0] > kS16bSpaceToMarkRatio * static_cast<double>(context.means[1])) {
-    if (ExternalSupports("s16b") != 0) return;
+    if (ClaimedByExternalDecoder("s16b")) return;
     std::fputs("\t(s16b)", context.out);
     const int checkSum = (b0 & 15) + (b0 >> 4) + (b1 & 15) + (b1 >> 4);
     if (checkSum % 16 != 0) std::fprintf(context.out, " Error 0x%04X ", static_cast<unsigned>(w));
@@ -88,7 +83,7 @@ void DecodeJvc1Family(SignalContext& context) {
   }
 
   const bool jvc1 = context.carrierKHz > kJvc1MinCarrierKHz;
-  if (ExternalSupports(jvc1 ? "JVC1" : "s16") != 0) return;
+  if (ClaimedByExternalDecoder(jvc1 ? "JVC1" : "s16")) return;
   std::fputs(jvc1 ? "\t(JVC1)" : "\t(s16)", context.out);
   std::fprintf(context.out, ":%d:%d  EFC=%03d", b0, b1, FunctionCode(b1));
 }
@@ -105,13 +100,13 @@ void DecodeJvc2Family(SignalContext& context) {
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
 
   if (context.carrierKHz > kJvcAMinCarrierKHz) {
-    if (ExternalSupports("JVC-A") != 0) return;
+    if (ClaimedByExternalDecoder("JVC-A")) return;
     std::fprintf(context.out, "\t(JVC-A):%d:%d  ?EFC=%03d", b1, b0, FunctionCode(b0));
     return;
   }
 
   const bool jvc2 = context.carrierKHz > kJvc2MinCarrierKHz;
-  if (ExternalSupports(jvc2 ? "JVC2" : "s16a") != 0) return;
+  if (ClaimedByExternalDecoder(jvc2 ? "JVC2" : "s16a")) return;
   std::fputs(jvc2 ? "\t(JVC2)" : "\t(s16a)", context.out);
   std::fprintf(context.out, ":%d:%d  EFC=%03d", b0, b1, FunctionCode(b1));
 }
@@ -132,7 +127,7 @@ void DecodeDenonSharp(SignalContext& context) {
   if (backHalf) w ^= kDenonBackHalfInversion;
 
   const bool sharp = (w & kSharpBit) != 0;
-  if (ExternalSupports(sharp ? "SHARP" : "DENON") != 0) return;
+  if (ClaimedByExternalDecoder(sharp ? "SHARP" : "DENON")) return;
   std::fputs(sharp ? "\t(SHARP)" : "\t(DENON)", context.out);
   const int device = static_cast<int>(w & 0x1F);
   const int command = static_cast<int>((w >> 5) & 0xFF);
@@ -151,7 +146,7 @@ void DecodeJerrold(SignalContext& context) {
   DecodeThresholdBits(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs,
                       kMarkBeforeSpace);
   const std::uint32_t w = LowWord(context);
-  if (ExternalSupports("JERROLD") != 0) return;
+  if (ClaimedByExternalDecoder("JERROLD")) return;
   std::fprintf(context.out, "\t(JERROLD)::%d  EFC=%03d", static_cast<int>(w),
                FunctionCode(static_cast<int>(kJerroldMaxValue - w)));
 }
@@ -161,7 +156,7 @@ void DecodeJerrold(SignalContext& context) {
 void DecodeX10(SignalContext& context) {
   DecodeThresholdBits(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs, kMarkBeforeSpace);
   const std::uint32_t w = LowWord(context);
-  if (ExternalSupports("X10IR") != 0) return;
+  if (ClaimedByExternalDecoder("X10IR")) return;
   std::fputs("\t(X10IR)", context.out);
   const std::uint32_t command = w >> kX10HalfBits;
   if ((w & kX10HalfMask) != kX10HalfMask - command) {

@@ -18,20 +18,6 @@
 namespace cfgtest {
 namespace {
 
-struct DecodeCase {
-  const char* what;
-  double carrierKHz;
-  Pairs once;
-  Pairs repeat;
-  std::string expected;
-};
-
-void ExpectDecodes(const std::vector<DecodeCase>& cases) {
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(DecodesOf(c.carrierKHz, c.once, c.repeat), c.expected);
-  }
-}
 
 const PulseDistance kNecTiming{9000, 4500, 560, 560, 1690, 40000};
 

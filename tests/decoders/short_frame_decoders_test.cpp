@@ -19,25 +19,10 @@ namespace {
 // Just above a carrier boundary.
 float Above(float carrierKHz) { return std::nextafter(carrierKHz, 1000.0f); }
 
-struct Case {
-  const char* what;
-  float carrierKHz;
-  Pairs once;
-  Pairs repeat;
-  std::string decodes;
-};
-
-void ExpectDecodes(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void ExpectExactDecodes(const std::vector<DecodeCase>& cases) {
+  for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(DecodesOf(c.carrierKHz, c.once, c.repeat), c.decodes);
-  }
-}
-
-void ExpectExactDecodes(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(ExactDecodesOf(c.carrierKHz, c.once, c.repeat), c.decodes);
+    EXPECT_EQ(ExactDecodesOf(static_cast<float>(c.carrierKHz), c.once, c.repeat), c.expected);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "analysis/segmentation.h"
 #include "config/listing.h"
 #include "external/external_decoder.h"
@@ -68,6 +70,13 @@ std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& rep
 
 std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat) {
   return DecodesOf(LearnedCode("code", carrierKHz, once, repeat));
+}
+
+void ExpectDecodes(const std::vector<DecodeCase>& cases) {
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodesOf(c.carrierKHz, c.once, c.repeat), c.expected);
+  }
 }
 
 ScopedClaims::ScopedClaims(std::set<std::string> claimed) {

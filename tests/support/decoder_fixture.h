@@ -20,6 +20,18 @@ std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat 
 // the analysis writes for it).
 std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat = {});
 
+// A table row of decoder tests: a code and the decodes it must give.
+struct DecodeCase {
+  const char* what;
+  double carrierKHz;
+  Pairs once;
+  Pairs repeat;
+  std::string expected;
+};
+
+// Checks DecodesOf for every row.
+void ExpectDecodes(const std::vector<DecodeCase>& cases);
+
 // The whole text that the tool writes for the code (name, decodes, frequency
 // line and dump).
 std::string ListingOf(const IrCode& code);
