@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "config/config_image.h"
 #include "analysis/segmentation.h"
+#include "config/config_image.h"
 #include "config/listing.h"
 #include "ircode/ir_code.h"
 

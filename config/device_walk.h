@@ -19,8 +19,11 @@ bool HasIrCode(std::uint32_t actionList);
 // - the walk stops, with an error, once the listing has grown past
 //   kListingLimitBytes or the walk and the analysis have taken more than
 //   kWalkStepLimit steps.
+// The walk stops at the next device, panel, child entry or IR code, so the
+// code being listed when a limit is passed is still listed whole.
 // ListConfigImage holds one for the three device lists; ListDevices makes its
-// own when none is alive.
+// own when none is alive, and uses the one alive otherwise (so a test can set
+// limits of its own around ListConfigImage).
 constexpr long kListingLimitBytes = 40L * 1024 * 1024;
 constexpr std::uint64_t kWalkStepLimit = std::uint64_t{1} << 27;
 
