@@ -227,7 +227,8 @@ class Segmenter {
         continue;
       }
       const int limit = std::min(nextStop_[end + 1], NextSequenceEnd(end + 1));
-      const int longer = spaces_->FirstAbove(end + 1, limit, kOfferRatio * static_cast<double>(longest));
+      const int longer =
+          spaces_->FirstAbove(end + 1, limit, kOfferRatio * static_cast<double>(longest));
       end = longer < limit ? std::min(nextEnd_[longer], limit) : limit;
     }
     return pairCount_;

@@ -19,7 +19,8 @@ std::vector<float> Durations(const cfgtest::IrCode& code) {
   const float unit = TimeUnitUs(code.frequencyWord);
   std::vector<float> durations;
   for (const auto* words : {&code.onceWords, &code.repeatWords}) {
-    for (std::uint16_t word : *words) durations.push_back(static_cast<float>(word * static_cast<double>(unit)));
+    for (std::uint16_t word : *words)
+      durations.push_back(static_cast<float>(word * static_cast<double>(unit)));
   }
   return durations;
 }

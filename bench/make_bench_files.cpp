@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   }
   std::vector<cfgtest::NamedConfig> files;
   files.push_back({"realistic", cfgtest::BuildRealisticConfig()});
-  for (cfgtest::NamedConfig& crafted : cfgtest::CraftedWorstCases()) files.push_back(std::move(crafted));
+  for (cfgtest::NamedConfig& crafted : cfgtest::CraftedWorstCases())
+    files.push_back(std::move(crafted));
   int status = 0;
   for (const cfgtest::NamedConfig& file : files) {
     const auto& bytes = file.config.Bytes();

@@ -42,8 +42,8 @@ bool CopyScratch(std::FILE* scratch, long size, std::string& kept) {
   char buffer[4096];
   long left = size;
   while (left > 0) {
-    const std::size_t want = left < static_cast<long>(sizeof buffer) ? static_cast<std::size_t>(left)
-                                                                      : sizeof buffer;
+    const std::size_t want =
+        left < static_cast<long>(sizeof buffer) ? static_cast<std::size_t>(left) : sizeof buffer;
     const std::size_t got = std::fread(buffer, 1, want, scratch);
     if (got == 0) return false;
     std::fwrite(buffer, 1, got, listing);

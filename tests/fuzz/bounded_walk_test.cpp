@@ -39,7 +39,9 @@ IrCode DumpOnlyCode(std::uint16_t tag) {
   return code;
 }
 
-IrCode JvcCode() { return LearnedCode("Guide", 38.0, JvcFrame(3, 21, true), JvcFrame(3, 21, false)); }
+IrCode JvcCode() {
+  return LearnedCode("Guide", 38.0, JvcFrame(3, 21, true), JvcFrame(3, 21, false));
+}
 
 std::string ListWithin(const ConfigBuilder& config, std::uint64_t stepLimit, long listingLimit) {
   LoadImage(config);
@@ -51,7 +53,8 @@ std::string ListWithin(const ConfigBuilder& config, std::uint64_t stepLimit, lon
 
 TEST(BoundedWalk, ListsAFrameReferencedAgainOnlyOnce) {
   ConfigBuilder config;
-  const std::uint32_t button = config.Button("B", config.IrActions({config.IrCodeRecord(DumpOnlyCode(1))}));
+  const std::uint32_t button =
+      config.Button("B", config.IrActions({config.IrCodeRecord(DumpOnlyCode(1))}));
   const std::uint32_t inner = config.Frame({ButtonChild(button)});
   const std::uint32_t middle = config.Frame({FrameChild(inner), FrameChild(inner)});
   const std::uint32_t outer = config.Frame({FrameChild(middle), FrameChild(middle)});
@@ -61,9 +64,14 @@ TEST(BoundedWalk, ListsAFrameReferencedAgainOnlyOnce) {
   const std::string text = ListConfig(config);
   EXPECT_EQ(text.substr(text.find("\npanel")),
             "\npanel \"P\"\n\t\"B\"\t7000 0001 0000 0000 \n"
-            "\n\tError in frame: " + Hex8(inner) + " listed already"
-            "\n\tError in frame: " + Hex8(middle) + " listed already"
-            "\n\tError in frame: " + Hex8(inner | 0x80000000u) + " listed already");
+            "\n\tError in frame: " +
+                Hex8(inner) +
+                " listed already"
+                "\n\tError in frame: " +
+                Hex8(middle) +
+                " listed already"
+                "\n\tError in frame: " +
+                Hex8(inner | 0x80000000u) + " listed already");
 }
 
 TEST(BoundedWalk, ListsAPanelChainSharedByDevicesOfAnyListOnce) {
@@ -82,8 +90,8 @@ TEST(BoundedWalk, ListsAPanelChainSharedByDevicesOfAnyListOnce) {
   const std::uint32_t deviceY = config.DeviceRecord(y);
   config.SetLists(deviceX, deviceY, 0);
   EXPECT_EQ(ListConfig(config),
-            "\n\nHOME(" + Hex8(deviceX) + ") \"X\"\npanel \"A\"\npanel \"B\"" +
-                "\n\nDEVICE(" + Hex8(deviceY) + ") \"Y\"\nError in panel list: " + Hex8(second) +
+            "\n\nHOME(" + Hex8(deviceX) + ") \"X\"\npanel \"A\"\npanel \"B\"" + "\n\nDEVICE(" +
+                Hex8(deviceY) + ") \"Y\"\nError in panel list: " + Hex8(second) +
                 " listed already" + "\n\nDEVICE(" + Hex8(deviceZ) +
                 ") \"Z\"\nError in panel list: " + Hex8(first) + " listed already");
 }
@@ -96,11 +104,13 @@ TEST(BoundedWalk, ListsACodeReferencedAgainWithTheSameText) {
   const std::uint32_t other = config.IrCodeRecord(DumpOnlyCode(9));
   Device device{"Sat"};
   device.volumeUp = config.IrActions({code, other, code | 0x80000000u});
-  device.firstPanel = config.Panel("P", {ButtonChild(config.Button("G", config.IrActions({code})))});
+  device.firstPanel =
+      config.Panel("P", {ButtonChild(config.Button("G", config.IrActions({code})))});
   config.SetLists(config.DeviceRecord(device), 0, 0);
   const std::string text = ListConfig(config);
   EXPECT_EQ(Occurrences(text, codeText), 3u) << text;
-  EXPECT_NE(text.find("\n\tVol+  " + codeText + ListingOf(DumpOnlyCode(9)) + codeText), std::string::npos);
+  EXPECT_NE(text.find("\n\tVol+  " + codeText + ListingOf(DumpOnlyCode(9)) + codeText),
+            std::string::npos);
 }
 
 TEST(BoundedWalk, AsksALoadedLibraryAgainForEveryReference) {
@@ -143,7 +153,8 @@ TEST(BoundedWalk, StopsOnceTheListingIsTooLong) {
   ConfigBuilder config;
   std::vector<Child> buttons;
   for (std::uint16_t i = 0; i < 100; ++i) {
-    buttons.push_back(ButtonChild(config.Button("B", config.IrActions({config.IrCodeRecord(DumpOnlyCode(i))}))));
+    buttons.push_back(
+        ButtonChild(config.Button("B", config.IrActions({config.IrCodeRecord(DumpOnlyCode(i))}))));
   }
   Device device{"D"};
   device.firstPanel = config.Panel("P", buttons);

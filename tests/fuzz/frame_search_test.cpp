@@ -75,7 +75,8 @@ Code RandomCode(std::mt19937& random) {
   // Runs of one pattern make long frames; the pattern changes now and then.
   int pattern = 0;
   for (int i = 0; i < pairs; ++i) {
-    if (std::uniform_int_distribution<int>(0, 40)(random) == 0) pattern = static_cast<int>(random() % 5);
+    if (std::uniform_int_distribution<int>(0, 40)(random) == 0)
+      pattern = static_cast<int>(random() % 5);
     float mark = kMarks[random() % std::size(kMarks)];
     float space = kSpaces[random() % std::size(kSpaces)];
     if (pattern == 1) space = i % 2 == 0 ? 10.0f : 100.0f;
@@ -103,7 +104,8 @@ TEST(FrameSearch, RangeQueriesOfferTheFramesThatGrowingPairByPairOffers) {
 }
 
 Code FromLearnedCode(const IrCode& code) {
-  Code result{{}, static_cast<int>(code.onceWords.size() / 2),
+  Code result{{},
+              static_cast<int>(code.onceWords.size() / 2),
               static_cast<int>(code.repeatWords.size() / 2)};
   const float unit = TimeUnitUs(code.frequencyWord);
   for (const auto* words : {&code.onceWords, &code.repeatWords}) {
@@ -128,7 +130,8 @@ TEST(FrameSearch, BothWaysListTheSameDecodes) {
   Pairs once = Chained(NecFrame(4, 251, 8, 247), SonyFrame(12, 21, 1));
   once = Chained(once, Rc5Frame(true, 5, 53));
   Pairs repeat;
-  for (int i = 0; i < 12; ++i) repeat = Chained(repeat, i % 2 ? JvcFrame(3, 21, true) : NecRepeatFrame());
+  for (int i = 0; i < 12; ++i)
+    repeat = Chained(repeat, i % 2 ? JvcFrame(3, 21, true) : NecRepeatFrame());
   const Code code = FromLearnedCode(LearnedCode("Chain", 38.0, once, repeat));
   auto decodes = [&](FrameSearch search) {
     return CaptureListing([&] {

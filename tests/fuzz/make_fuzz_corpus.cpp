@@ -39,15 +39,17 @@ ConfigBuilder BrokenRecords() {
   shifted.shiftedLayout = true;
   IrCode unknownFormat = LearnedCode("Other", 38.0, SonyFrame(12, 21, 1));
   unknownFormat.format = 0x5000;
-  const std::uint32_t actions = config.Actions(
-      {{1, config.IrCodeRecord(inconsistent)}, {1, config.IrCodeRecord(shifted)},
-       {1, config.IrCodeRecord(unknownFormat)}, {2, 0}, {1, 0x7FFF0}});
+  const std::uint32_t actions = config.Actions({{1, config.IrCodeRecord(inconsistent)},
+                                                {1, config.IrCodeRecord(shifted)},
+                                                {1, config.IrCodeRecord(unknownFormat)},
+                                                {2, 0},
+                                                {1, 0x7FFF0}});
   Device device{std::string(1, '\xA5')};
   device.action = actions;
   device.left = actions;
-  device.firstPanel = config.Panel("Broken", {ButtonChild(config.Button("Far", 0x7FFF0)),
-                                              ButtonChild(0), FrameChild(0x7FFFF),
-                                              OtherChild(9, 0xFFFFFFFF, 65535, 0)});
+  device.firstPanel =
+      config.Panel("Broken", {ButtonChild(config.Button("Far", 0x7FFF0)), ButtonChild(0),
+                              FrameChild(0x7FFFF), OtherChild(9, 0xFFFFFFFF, 65535, 0)});
   config.SetLists(config.DeviceRecord(device), 0x7FFFFF, 0);
   return config;
 }
@@ -70,14 +72,14 @@ int main(int argc, char** argv) {
   seeds.push_back({"alternating_spaces", OneCodeFile(AlternatingSpacesCode("A", 200, false))});
   seeds.push_back({"peaked_spaces", OneCodeFile(AlternatingSpacesCode("P", 200, true))});
   seeds.push_back({"repeated_code", BuildRepeatedCode(AlternatingSpacesCode("R", 24, true), 1)});
-  seeds.push_back({"nec", OneCodeFile(LearnedCode("NEC", 38.0, NecFrame(4, 251, 8, 247),
-                                                  NecRepeatFrame()))});
+  seeds.push_back(
+      {"nec", OneCodeFile(LearnedCode("NEC", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()))});
   seeds.push_back({"sony20", OneCodeFile(LearnedCode("Sony", 40.0, SonyFrame(20, 5, 26, 73),
                                                      SonyFrame(20, 5, 26, 73)))});
   seeds.push_back({"panasonic", OneCodeFile(LearnedCode("Pana", 37.0,
                                                         PanasonicFrame({2, 32, 176, 0, 1, 177})))});
-  seeds.push_back({"no_carrier", OneCodeFile(LearnedCode("Old", 0.0,
-                                                         {{300, 12000}, {300, 6000}, {300, 60000}}))});
+  seeds.push_back({"no_carrier", OneCodeFile(LearnedCode(
+                                     "Old", 0.0, {{300, 12000}, {300, 6000}, {300, 60000}}))});
   for (const NamedConfig& seed : seeds) {
     const auto& bytes = seed.config.Bytes();
     WriteFileBytes(std::string(argv[1]) + "/" + seed.name + ".ccf",

@@ -46,14 +46,16 @@ IrCode RealisticCode(int index) {
                          Repeated(Rc5Frame(index % 2 == 0, device & 31u, byte & 63u), 2));
     case 6: {
       const std::uint8_t d = device, s = 0, c = byte;
-      return LearnedCode(name, 37.0, PanasonicFrame({2, 32, d, s, c, static_cast<std::uint8_t>(d ^ s ^ c)}));
+      return LearnedCode(name, 37.0,
+                         PanasonicFrame({2, 32, d, s, c, static_cast<std::uint8_t>(d ^ s ^ c)}));
     }
     case 7:
       return LearnedCode(name, 38.0, JvcFrame(device, byte, true),
                          Repeated(JvcFrame(device, byte, false), 2));
     case 8:
-      return LearnedCode(name, 38.0, DenonFrame(device & 31u, byte, false),
-                         Chained(DenonFrame(device & 31u, byte, true), DenonFrame(device & 31u, byte, false)));
+      return LearnedCode(
+          name, 38.0, DenonFrame(device & 31u, byte, false),
+          Chained(DenonFrame(device & 31u, byte, true), DenonFrame(device & 31u, byte, false)));
     case 9:
       return LearnedCode(name, 58.0, RcaFrame(device & 15u, byte));
     case 10:
@@ -62,8 +64,9 @@ IrCode RealisticCode(int index) {
     case 11:
       return LearnedCode(name, 38.0, S42Frame(device, byte), S42Frame(device, byte));
     case 12:
-      return index % 28 == 12 ? LearnedCode(name, 0.0, JerroldFrame(byte & 31u), JerroldFrame(byte & 31u))
-                              : LearnedCode(name, 38.0, Repeated(FurbyFrame((byte * 29u) & 0x1FFFu), 2));
+      return index % 28 == 12
+                 ? LearnedCode(name, 0.0, JerroldFrame(byte & 31u), JerroldFrame(byte & 31u))
+                 : LearnedCode(name, 38.0, Repeated(FurbyFrame((byte * 29u) & 0x1FFFu), 2));
     default:
       return index % 28 == 13
                  ? LearnedCode(name, 38.0, DenonWordFrame((device & 31u) | byte << 5 | 1u << 13))
@@ -111,7 +114,9 @@ ConfigBuilder BuildRealisticConfig(std::size_t targetBytes) {
       nextPanel = config.Panel("Panel " + std::to_string(panelIndex), panelChildren, nextPanel);
     }
     Device device{"Device " + std::to_string(deviceIndex), previous};
-    auto key = [&]() { return config.IrActions({config.IrCodeRecord(RealisticCode(codeIndex++))}); };
+    auto key = [&]() {
+      return config.IrActions({config.IrCodeRecord(RealisticCode(codeIndex++))});
+    };
     device.volumeDown = key();
     device.volumeUp = key();
     device.channelDown = key();
@@ -142,11 +147,13 @@ IrCode AlternatingSpacesCode(const std::string& name, int pairs, bool peakInTheM
 
 ConfigBuilder BuildFrameFanOut(int childCount, int depth) {
   ConfigBuilder config;
-  const std::uint32_t code = config.IrCodeRecord(
-      LearnedCode("Power", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()));
-  std::uint32_t frame = config.Frame({ButtonChild(config.Button("Power", config.IrActions({code})))});
+  const std::uint32_t code =
+      config.IrCodeRecord(LearnedCode("Power", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()));
+  std::uint32_t frame =
+      config.Frame({ButtonChild(config.Button("Power", config.IrActions({code})))});
   for (int level = 1; level < depth; ++level) {
-    frame = config.Frame(std::vector<Child>(static_cast<std::size_t>(childCount), FrameChild(frame)));
+    frame =
+        config.Frame(std::vector<Child>(static_cast<std::size_t>(childCount), FrameChild(frame)));
   }
   const std::uint32_t panel = config.Panel("Fan", {FrameChild(frame)});
   Device device{"Fan out"};
@@ -200,9 +207,10 @@ ConfigBuilder BuildRepeatedCode(const IrCode& code, int listCount) {
 
 ConfigBuilder BuildDeepFrameChain(int depth) {
   ConfigBuilder config;
-  const std::uint32_t code = config.IrCodeRecord(
-      LearnedCode("Deep", 40.0, SonyFrame(12, 21, 1), SonyFrame(12, 21, 1)));
-  std::uint32_t frame = config.Frame({ButtonChild(config.Button("Deep", config.IrActions({code})))});
+  const std::uint32_t code =
+      config.IrCodeRecord(LearnedCode("Deep", 40.0, SonyFrame(12, 21, 1), SonyFrame(12, 21, 1)));
+  std::uint32_t frame =
+      config.Frame({ButtonChild(config.Button("Deep", config.IrActions({code})))});
   for (int level = 1; level < depth; ++level) frame = config.Frame({FrameChild(frame)});
   Device device{"Deep"};
   device.firstPanel = config.Panel("Deep", {FrameChild(frame)});
@@ -223,10 +231,10 @@ std::vector<NamedConfig> CraftedWorstCases() {
   }
   cases.push_back({"alternating_spaces_codes", BuildCodesReferencedOnce(alternating)});
   cases.push_back({"peaked_spaces_codes", BuildCodesReferencedOnce(peaked)});
-  cases.push_back({"repeated_crafted_code",
-                   BuildRepeatedCode(AlternatingSpacesCode("R", 15000, false), 196)});
-  cases.push_back({"repeated_peaked_code",
-                   BuildRepeatedCode(AlternatingSpacesCode("R", 15000, true), 196)});
+  cases.push_back(
+      {"repeated_crafted_code", BuildRepeatedCode(AlternatingSpacesCode("R", 15000, false), 196)});
+  cases.push_back(
+      {"repeated_peaked_code", BuildRepeatedCode(AlternatingSpacesCode("R", 15000, true), 196)});
   cases.push_back({"deep_frame_chain", BuildDeepFrameChain(17000)});
   return cases;
 }
