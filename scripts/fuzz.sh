@@ -25,6 +25,16 @@ mkdir -p "$build/seeds" "$build/corpus" "$build/findings"
 
 # -timeout: an input that takes longer (both listings, sanitized) is a
 # finding; -max_len keeps single inputs small enough to run many.
+# The fuzzer's progress goes to a log; its last lines are shown on a finding.
+log="$build/fuzz.log"
+status=0
 "$build/tests/fuzz/cfgshow_fuzzer" "$build/corpus" "$build/seeds" \
   -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=32768 \
-  -artifact_prefix="$build/findings/" -print_final_stats=1 -close_fd_mask=1
+  -artifact_prefix="$build/findings/" -print_final_stats=1 -close_fd_mask=1 >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 60 "$log"
+  echo "fuzzing found a problem (exit $status); inputs in $build/findings/"
+  exit "$status"
+fi
+grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
+echo "fuzzing: no finding in $seconds s"
