@@ -18,7 +18,6 @@
 namespace cfgtest {
 namespace {
 
-
 const PulseDistance kNecTiming{9000, 4500, 560, 560, 1690, 40000};
 
 Bits NecBits() { return BytesLsbFirst({4, 251, 8, 247}); }
@@ -122,6 +121,68 @@ TEST(LongFrameDecoders, RcaFamily) {
       // RCA device 6, command 153 also has the S24 pattern.
       {"S24 before RCA", 58, RcaFrame(6, 153), {}, "\t(S24):6:153  ?EFC = 001\n"},
   });
+}
+
+// The bit spaces of a frame: pairs 1 to size - 2.
+template <typename Visit>
+void ForEachBitSpace(Pairs& frame, Visit visit) {
+  for (std::size_t i = 1; i + 1 < frame.size(); ++i) visit(frame[i].spaceUs);
+}
+
+// The frame with every bit space a value of its own: the k-th 0 space and the
+// k-th 1 space are the frame's own 0 and 1 spaces plus k x 7 us.
+Pairs WithDistinctBitSpaces(Pairs frame, double zeroUs, double oneUs) {
+  int zeros = 0, ones = 0;
+  ForEachBitSpace(frame, [&](double& space) {
+    space = space > (zeroUs + oneUs) / 2 ? oneUs + 7 * ones++ : zeroUs + 7 * zeros++;
+  });
+  return frame;
+}
+
+// The frame with one 0 space and one 1 space moved close to each other, at
+// 45 % and 55 % of the way from the 0 space to the 1 space: the longest 0 and
+// the shortest 1 space. A threshold between any other two sorted entries
+// reads one of them wrongly.
+Pairs WithCloseCall(Pairs frame, double zeroUs, double oneUs) {
+  bool zeroMoved = false, oneMoved = false;
+  ForEachBitSpace(frame, [&](double& space) {
+    const bool one = space > (zeroUs + oneUs) / 2;
+    bool& moved = one ? oneMoved : zeroMoved;
+    if (!moved) space = zeroUs + (one ? 0.55 : 0.45) * (oneUs - zeroUs);
+    moved = true;
+  });
+  return frame;
+}
+
+// The frame with the spaces of two bit pairs set to the threshold that its
+// sorted spaces low and high give, and to the float just below it; the first
+// reads as a 1, the second as a 0.
+Pairs WithSpacesAtThreshold(Pairs frame, int low, int high, std::size_t onePair,
+                            std::size_t zeroPair) {
+  std::vector<float> spaces;
+  for (const Pair& pair : frame) spaces.push_back(static_cast<float>(pair.spaceUs));
+  std::sort(spaces.begin(), spaces.end());
+  const float threshold = static_cast<float>((static_cast<double>(spaces[low]) + spaces[high]) * 0.5);
+  frame[onePair].spaceUs = threshold;
+  frame[zeroPair].spaceUs = std::nextafter(threshold, 0.0f);
+  return frame;
+}
+
+TEST(LongFrameDecoders, ThresholdsComeFromTheirSortedEntries) {
+  // NEC takes the mean of entries 7 and 24. With every bit space distinct,
+  // two spaces placed between the 0 and the 1 spaces are set on either side
+  // of it: bits 1 and 2 of the device then read 1 and 0.
+  Pairs nec = WithDistinctBitSpaces(NecFrame(4, 251, 8, 247), 560, 1690);
+  nec[2].spaceUs = nec[3].spaceUs = 1100;
+  EXPECT_EQ(ExactDecodesOf(38.0f, WithSpacesAtThreshold(nec, 7, 24, 2, 3), NecRepeatFrame()),
+            "\t(NEC):2.251:8  EFC=053");
+
+  // Old Panasonic (entries 10 and 11) and the RCA family (11 and 12) take the
+  // longest 0 space and the shortest 1 space of their complemented bits.
+  EXPECT_EQ(ExactDecodesOf(38.0f, WithCloseCall(OldPanasonicFrame(3, 10), 870, 2600)),
+            "\t(Old Panasonic):3:10  EFC = 152 ? 136 ? 160");
+  EXPECT_EQ(ExactDecodesOf(58.0f, WithCloseCall(RcaFrame(5, 48), 1000, 2000)),
+            "\t(RCA):5:48   ?EFC = 147");
 }
 
 TEST(LongFrameDecoders, S24LineBreakComesBeforeTheFrequency) {
