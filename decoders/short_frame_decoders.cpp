@@ -57,6 +57,15 @@ constexpr float kX10OneSpaceUs = 6500.0f;
 constexpr std::uint32_t kX10HalfMask = 31;
 constexpr int kX10HalfBits = 5;
 
+// The JVC1/s16 and JVC2/s16a decodes: the first byte is the device, the
+// second the command, whose EFC follows.
+void PrintDeviceCommand(SignalContext& context, const char* protocolName, int device,
+                        int command) {
+  if (ClaimedByExternalDecoder(protocolName)) return;
+  std::fprintf(context.out, "\t(%s):%d:%d  EFC=%03d", protocolName, device, command,
+               FunctionCode(command));
+}
+
 }  // namespace
 
 void DecodeJvc1Family(SignalContext& context) {
@@ -82,10 +91,7 @@ void DecodeJvc1Family(SignalContext& context) {
     return;
   }
 
-  const bool jvc1 = context.carrierKHz > kJvc1MinCarrierKHz;
-  if (ClaimedByExternalDecoder(jvc1 ? "JVC1" : "s16")) return;
-  std::fputs(jvc1 ? "\t(JVC1)" : "\t(s16)", context.out);
-  std::fprintf(context.out, ":%d:%d  EFC=%03d", b0, b1, FunctionCode(b1));
+  PrintDeviceCommand(context, context.carrierKHz > kJvc1MinCarrierKHz ? "JVC1" : "s16", b0, b1);
 }
 
 void DecodeJvc2Family(SignalContext& context) {
@@ -105,10 +111,7 @@ void DecodeJvc2Family(SignalContext& context) {
     return;
   }
 
-  const bool jvc2 = context.carrierKHz > kJvc2MinCarrierKHz;
-  if (ClaimedByExternalDecoder(jvc2 ? "JVC2" : "s16a")) return;
-  std::fputs(jvc2 ? "\t(JVC2)" : "\t(s16a)", context.out);
-  std::fprintf(context.out, ":%d:%d  EFC=%03d", b0, b1, FunctionCode(b1));
+  PrintDeviceCommand(context, context.carrierKHz > kJvc2MinCarrierKHz ? "JVC2" : "s16a", b0, b1);
 }
 
 void DecodeDenonSharp(SignalContext& context) {
