@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTool = fs::path(CFGSHOW_BINARY).make_preferred();
+const fs::path kTool = ToolPath();
 const fs::path kExamples = fs::path(CFGSHOW_EXAMPLES_DIR).make_preferred();
 
 struct ProgramRun {
