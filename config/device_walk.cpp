@@ -10,8 +10,6 @@
 #include "ircode/ir_code.h"
 
 struct WalkLimits::State {
-  std::unordered_set<std::uint32_t> listedPanels;
-  std::unordered_set<std::uint32_t> listedFrames;
   std::uint64_t walkSteps = 0;
   std::uint64_t analysisStepsAtStart = AnalysisSteps();
   std::uint64_t stepLimit = kWalkStepLimit;
@@ -147,7 +145,7 @@ struct ChildList {
 
 // Lists a panel's children depth first. Frames nest to any depth the file
 // holds, so the walk keeps its own stack; a frame already open on the current
-// path, or listed before, is not entered again.
+// path is not entered again.
 void ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
   std::vector<ChildList> open{{firstEntry, count, 0, 0}};
   std::unordered_set<std::uint32_t> framesOnPath;
@@ -170,11 +168,6 @@ void ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
         std::fprintf(listing, "\n\tError in frame: %08X contains itself", frame);
         continue;
       }
-      if (!activeWalk->listedFrames.insert(frame & kAddressMask).second) {
-        framesOnPath.erase(frame & kAddressMask);
-        std::fprintf(listing, "\n\tError in frame: %08X listed already", frame);
-        continue;
-      }
       const std::uint32_t childCount = ReadChecked(frame + kFrameChildCount, 1);
       open.push_back({frame + kFrameChildren, childCount, 0, frame & kAddressMask});
     } else {
@@ -183,10 +176,11 @@ void ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
   }
 }
 
-// A panel listed before, on this device's chain or another's, ends the chain.
+// A panel met again on the same chain ends the chain.
 void ListPanels(std::uint32_t panel) {
+  std::unordered_set<std::uint32_t> chain;
   while (panel != 0 && StepWithRoom()) {
-    if (!activeWalk->listedPanels.insert(panel & kAddressMask).second) {
+    if (!chain.insert(panel & kAddressMask).second) {
       std::fprintf(listing, "\nError in panel list: %08X listed already", panel);
       return;
     }

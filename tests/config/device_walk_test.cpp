@@ -182,7 +182,8 @@ TEST_F(DeviceWalk, EndsDeviceAndPanelChainsThatComeBack) {
 
 TEST_F(DeviceWalk, DoesNotEnterAFrameThatContainsItself) {
   // Frame A holds a button and frame B; B holds A again and a button. B,
-  // referenced from the panel once more, is not listed a second time.
+  // referenced from the panel once more, is listed again in full there: it is
+  // no longer open on the path, and then A inside it is not (only B is).
   const std::uint32_t frameB = config.Frame({FrameChild(0), ButtonChild(Button("In B", 2))});
   const std::uint32_t frameA = config.Frame({ButtonChild(Button("In A", 1)), FrameChild(frameB)});
   config.Put32(frameB + ConfigBuilder::kFrameChildren + ConfigBuilder::kChildRecord, frameA);
@@ -196,8 +197,8 @@ TEST_F(DeviceWalk, DoesNotEnterAFrameThatContainsItself) {
   const std::string inB = "\n\t\"In B\"" + CodeText(2);
   EXPECT_EQ(text.substr(text.find("\npanel")),
             "\npanel \"Main\"" + inA + "\n\tError in frame: " + Hex8(frameA) + " contains itself" +
-                inB + "\n\tError in frame: " + Hex8(self) + " contains itself" +
-                "\n\tError in frame: " + Hex8(frameB) + " listed already");
+                inB + "\n\tError in frame: " + Hex8(self) + " contains itself" + inA +
+                "\n\tError in frame: " + Hex8(frameB) + " contains itself" + inB);
 }
 
 TEST_F(DeviceWalk, WalksFramesNestedDeeperThanAnyStack) {

@@ -51,7 +51,7 @@ std::string ListWithin(const ConfigBuilder& config, std::uint64_t stepLimit, lon
   });
 }
 
-TEST(BoundedWalk, ListsAFrameReferencedAgainOnlyOnce) {
+TEST(BoundedWalk, ListsAFrameAtEveryPlaceThatRefersToIt) {
   ConfigBuilder config;
   const std::uint32_t button =
       config.Button("B", config.IrActions({config.IrCodeRecord(DumpOnlyCode(1))}));
@@ -62,19 +62,12 @@ TEST(BoundedWalk, ListsAFrameReferencedAgainOnlyOnce) {
   device.firstPanel = config.Panel("P", {FrameChild(outer), FrameChild(inner | 0x80000000u)});
   config.SetLists(config.DeviceRecord(device), 0, 0);
   const std::string text = ListConfig(config);
-  EXPECT_EQ(text.substr(text.find("\npanel")),
-            "\npanel \"P\"\n\t\"B\"\t7000 0001 0000 0000 \n"
-            "\n\tError in frame: " +
-                Hex8(inner) +
-                " listed already"
-                "\n\tError in frame: " +
-                Hex8(middle) +
-                " listed already"
-                "\n\tError in frame: " +
-                Hex8(inner | 0x80000000u) + " listed already");
+  std::string buttons;
+  for (int i = 0; i < 4 + 1; ++i) buttons += "\n\t\"B\"\t7000 0001 0000 0000 \n";
+  EXPECT_EQ(text.substr(text.find("\npanel")), "\npanel \"P\"" + buttons);
 }
 
-TEST(BoundedWalk, ListsAPanelChainSharedByDevicesOfAnyListOnce) {
+TEST(BoundedWalk, ListsAPanelChainSharedByDevicesOfAnyListAtEachDevice) {
   ConfigBuilder config;
   const std::uint32_t second = config.Panel("B", {});
   const std::uint32_t first = config.Panel("A", {}, second);
@@ -89,11 +82,10 @@ TEST(BoundedWalk, ListsAPanelChainSharedByDevicesOfAnyListOnce) {
   y.next = deviceZ;
   const std::uint32_t deviceY = config.DeviceRecord(y);
   config.SetLists(deviceX, deviceY, 0);
-  EXPECT_EQ(ListConfig(config),
-            "\n\nHOME(" + Hex8(deviceX) + ") \"X\"\npanel \"A\"\npanel \"B\"" + "\n\nDEVICE(" +
-                Hex8(deviceY) + ") \"Y\"\nError in panel list: " + Hex8(second) +
-                " listed already" + "\n\nDEVICE(" + Hex8(deviceZ) +
-                ") \"Z\"\nError in panel list: " + Hex8(first) + " listed already");
+  EXPECT_EQ(ListConfig(config), "\n\nHOME(" + Hex8(deviceX) + ") \"X\"\npanel \"A\"\npanel \"B\"" +
+                                    "\n\nDEVICE(" + Hex8(deviceY) + ") \"Y\"\npanel \"B\"" +
+                                    "\n\nDEVICE(" + Hex8(deviceZ) +
+                                    ") \"Z\"\npanel \"A\"\npanel \"B\"");
 }
 
 TEST(BoundedWalk, ListsACodeReferencedAgainWithTheSameText) {
