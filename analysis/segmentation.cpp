@@ -165,7 +165,7 @@ class Segmenter {
         context_.framePairs = kX10GroupPairs;
         context_.frame = &context_.durations[2 * (i - (kX10GroupPairs - 1))];
         decoders_.longMarkDecoder(context_);
-        ++analysisSteps;
+        analysisSteps += 1 + kX10GroupPairs;
       }
       shortMarks = 0;
     }
@@ -298,7 +298,7 @@ class Segmenter {
     for (std::size_t i = 0; i < decoders_.frameDecoderCount; ++i) {
       decoders_.frameDecoders[i](context_);
     }
-    analysisSteps += decoders_.frameDecoderCount;
+    analysisSteps += decoders_.frameDecoderCount + std::min(pairs, kFullySortedFramePairs);
   }
 
   static void FillExtremes(std::vector<float>& sorted, int pairs, const Extremes& extremes) {
@@ -332,6 +332,11 @@ void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders, FrameSe
 }
 
 void AnalyzeSignal(SignalContext& context) {
-  if (ExternalDecoderLoaded()) RunExternalDecoder(context);
+  if (ExternalDecoderLoaded()) {
+    // Every call hands the library the whole code.
+    const int calls = RunExternalDecoder(context);
+    analysisSteps += static_cast<std::uint64_t>(calls) *
+                     (1 + static_cast<std::uint64_t>(context.oncePairs + context.repeatPairs));
+  }
   AnalyzeFrames(context, BuiltInDecoders());
 }

@@ -1,6 +1,7 @@
 // Frames that do not carry one bit in every space: Sony (the bit in the width
 // of each mark), bi-phase signals (RC5 and other Manchester codes) and Furby
 // (one bit in every fourth duration).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -37,6 +38,7 @@ constexpr float kSonyMinSpaceUs = 300.0f;
 constexpr float kSonyMaxSpaceUs = 800.0f;
 // Frames of this many bits or more carry a device above the command.
 constexpr int kSonyMinDeviceFrameBits = 9;
+constexpr int kSonyStoredBits = 64;
 constexpr int kSonyExtendedFrameBits = 20;
 constexpr int kSonyCommandBits = 7;
 constexpr std::uint32_t kSonyCommandMask = 0x7F;
@@ -76,7 +78,9 @@ void DecodeSony(SignalContext& context) {
   if (!SonyThreshold(context, &threshold)) return;
 
   const int bitCount = context.framePairs - 1;
-  DecodeThresholdBits(context, kSonyFirstBitMark, bitCount, threshold, kSpaceAfterMark);
+  // Only the stored bits are read, so later samples need no decoding.
+  DecodeThresholdBits(context, kSonyFirstBitMark, std::min(bitCount, kSonyStoredBits), threshold,
+                      kSpaceAfterMark);
   const std::uint32_t word = LowWord(context);
 
   char name[24];

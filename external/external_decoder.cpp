@@ -88,13 +88,14 @@ bool NextExternalDecode(const SignalContext& context, std::int32_t* durations,
   return true;
 }
 
-void RunExternalDecoder(const SignalContext& context) {
+int RunExternalDecoder(const SignalContext& context) {
   std::int32_t decodeState[2] = {0, 0};
   const int durationCount = 2 * (context.oncePairs + context.repeatPairs);
   std::vector<std::int32_t> durations(static_cast<std::size_t>(durationCount) + 1);
   for (int i = 0; i < durationCount; ++i) {
     durations[i] = static_cast<std::int32_t>(context.durations[i]);
   }
-  while (NextExternalDecode(context, durations.data(), decodeState)) {
-  }
+  int calls = 1;
+  while (NextExternalDecode(context, durations.data(), decodeState)) ++calls;
+  return calls;
 }

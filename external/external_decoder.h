@@ -17,8 +17,9 @@ void UseExternalDecoder(QuillonEntry quillon, ProtocolSupportLevelEntry supportL
 // 0 when the library is absent or does not handle the protocol.
 std::int32_t ExternalSupports(const char* protocolName);
 
-// Prints every decode that the library finds in the code, a line each.
-void RunExternalDecoder(const SignalContext& context);
+// Prints every decode that the library finds in the code, a line each;
+// returns the number of calls made to the library.
+int RunExternalDecoder(const SignalContext& context);
 
 // One call of the library's decode entry and the line for its result; false
 // when the library reports no further decode.

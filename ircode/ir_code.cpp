@@ -30,13 +30,9 @@ constexpr std::uint32_t kFormatWithoutCarrier = 0x0100;
 // One frequency-word step of the learned time unit, in microseconds.
 constexpr double kTimeUnitStepUs = 0.241246;
 
-// Decodes longer than this are not kept for repeated references.
-constexpr long kMemoTextLimit = 64 * 1024;
-
 IrCodeMemo* activeMemo = nullptr;
 
-// Copies the first size bytes of the scratch file to the listing; returns them
-// too when they are few enough to keep.
+// Copies the first size bytes of the scratch file to the listing and keeps them.
 bool CopyScratch(std::FILE* scratch, long size, std::string& kept) {
   std::rewind(scratch);
   char buffer[4096];
@@ -47,10 +43,10 @@ bool CopyScratch(std::FILE* scratch, long size, std::string& kept) {
     const std::size_t got = std::fread(buffer, 1, want, scratch);
     if (got == 0) return false;
     std::fwrite(buffer, 1, got, listing);
-    if (size <= kMemoTextLimit) kept.append(buffer, got);
+    kept.append(buffer, got);
     left -= static_cast<long>(got);
   }
-  return size <= kMemoTextLimit;
+  return true;
 }
 
 // Runs the analysis, or lists the decodes of an earlier analysis of the same

@@ -145,12 +145,25 @@ IrCode AlternatingSpacesCode(const std::string& name, int pairs, bool peakInTheM
   return code;
 }
 
-ConfigBuilder BuildFrameFanOut(int childCount, int depth) {
+IrCode ZeroSpacesCode(const std::string& name, int pairs) {
+  IrCode code;
+  code.name = name;
+  code.frequencyWord = FrequencyWordFor(38.0);
+  for (int i = 0; i < pairs; ++i) {
+    code.onceWords.push_back(i % 2 == 0 ? 10 : 20);
+    code.onceWords.push_back(0);
+  }
+  return code;
+}
+
+ConfigBuilder BuildFrameFanOut(int childCount, int depth, bool buttonAtTheBottom) {
   ConfigBuilder config;
-  const std::uint32_t code =
-      config.IrCodeRecord(LearnedCode("Power", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()));
-  std::uint32_t frame =
-      config.Frame({ButtonChild(config.Button("Power", config.IrActions({code})))});
+  std::uint32_t frame = config.Frame({});
+  if (buttonAtTheBottom) {
+    const std::uint32_t code = config.IrCodeRecord(
+        LearnedCode("Power", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()));
+    frame = config.Frame({ButtonChild(config.Button("Power", config.IrActions({code})))});
+  }
   for (int level = 1; level < depth; ++level) {
     frame =
         config.Frame(std::vector<Child>(static_cast<std::size_t>(childCount), FrameChild(frame)));
@@ -205,6 +218,18 @@ ConfigBuilder BuildRepeatedCode(const IrCode& code, int listCount) {
   return config;
 }
 
+ConfigBuilder BuildSharedActionList(const IrCode& code, int buttonCount) {
+  ConfigBuilder config;
+  const std::uint32_t actions =
+      config.IrActions(std::vector<std::uint32_t>(kMaxActions, config.IrCodeRecord(code)));
+  std::vector<Child> children;
+  for (int i = 0; i < buttonCount; ++i) children.push_back(ButtonChild(config.Button("B", actions)));
+  Device device{"Repeats"};
+  device.firstPanel = config.Panel("Repeats", children);
+  config.SetLists(0, config.DeviceRecord(device), 0);
+  return config;
+}
+
 ConfigBuilder BuildDeepFrameChain(int depth) {
   ConfigBuilder config;
   const std::uint32_t code =
@@ -222,6 +247,7 @@ std::vector<NamedConfig> CraftedWorstCases() {
   // Sizes chosen to fill but not pass 512 KiB.
   std::vector<NamedConfig> cases;
   cases.push_back({"frame_fan_out", BuildFrameFanOut(kMaxChildren, 225)});
+  cases.push_back({"empty_frame_fan_out", BuildFrameFanOut(kMaxChildren, 225, false)});
   cases.push_back({"shared_panel_chain", BuildSharedPanelChain(3000, 24000)});
   std::vector<IrCode> alternating;
   std::vector<IrCode> peaked;
@@ -236,6 +262,11 @@ std::vector<NamedConfig> CraftedWorstCases() {
   cases.push_back(
       {"repeated_peaked_code", BuildRepeatedCode(AlternatingSpacesCode("R", 15000, true), 196)});
   cases.push_back({"deep_frame_chain", BuildDeepFrameChain(17000)});
+  std::vector<IrCode> zeroSpaces;
+  for (int i = 0; i < 8; ++i) zeroSpaces.push_back(ZeroSpacesCode("Z" + std::to_string(i), 16000));
+  cases.push_back({"zero_spaces_codes", BuildCodesReferencedOnce(zeroSpaces)});
+  cases.push_back(
+      {"repeated_zero_spaces_code", BuildSharedActionList(ZeroSpacesCode("Z", 16000), 40)});
   return cases;
 }
 

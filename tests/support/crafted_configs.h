@@ -29,9 +29,15 @@ ConfigBuilder BuildRealisticConfig(std::size_t targetBytes = kFullFileBytes);
 // the decoders as well.
 IrCode AlternatingSpacesCode(const std::string& name, int pairs, bool peakInTheMiddle);
 
+// A learned code of marks alternating between two widths and spaces of 0:
+// no space is an end, so every start grows one frame to the end of the code,
+// and every such frame is a pulse-width frame of as many bits as it has pairs.
+IrCode ZeroSpacesCode(const std::string& name, int pairs);
+
 // Frames whose children all point at the next frame, depth frames deep: a
-// walk that lists every reference lists childCount^depth frames.
-ConfigBuilder BuildFrameFanOut(int childCount, int depth);
+// walk that lists every reference lists childCount^depth frames. The deepest
+// frame holds a button with an IR code, or nothing.
+ConfigBuilder BuildFrameFanOut(int childCount, int depth, bool buttonAtTheBottom = true);
 
 // deviceCount devices whose first panel is the same chain of panelCount
 // panels.
@@ -43,6 +49,10 @@ ConfigBuilder BuildCodesReferencedOnce(const std::vector<IrCode>& codes);
 // One learned code referenced from listCount action lists of 255 IR actions
 // each, one list per button.
 ConfigBuilder BuildRepeatedCode(const IrCode& code, int listCount);
+
+// One learned code referenced buttonCount x 255 times: every button of the
+// panel shares one action list of 255 IR actions.
+ConfigBuilder BuildSharedActionList(const IrCode& code, int buttonCount);
 
 // A chain of depth frames, each holding the next as its only child.
 ConfigBuilder BuildDeepFrameChain(int depth);
