@@ -9,7 +9,9 @@
 //   unterminated                    one decode whose name and text fill their
 //                                   buffers without a terminating NUL
 // Every ProtocolSupportLevel query is appended to the file named by
-// CFGSHOW_STANDIN_LOG, when that is set.
+// CFGSHOW_STANDIN_LOG, when that is set. A script is read once per process
+// (the first time its path is seen), so that a run offering millions of
+// frames does not read it millions of times.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +33,15 @@ namespace {
 
 constexpr int kTextBufferSize = 255;
 
-std::vector<std::string> ScriptLines() {
-  std::vector<std::string> lines;
+const std::vector<std::string>& ScriptLines() {
+  static std::string readPath;
+  static std::vector<std::string> lines;
   const char* path = std::getenv("CFGSHOW_STANDIN_SCRIPT");
-  if (path == nullptr) return lines;
-  std::ifstream script(path);
+  const std::string current = path != nullptr ? path : "";
+  if (current == readPath) return lines;
+  readPath = current;
+  lines.clear();
+  std::ifstream script(current);
   for (std::string line; std::getline(script, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) lines.push_back(line);

@@ -1,89 +1,19 @@
-// Writes the fuzzer's seed corpus into a folder: small configuration files
-// laid out by the test builders, each showing one kind of structure the walk
-// and the analysis meet.
+// Writes the fuzzer's seed corpus into a folder.
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "tests/support/config_builder.h"
-#include "tests/support/crafted_configs.h"
-#include "tests/support/example_config.h"
+#include "tests/support/fuzz_seeds.h"
 #include "tests/support/listing_capture.h"
-#include "tests/support/signal_builder.h"
-
-namespace {
-
-using namespace cfgtest;
-
-ConfigBuilder OneCodeFile(const IrCode& code) { return BuildCodesReferencedOnce({code}); }
-
-ConfigBuilder Cycles() {
-  ConfigBuilder config;
-  const std::uint32_t frame = config.Frame({FrameChild(0), OtherChild(7, 0x1234, 1, 2)});
-  config.Put32(frame + ConfigBuilder::kFrameChildren + ConfigBuilder::kChildRecord, frame);
-  const std::uint32_t panel = config.Panel("Loop", {FrameChild(frame)});
-  config.Put32(panel + ConfigBuilder::kNextLink, panel);
-  Device device{"Cycle"};
-  device.firstPanel = panel;
-  const std::uint32_t address = config.DeviceRecord(device);
-  config.Put32(address + ConfigBuilder::kNextLink, address | 0x80000000u);
-  config.SetLists(address, address, address);
-  return config;
-}
-
-ConfigBuilder BrokenRecords() {
-  ConfigBuilder config;
-  IrCode inconsistent = LearnedCode("Bad", 38.0, NecFrame(1, 2, 3, 4));
-  inconsistent.totalAdjust = 6;
-  IrCode shifted = LearnedCode("Shifted", 36.0, Rc5Frame(false, 5, 53), Rc5Frame(true, 5, 53));
-  shifted.shiftedLayout = true;
-  IrCode unknownFormat = LearnedCode("Other", 38.0, SonyFrame(12, 21, 1));
-  unknownFormat.format = 0x5000;
-  const std::uint32_t actions = config.Actions({{1, config.IrCodeRecord(inconsistent)},
-                                                {1, config.IrCodeRecord(shifted)},
-                                                {1, config.IrCodeRecord(unknownFormat)},
-                                                {2, 0},
-                                                {1, 0x7FFF0}});
-  Device device{std::string(1, '\xA5')};
-  device.action = actions;
-  device.left = actions;
-  device.firstPanel =
-      config.Panel("Broken", {ButtonChild(config.Button("Far", 0x7FFF0)), ButtonChild(0),
-                              FrameChild(0x7FFFF), OtherChild(9, 0xFFFFFFFF, 65535, 0)});
-  config.SetLists(config.DeviceRecord(device), 0x7FFFFF, 0);
-  return config;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("use: make_fuzz_corpus folder\n", stderr);
     return 1;
   }
-  std::vector<NamedConfig> seeds;
-  seeds.push_back({"example", BuildExampleConfig()});
-  seeds.push_back({"realistic_small", BuildRealisticConfig(24 * 1024)});
-  seeds.push_back({"cycles", Cycles()});
-  seeds.push_back({"broken_records", BrokenRecords()});
-  seeds.push_back({"fan_out", BuildFrameFanOut(3, 4)});
-  seeds.push_back({"shared_panels", BuildSharedPanelChain(4, 5)});
-  seeds.push_back({"deep_frames", BuildDeepFrameChain(40)});
-  seeds.push_back({"alternating_spaces", OneCodeFile(AlternatingSpacesCode("A", 200, false))});
-  seeds.push_back({"peaked_spaces", OneCodeFile(AlternatingSpacesCode("P", 200, true))});
-  seeds.push_back({"repeated_code", BuildRepeatedCode(AlternatingSpacesCode("R", 24, true), 1)});
-  seeds.push_back(
-      {"nec", OneCodeFile(LearnedCode("NEC", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()))});
-  seeds.push_back({"sony20", OneCodeFile(LearnedCode("Sony", 40.0, SonyFrame(20, 5, 26, 73),
-                                                     SonyFrame(20, 5, 26, 73)))});
-  seeds.push_back({"panasonic", OneCodeFile(LearnedCode("Pana", 37.0,
-                                                        PanasonicFrame({2, 32, 176, 0, 1, 177})))});
-  seeds.push_back({"no_carrier", OneCodeFile(LearnedCode(
-                                     "Old", 0.0, {{300, 12000}, {300, 6000}, {300, 60000}}))});
-  for (const NamedConfig& seed : seeds) {
+  for (const cfgtest::NamedConfig& seed : cfgtest::FuzzSeeds()) {
     const auto& bytes = seed.config.Bytes();
-    WriteFileBytes(std::string(argv[1]) + "/" + seed.name + ".ccf",
-                   std::string(bytes.begin(), bytes.end()));
+    cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + seed.name + ".ccf",
+                            std::string(bytes.begin(), bytes.end()));
   }
   return 0;
 }
