@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int kMaxStoredBits = 64;
-constexpr int kBiphaseLongLevelOneClass = 5;
 
 void StoreBit(SignalContext& context, int k) {
   context.bits[k / 8] = static_cast<std::uint8_t>(context.bits[k / 8] | (1u << (k % 8)));
@@ -17,16 +16,6 @@ void AddToClass(SignalContext& context, int slot, float duration) {
 }
 
 }  // namespace
-
-std::uint32_t LowWord(const SignalContext& context) {
-  const std::uint8_t* b = context.bits;
-  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-std::uint32_t HighWord(const SignalContext& context) {
-  const std::uint8_t* b = context.bits;
-  return b[4] | (b[5] << 8) | (b[6] << 16) | (static_cast<std::uint32_t>(b[7]) << 24);
-}
 
 void ResetStats(SignalContext& context) {
   std::memset(context.bits, 0, sizeof context.bits);

@@ -1,6 +1,16 @@
 #pragma once
 #include "analysis/signal_context.h"
 
+// The neighbour of each sample of DecodeThresholdBits: pulse-distance codes
+// sample spaces and pair them with the mark before, pulse-width codes sample
+// marks and pair them with the space after.
+constexpr int kMarkBeforeSpace = -1;
+constexpr int kSpaceAfterMark = +1;
+
+// The class of DecodeBiphaseBits's statistics that counts the long durations
+// at level 1.
+constexpr int kBiphaseLongLevelOneClass = 5;
+
 // Clears the bits, oneCount and the class statistics.
 void ResetStats(SignalContext& context);
 
@@ -19,6 +29,6 @@ void DecodeQuadBits(SignalContext& context, int position, int bitCount, float th
 // Bi-phase decoding from the duration at position, whose level is startLevel
 // (halfLimits[level] is the half-bit limit of that level). Returns the number
 // of bits decoded, or 0 when the durations are not a bi-phase sequence.
-// counts[5] is the number of long durations at level 1.
+// counts[kBiphaseLongLevelOneClass] is the number of long durations at level 1.
 int DecodeBiphaseBits(SignalContext& context, int position, int durationCount, int startLevel,
                       const float halfLimits[2]);

@@ -4,9 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "decoders/decoders.h"
-#include "external/external_decoder.h"
-
 namespace {
 
 // A frame ends where a space is more than this many times the space before it.
@@ -22,16 +19,6 @@ constexpr double kNextStartRatio = 8.0;
 // X10 groups: a mark at least this long closes a group of short-mark pairs.
 constexpr float kX10LongMarkUs = 10400.0f;
 constexpr int kX10GroupPairs = 12;
-
-constexpr FrameDecoder kFrameDecoders[] = {
-    DecodePanasonic, DecodeNec,       DecodeOldPanasonic, DecodeS42,
-    DecodeRcaFamily, DecodeJvc1Family, DecodeJvc2Family,  DecodeDenonSharp,
-    DecodePhase,     DecodeSony,      DecodeJerrold,      DecodeFurby,
-};
-
-std::uint64_t analysisSteps = 0;
-
-constexpr DecoderTable kBuiltInDecoders = {kFrameDecoders, std::size(kFrameDecoders), DecodeX10};
 
 // The shortest, longest and longest-but-one values of a growing frame.
 struct Extremes {
@@ -127,23 +114,12 @@ class RangeExtremes {
 
 class Segmenter {
  public:
-  Segmenter(SignalContext& context, const DecoderTable& decoders, FrameSearch search)
-      : context_(context),
-        decoders_(decoders),
-        pairCount_(context.oncePairs + context.repeatPairs),
-        sortedMarks_(static_cast<std::size_t>(std::max(pairCount_, 1))),
-        sortedSpaces_(static_cast<std::size_t>(std::max(pairCount_, 1))) {
-    context_.sortedMarks = sortedMarks_.data();
-    context_.sortedSpaces = sortedSpaces_.data();
+  Segmenter(SignalContext& context, FrameDecoders& decoders, FrameSearch search)
+      : context_(context), decoders_(decoders), pairCount_(context.oncePairs + context.repeatPairs) {
     if (search == FrameSearch::kRangeQueries ||
         (search == FrameSearch::kAuto && pairCount_ > kRangeQueryPairs)) {
       PrepareRangeQueries();
     }
-  }
-
-  ~Segmenter() {
-    context_.sortedMarks = nullptr;
-    context_.sortedSpaces = nullptr;
   }
 
   void OfferFrames() {
@@ -164,8 +140,8 @@ class Segmenter {
       if (shortMarks > kX10GroupPairs - 2) {
         context_.framePairs = kX10GroupPairs;
         context_.frame = &context_.durations[2 * (i - (kX10GroupPairs - 1))];
-        decoders_.longMarkDecoder(context_);
-        analysisSteps += 1 + kX10GroupPairs;
+        decoders_.OfferLongMarkGroup(context_);
+        context_.workSteps += 1 + kX10GroupPairs;
       }
       shortMarks = 0;
     }
@@ -198,7 +174,7 @@ class Segmenter {
       }
       if (SpaceJumps(end, kFrameStopRatio)) break;
     }
-    analysisSteps += static_cast<std::uint64_t>(end - start);
+    context_.workSteps += static_cast<std::uint64_t>(end - start);
     return end;
   }
 
@@ -213,7 +189,7 @@ class Segmenter {
   int GrowFramesByRanges(int start) {
     int end = nextEnd_[start + 1];
     while (end < pairCount_) {
-      ++analysisSteps;
+      ++context_.workSteps;
       float longest = 0.0f;
       float secondLongest = 0.0f;
       spaces_->TwoLongest(start, end, longest, secondLongest);
@@ -245,7 +221,7 @@ class Segmenter {
     marks_ = std::make_unique<RangeExtremes>(context_.durations, 0, pairCount_);
     spaces_ = std::make_unique<RangeExtremes>(context_.durations, 1, pairCount_);
     // Four tables of about log2(pairs) rows each.
-    analysisSteps += static_cast<std::uint64_t>(pairCount_) * (2 + 4 * marks_->Rows());
+    context_.workSteps += static_cast<std::uint64_t>(pairCount_) * (2 + 4 * marks_->Rows());
     // nextEnd_[i], nextStop_[i]: the first end (stop) at or after pair i, or
     // the pair count. Whether a pair ends or stops a frame does not depend on
     // where the frame starts.
@@ -259,15 +235,11 @@ class Segmenter {
   }
 
   void OfferByRanges(int start, int end, float longestSpace, float secondLongestSpace) {
-    Extremes marks(0.0f);
-    Extremes spaces(0.0f);
-    if (end - start + 1 > kFullySortedFramePairs) {
-      marks.shortest = marks_->Shortest(start, end);
-      marks_->TwoLongest(start, end, marks.longest, marks.secondLongest);
-      spaces.shortest = spaces_->Shortest(start, end);
-      spaces.longest = longestSpace;
-      spaces.secondLongest = secondLongestSpace;
-    }
+    Extremes marks(marks_->Shortest(start, end));
+    marks_->TwoLongest(start, end, marks.longest, marks.secondLongest);
+    Extremes spaces(spaces_->Shortest(start, end));
+    spaces.longest = longestSpace;
+    spaces.secondLongest = secondLongestSpace;
     Offer(start, end, marks, spaces);
   }
 
@@ -284,34 +256,18 @@ class Segmenter {
     const int pairs = end - start + 1;
     context_.framePairs = pairs;
     context_.frame = &context_.durations[2 * start];
-    if (pairs <= kFullySortedFramePairs) {
-      for (int j = 0; j < pairs; ++j) {
-        sortedMarks_[j] = Mark(start + j);
-        sortedSpaces_[j] = Space(start + j);
-      }
-      std::sort(sortedMarks_.begin(), sortedMarks_.begin() + pairs);
-      std::sort(sortedSpaces_.begin(), sortedSpaces_.begin() + pairs);
-    } else {
-      FillExtremes(sortedMarks_, pairs, marks);
-      FillExtremes(sortedSpaces_, pairs, spaces);
-    }
-    for (std::size_t i = 0; i < decoders_.frameDecoderCount; ++i) {
-      decoders_.frameDecoders[i](context_);
-    }
-    analysisSteps += decoders_.frameDecoderCount + std::min(pairs, kFullySortedFramePairs);
-  }
-
-  static void FillExtremes(std::vector<float>& sorted, int pairs, const Extremes& extremes) {
-    sorted[0] = extremes.shortest;
-    sorted[pairs - 2] = extremes.secondLongest;
-    sorted[pairs - 1] = extremes.longest;
+    context_.sortedMarks.Reset(context_.frame, pairs, marks.shortest, marks.longest,
+                               marks.secondLongest);
+    context_.sortedSpaces.Reset(context_.frame + 1, pairs, spaces.shortest, spaces.longest,
+                                spaces.secondLongest);
+    decoders_.OfferFrame(context_);
+    context_.workSteps += static_cast<std::uint64_t>(decoders_.FrameDecoderCount()) +
+                          static_cast<std::uint64_t>(std::min(pairs, kFullySortedFramePairs));
   }
 
   SignalContext& context_;
-  const DecoderTable& decoders_;
+  FrameDecoders& decoders_;
   const int pairCount_;
-  std::vector<float> sortedMarks_;
-  std::vector<float> sortedSpaces_;
   // Only for the search by range queries.
   std::unique_ptr<RangeExtremes> marks_;
   std::unique_ptr<RangeExtremes> spaces_;
@@ -321,22 +277,8 @@ class Segmenter {
 
 }  // namespace
 
-const DecoderTable& BuiltInDecoders() { return kBuiltInDecoders; }
-
-std::uint64_t AnalysisSteps() { return analysisSteps; }
-
-void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders, FrameSearch search) {
+void OfferFrames(SignalContext& context, FrameDecoders& decoders, FrameSearch search) {
   Segmenter segmenter(context, decoders, search);
   segmenter.OfferFrames();
   segmenter.OfferX10Groups();
-}
-
-void AnalyzeSignal(SignalContext& context) {
-  if (ExternalDecoderLoaded()) {
-    // Every call hands the library the whole code.
-    const int calls = RunExternalDecoder(context);
-    analysisSteps += static_cast<std::uint64_t>(calls) *
-                     (1 + static_cast<std::uint64_t>(context.oncePairs + context.repeatPairs));
-  }
-  AnalyzeFrames(context, BuiltInDecoders());
 }

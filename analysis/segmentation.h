@@ -1,26 +1,23 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 #include "analysis/signal_context.h"
 
-using FrameDecoder = void (*)(SignalContext& context);
-
-// The decoders that the segmentation offers frames to: the frame decoders, in
-// their fixed order, for every plausible frame, and the X10 decoder for every
-// 12-pair group closed by a very long mark.
-struct DecoderTable {
-  const FrameDecoder* frameDecoders;
-  std::size_t frameDecoderCount;
-  FrameDecoder longMarkDecoder;
+// What the segmentation offers the frames of a code to: every plausible frame
+// to the frame decoders, and every 12-pair group closed by a very long mark to
+// the X10 decoder.
+class FrameDecoders {
+ public:
+  virtual ~FrameDecoders() = default;
+  // How many decoders each frame is offered to (each offer counts that many
+  // steps of work, and as many more as the frame has pairs, up to
+  // kFullySortedFramePairs).
+  virtual int FrameDecoderCount() const = 0;
+  // framePairs, frame and the sorted marks and spaces describe the frame.
+  virtual void OfferFrame(SignalContext& context) = 0;
+  // framePairs is 12 and frame the group's first mark; no sorted durations.
+  virtual void OfferLongMarkGroup(SignalContext& context) = 0;
 };
-
-// The built-in decoders in their fixed order.
-const DecoderTable& BuiltInDecoders();
-
-// Analyses one learned code: the external decoder first (when loaded), then
-// every candidate frame offered to the built-in decoders.
-void AnalyzeSignal(SignalContext& context);
 
 // How the frames of a code are found. Both ways offer the same frames in the
 // same order: pair by pair, every candidate frame is grown one pair at a
@@ -29,11 +26,8 @@ void AnalyzeSignal(SignalContext& context);
 // kAuto takes range queries for codes of more than 256 pairs.
 enum class FrameSearch { kAuto, kPairByPair, kRangeQueries };
 
-// The same with a decoder table of the caller's, without the external pass.
-void AnalyzeFrames(SignalContext& context, const DecoderTable& decoders,
-                   FrameSearch search = FrameSearch::kAuto);
-
-// Analysis steps done since the program started: one for every pair that a
-// growing frame takes in and one for every decoder call. The listing walk
-// bounds its work with it.
-std::uint64_t AnalysisSteps();
+// Cuts the code in the context into candidate frames and offers them, then
+// offers its long-mark groups. Adds the steps of work to context.workSteps:
+// one for every pair that a growing frame takes in, and the offers' steps.
+void OfferFrames(SignalContext& context, FrameDecoders& decoders,
+                 FrameSearch search = FrameSearch::kAuto);

@@ -1,28 +1,53 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
+#include <vector>
 
-// Frames of at most this many pairs reach the decoders with fully sorted marks
-// and spaces. For a longer frame only the entries that a decoder of any frame
-// size reads are filled: entry 0 (the shortest), framePairs - 2 (the longest
-// but one) and framePairs - 1 (the longest).
+// Frames of at most this many pairs can hand out every entry of their sorted
+// marks and spaces. A longer frame has only the shortest (entry 0), the
+// longest but one and the longest: the entries that a decoder of any frame
+// size reads.
 constexpr std::int32_t kFullySortedFramePairs = 64;
+
+// One kind of duration (marks or spaces) of the frame under analysis, in
+// ascending order. The extremes are set for every frame; the other entries
+// are sorted the first time one is asked for.
+class SortedDurations {
+ public:
+  // The entry k of the sorted durations: always for 0, count - 2 and
+  // count - 1; for other entries only when the frame has at most
+  // kFullySortedFramePairs pairs (else NaN, which no comparison passes).
+  float operator[](int k);
+
+  // For the segmentation: a new frame's durations (every second value from
+  // first) and extremes. secondLongest is -1 for a frame of one pair.
+  void Reset(const float* first, int count, float shortest, float longest, float secondLongest);
+
+ private:
+  const float* first_ = nullptr;
+  int count_ = 0;
+  float shortest_ = 0;
+  float longest_ = 0;
+  float secondLongest_ = 0;
+  bool sorted_ = false;
+  float scratch_[kFullySortedFramePairs] = {};
+};
 
 // Carries one learned code through its analysis.
 struct SignalContext {
-  std::FILE* out = nullptr;
   const float* durations = nullptr;  // mark, space, ... in microseconds
   float carrierKHz = 0.0f;           // 0 for a code without carrier
   std::int32_t oncePairs = 0;
   std::int32_t repeatPairs = 0;
-  std::int32_t framePairs = 0;    // pairs of the frame under analysis
-  const float* frame = nullptr;   // the frame's first mark (position 0)
-  float* sortedMarks = nullptr;   // the frame's marks, ascending
-  float* sortedSpaces = nullptr;  // the frame's spaces, ascending
-  std::uint8_t bits[8] = {};      // decoded bit k: bits[k / 8] & (1 << k % 8)
+  std::int32_t framePairs = 0;   // pairs of the frame under analysis
+  const float* frame = nullptr;  // the frame's first mark (position 0)
+  SortedDurations sortedMarks;   // the frame's marks, ascending
+  SortedDurations sortedSpaces;  // the frame's spaces, ascending
+  std::uint8_t bits[8] = {};     // decoded bit k: bits[k / 8] & (1 << k % 8)
   std::int32_t oneCount = 0;
   std::int32_t counts[8] = {};
   float means[8] = {};
+  // Steps of work done by the analysis, for the listing's work limit.
+  std::uint64_t workSteps = 0;
 };
 
 // Decoded bits 0..31 (LowWord) and 32..63 (HighWord), first bit least significant.

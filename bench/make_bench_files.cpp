@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/crafted_configs.h"
-#include "tests/support/listing_capture.h"
+#include "tests/support/file_bytes.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,11 +1,6 @@
 #include "config/config_image.h"
 
-#include <cstdio>
 #include <cstring>
-
-#include "config/listing.h"
-
-ConfigImage configImage;
 
 namespace {
 
@@ -33,58 +28,34 @@ const char* GlyphNameOf(std::uint8_t glyph) {
 
 }  // namespace
 
-void LoadConfigBytes(const std::uint8_t* data, std::size_t size) {
+ConfigImage::ConfigImage() : bytes_(kConfigImageSize + 1 + kLabelMaxLength, 0) {}
+
+void ConfigImage::Load(const std::uint8_t* data, std::size_t size) {
   if (size > kConfigImageSize) size = kConfigImageSize;
-  std::memset(configImage.bytes, 0, sizeof configImage.bytes);
-  if (size > 0) std::memcpy(configImage.bytes, data, size);
-  configImage.loadedByteCount = static_cast<std::int32_t>(size);
+  std::memset(bytes_.data(), 0, bytes_.size());
+  if (size > 0) std::memcpy(bytes_.data(), data, size);
+  loaded_ = static_cast<std::uint32_t>(size);
 }
 
-bool LoadConfigFile(const char* name) {
-  std::memset(configImage.bytes, 0, sizeof configImage.bytes);
-  configImage.loadedByteCount = 0;
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) return false;
-  std::size_t count = std::fread(configImage.bytes, 1, kConfigImageSize, file);
-  std::fclose(file);
-  configImage.loadedByteCount = static_cast<std::int32_t>(count);
-  return true;
-}
-
-std::uint8_t PeekByte(std::uint32_t address) {
-  address &= kAddressMask;
-  return address < kConfigImageSize ? configImage.bytes[address] : 0;
-}
-
-std::uint32_t ReadChecked(std::uint32_t address, int width) {
-  address &= kAddressMask;
-  if (address > static_cast<std::uint32_t>(configImage.loadedByteCount)) {
-    std::fputs("Error in address", listing);
-    return 0;
-  }
+std::uint32_t ConfigImage::Value(std::uint32_t address, int width) const {
   std::uint32_t value = 0;
   for (int i = 0; i < width; ++i) {
-    // Bytes past the loaded count are the image's zero fill.
-    value = value * 256 + PeekByte(address + static_cast<std::uint32_t>(i));
+    value = value * 256 + Peek(address + static_cast<std::uint32_t>(i));
   }
   return value;
 }
 
-void PrintLabel(std::uint32_t address) {
-  address &= kAddressMask;
-  if (address > static_cast<std::uint32_t>(configImage.loadedByteCount)) {
-    std::fprintf(listing, "Error in string address 0x%X", address);
-    return;
+Label ConfigImage::LabelAt(std::uint32_t address) const {
+  Label label;
+  label.address = address & kAddressMask;
+  if (label.address > loaded_) {
+    label.beyondFile = true;
+    return label;
   }
-  const unsigned length = PeekByte(address);
-  std::fputc('"', listing);
-  const char* glyphName = length == 1 ? GlyphNameOf(PeekByte(address + 1)) : nullptr;
-  if (glyphName != nullptr) {
-    std::fputs(glyphName, listing);
-  } else {
-    unsigned char text[255];
-    for (unsigned i = 0; i < length; ++i) text[i] = PeekByte(address + 1 + i);
-    std::fwrite(text, 1, length, listing);
-  }
-  std::fputc('"', listing);
+  // The address is within the image, and the padding past it holds the
+  // longest label's text.
+  label.length = bytes_[label.address];
+  label.text = bytes_.data() + label.address + 1;
+  if (label.length == 1) label.glyphName = GlyphNameOf(label.text[0]);
+  return label;
 }

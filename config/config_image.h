@@ -1,34 +1,54 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
-
 // The configuration file held whole: its first 512 KiB, zero-filled past the
 // bytes that were loaded. Addresses are byte offsets into the file; bit 31 of
 // an address is ignored by every reader. All integers are big-endian.
-constexpr std::uint32_t kConfigImageSize = 0x80000;
-constexpr std::uint32_t kAddressMask = 0x7FFFFFFF;
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
-struct ConfigImage {
-  std::uint8_t bytes[kConfigImageSize];
-  std::int32_t loadedByteCount;
+#include "config/file_format.h"
+
+// A label as stored at its address: a length byte, then the text.
+struct Label {
+  std::uint32_t address = 0;      // bit 31 cleared
+  bool beyondFile = false;        // the address lies past the loaded bytes: no label there
+  const char* glyphName = nullptr;  // a one-byte label that the remote draws as a symbol
+  const std::uint8_t* text = nullptr;  // the stored bytes (valid while the image lives)
+  std::uint8_t length = 0;
 };
 
-extern ConfigImage configImage;
+class ConfigImage {
+ public:
+  ConfigImage();
 
-// Reads at most kConfigImageSize bytes of the named file; false when it cannot
-// be opened (errno tells why), and the image is then empty.
-bool LoadConfigFile(const char* name);
+  // Replaces the image with the first kConfigImageSize of the given bytes.
+  void Load(const std::uint8_t* data, std::size_t size);
 
-// Replaces the image with the given bytes (at most kConfigImageSize of them).
-void LoadConfigBytes(const std::uint8_t* data, std::size_t size);
+  std::uint32_t LoadedByteCount() const { return loaded_; }
+  const std::uint8_t* Bytes() const { return bytes_.data(); }
 
-// Big-endian unsigned integer of 1, 2 or 4 bytes. An address past the loaded
-// bytes writes "Error in address" to the listing and yields 0.
-std::uint32_t ReadChecked(std::uint32_t address, int width);
+  // A checked read at the address fails: it lies past the loaded bytes (an
+  // address equal to the loaded count is still accepted).
+  bool Beyond(std::uint32_t address) const { return (address & kAddressMask) > loaded_; }
 
-// One byte, silently; 0 past the image.
-std::uint8_t PeekByte(std::uint32_t address);
+  // One byte; 0 past the image.
+  std::uint8_t Peek(std::uint32_t address) const {
+    address &= kAddressMask;
+    return address < kConfigImageSize ? bytes_[address] : 0;
+  }
 
-// Writes the length-prefixed label at the address in double quotes; a label of
-// one glyph byte is spelled out by name.
-void PrintLabel(std::uint32_t address);
+  // Big-endian unsigned integer of 1, 2 or 4 bytes; bytes past the loaded
+  // ones read as 0. Reports nothing: see Beyond.
+  std::uint32_t Value(std::uint32_t address, int width) const;
+
+  Label LabelAt(std::uint32_t address) const;
+
+  // The header's capability word (bytes past the end read as 0).
+  std::uint32_t Capabilities() const { return Value(kHeaderCapabilities, 4); }
+
+ private:
+  // Room past the image for the longest label, so that a label's text can
+  // always be handed out in place.
+  std::vector<std::uint8_t> bytes_;
+  std::uint32_t loaded_ = 0;
+};

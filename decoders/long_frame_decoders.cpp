@@ -6,17 +6,17 @@
 // position 3 and the frame has two pairs more than bits. A space at or above
 // the threshold between the short and the long space is a 1.
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 #include "analysis/bit_decoding.h"
 #include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
+#include "ircode/number_text.h"
 
 namespace {
 
 constexpr int kFirstBitSpace = 3;     // position of the first bit's space
-constexpr int kMarkBeforeSpace = -1;  // neighbour of each sampled space
 constexpr int kFramingPairs = 2;      // leading pair and final pair
 
 void DecodeBitSpaces(SignalContext& context, int bitCount, float threshold) {
@@ -34,7 +34,10 @@ bool HighFieldComplementsLow(std::uint32_t high, std::uint32_t low, int width) {
   return Field(high + low + 1u, 0, width) == 0;
 }
 
-unsigned long Hex(std::uint32_t word) { return static_cast<unsigned long>(word); }
+// The decoded bits 0..63 as one number.
+std::uint64_t AllBits(const SignalContext& context) {
+  return std::uint64_t{HighWord(context)} << 32 | LowWord(context);
+}
 
 }  // namespace
 
@@ -59,7 +62,7 @@ constexpr std::uint8_t kPanasonicVendorLow = 2;
 constexpr std::uint8_t kPanasonicVendorHigh = 0x20;
 }  // namespace
 
-void DecodePanasonic(SignalContext& context) {
+void DecodePanasonic(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kPanasonicPairs) return;
   const float threshold =
       Midpoint(context.frame[kPanasonicZeroSpace], context.frame[kPanasonicOneSpace]);
@@ -73,17 +76,14 @@ void DecodePanasonic(SignalContext& context) {
                           bytes[kPanasonicVendorHighByte] == kPanasonicVendorHigh &&
                           bytes[kPanasonicCheckByte] == (device ^ subdevice ^ function);
 
-  if (ClaimedByExternalDecoder("PANASONIC")) return;
-  std::fputs("\t(PANASONIC)", context.out);
-  if (!consistent) {
-    std::fprintf(context.out, " Error %04lX%08lX ", Hex(HighWord(context)), Hex(LowWord(context)));
-  }
-  if (subdevice == 0) {
-    std::fprintf(context.out, ":%d:%d", device, function);
-  } else {
-    std::fprintf(context.out, ":%d.%d:%d", device, subdevice, function);
-  }
-  std::fprintf(context.out, " EFC = %03d", FunctionCode(function));
+  if (ClaimedByLibrary(out, "PANASONIC")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kPanasonic, "PANASONIC");
+  decode.hasErrorWord = !consistent;
+  decode.errorWord = AllBits(context);
+  decode.device = device;
+  decode.subdevice = subdevice;
+  decode.function = function;
+  decode.AddEfc(FunctionCode(function));
 }
 
 // ---------------------------------------------------------------------------
@@ -109,7 +109,7 @@ constexpr int kNecCheckedNibble = 0xF0;
 constexpr int kNecUnitNibble = 0x0F;
 }  // namespace
 
-void DecodeNec(SignalContext& context) {
+void DecodeNec(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kNecPairs) return;
   const float threshold =
       Midpoint(context.sortedSpaces[kNecShortSpaceEntry], context.sortedSpaces[kNecLongSpaceEntry]);
@@ -122,18 +122,20 @@ void DecodeNec(SignalContext& context) {
   const int check = bytes[kNecCheckByte];
   const char* name = context.repeatPairs == kNecRepeatPairs ? "NEC" : "NEC2";
 
-  if (ClaimedByExternalDecoder(name)) return;
-  std::fprintf(context.out, "\t(%s)", name);
+  if (ClaimedByLibrary(out, name)) return;
+  Decode& decode = AddDecode(out, DecodeForm::kNec, name);
   if (check != 255 - command) {
     if ((((~command) ^ check) & kNecCheckedNibble) == 0) {
-      std::fprintf(context.out, " Unit=%d ", check & kNecUnitNibble);
+      decode.unit = check & kNecUnitNibble;
     } else {
-      std::fprintf(context.out, " Error 0x%lX ", Hex(LowWord(context)));
+      decode.hasErrorWord = true;
+      decode.errorWord = LowWord(context);
     }
   }
-  std::fprintf(context.out, ":%d", device);
-  if (subdevice != 255 - device) std::fprintf(context.out, ".%d", subdevice);
-  std::fprintf(context.out, ":%d  EFC=%03d", command, FunctionCode(command));
+  decode.device = device;
+  decode.subdevice = subdevice;
+  decode.function = command;
+  decode.AddEfc(FunctionCode(command));
 }
 
 // ---------------------------------------------------------------------------
@@ -152,7 +154,7 @@ constexpr int kOldPanasonicFunctionBits = 6;
 constexpr int kOldPanasonicDataBits = kOldPanasonicDeviceBits + kOldPanasonicFunctionBits;
 }  // namespace
 
-void DecodeOldPanasonic(SignalContext& context) {
+void DecodeOldPanasonic(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kOldPanasonicPairs) return;
   const float threshold = Midpoint(context.sortedSpaces[kOldPanasonicShortSpaceEntry],
                                    context.sortedSpaces[kOldPanasonicLongSpaceEntry]);
@@ -165,15 +167,18 @@ void DecodeOldPanasonic(SignalContext& context) {
   const bool consistent =
       HighFieldComplementsLow(word >> kOldPanasonicDataBits, word, kOldPanasonicDataBits);
 
-  if (ClaimedByExternalDecoder("Old Panasonic")) return;
-  std::fputs("\t(Old Panasonic)", context.out);
-  if (!consistent) std::fprintf(context.out, " Error 0x%lX ", Hex(word));
-  std::fprintf(context.out, ":%d:%d", device, function);
+  if (ClaimedByLibrary(out, "Old Panasonic")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kOldPanasonic, "Old Panasonic");
+  decode.hasErrorWord = !consistent;
+  decode.errorWord = word;
+  decode.device = device;
+  decode.function = function;
   if (device == function) {
-    std::fprintf(context.out, "  EFC=%03d", FunctionCode((127 - function) * 2));
+    decode.AddEfc(FunctionCode((127 - function) * 2));
   } else {
-    std::fprintf(context.out, "  EFC = %03d ? %03d ? %03d", FunctionCode(63 - function),
-                 FunctionCode(127 - function), FunctionCode(191 - function));
+    decode.AddEfc(FunctionCode(63 - function));
+    decode.AddEfc(FunctionCode(127 - function));
+    decode.AddEfc(FunctionCode(191 - function));
   }
 }
 
@@ -198,7 +203,7 @@ constexpr int kS42CommandHighShift = 6;
 constexpr int kS42CommandCheckShift = 2;
 }  // namespace
 
-void DecodeS42(SignalContext& context) {
+void DecodeS42(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kS42Pairs) return;
   const float threshold =
       Midpoint(context.sortedSpaces[kS42ShortSpaceEntry], context.sortedSpaces[kS42LongSpaceEntry]);
@@ -214,11 +219,13 @@ void DecodeS42(SignalContext& context) {
       HighFieldComplementsLow(low >> kS42DeviceBits, device, kS42DeviceBits) &&
       (high >> kS42CommandCheckShift) == static_cast<std::uint32_t>(255 - command);
 
-  if (ClaimedByExternalDecoder("s42")) return;
-  std::fputs("\t(s42)", context.out);
-  if (!consistent) std::fprintf(context.out, " Error 0x%03lX%08lX ", Hex(high), Hex(low));
-  std::fprintf(context.out, ":%d:%d  EFC=%03d", static_cast<int>(device), command,
-               FunctionCode(255 - command));
+  if (ClaimedByLibrary(out, "s42")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kS42, "s42");
+  decode.hasErrorWord = !consistent;
+  decode.errorWord = AllBits(context);
+  decode.device = device;
+  decode.function = command;
+  decode.AddEfc(FunctionCode(255 - command));
 }
 
 // ---------------------------------------------------------------------------
@@ -251,23 +258,24 @@ bool IsS24(const std::uint8_t* bytes) {
          (deviceByte >> kNibbleBits) == kNibble - (deviceByte & kNibble);
 }
 
-void PrintS24(SignalContext& context) {
-  if (ClaimedByExternalDecoder("S24")) return;
-  const int device = context.bits[kS24DeviceByte] & kNibble;
-  const int command = context.bits[kS24CommandByte];
-  std::fprintf(context.out, "\t(S24):%d:%d  ?EFC = %03d\n", device, command, FunctionCode(command));
+void AddS24Decode(const SignalContext& context, DecodeOutput& out) {
+  if (ClaimedByLibrary(out, "S24")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kS24, "S24");
+  decode.device = context.bits[kS24DeviceByte] & kNibble;
+  decode.function = context.bits[kS24CommandByte];
+  decode.AddEfc(FunctionCode(context.bits[kS24CommandByte]));
 }
 
 }  // namespace
 
-void DecodeRcaFamily(SignalContext& context) {
+void DecodeRcaFamily(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kRcaPairs) return;
   const float threshold =
       Midpoint(context.sortedSpaces[kRcaShortSpaceEntry], context.sortedSpaces[kRcaLongSpaceEntry]);
   DecodeBitSpaces(context, kRcaBits, threshold);
 
   if (IsS24(context.bits)) {
-    PrintS24(context);
+    AddS24Decode(context, out);
     return;
   }
 
@@ -278,18 +286,125 @@ void DecodeRcaFamily(SignalContext& context) {
   const int efcByte = 255 - static_cast<int>(Field(word, kRcaDeviceBits, kRcaCommandBits));
 
   const char* name = rca ? "RCA" : "Emerson";
-  if (ClaimedByExternalDecoder(name)) return;
-  std::fprintf(context.out, "\t(%s)", name);
-  if (!consistent) std::fprintf(context.out, " Error 0x%lX ", Hex(word));
+  if (ClaimedByLibrary(out, name)) return;
+  Decode& decode = AddDecode(out, DecodeForm::kRcaEmerson, name);
+  decode.hasErrorWord = !consistent;
+  decode.errorWord = word;
   if (rca) {
     // First decoded bit most significant.
     const std::uint32_t reversed = ReverseBits32(word);
-    std::fprintf(
-        context.out, ":%d:%d ", static_cast<int>(reversed >> (32 - kRcaDeviceBits)),
-        static_cast<int>(Field(reversed, 32 - kRcaDeviceBits - kRcaCommandBits, kRcaCommandBits)));
+    decode.device = reversed >> (32 - kRcaDeviceBits);
+    decode.function = Field(reversed, 32 - kRcaDeviceBits - kRcaCommandBits, kRcaCommandBits);
   } else {
-    std::fprintf(context.out, ":%d:%d", static_cast<int>(Field(word, 0, kEmersonFieldBits)),
-                 static_cast<int>(Field(word, kEmersonFieldBits, kEmersonFieldBits)));
+    decode.device = Field(word, 0, kEmersonFieldBits);
+    decode.function = Field(word, kEmersonFieldBits, kEmersonFieldBits);
   }
-  std::fprintf(context.out, "  ?EFC = %03d", FunctionCode(efcByte));
+  decode.AddEfc(FunctionCode(efcByte));
+}
+
+// ---------------------------------------------------------------------------
+// The pieces of the listing. The blanks around error words, the double blank
+// before most EFCs and the single one before Panasonic's are those of the
+// listing as it has always been printed.
+
+namespace {
+
+void AppendEfc(std::string& text, const char* label, int efc) {
+  text += label;
+  AppendZeroPadded(text, static_cast<std::uint64_t>(efc), 3);
+}
+
+void AppendDeviceFunction(std::string& text, const Decode& decode) {
+  text += ':';
+  AppendDecimal(text, decode.device);
+  text += ':';
+  AppendDecimal(text, decode.function);
+}
+
+}  // namespace
+
+void AppendLongFrameDecodeText(const Decode& decode, std::string& text) {
+  text += "\t(";
+  text += decode.protocol;
+  text += ')';
+  switch (decode.form) {
+    case DecodeForm::kPanasonic:
+      if (decode.hasErrorWord) {
+        text += " Error ";
+        AppendHex(text, decode.errorWord >> 32, 4);
+        AppendHex(text, decode.errorWord & 0xFFFFFFFFu, 8);
+        text += ' ';
+      }
+      text += ':';
+      AppendDecimal(text, decode.device);
+      if (decode.subdevice != 0) {
+        text += '.';
+        AppendDecimal(text, decode.subdevice);
+      }
+      text += ':';
+      AppendDecimal(text, decode.function);
+      AppendEfc(text, " EFC = ", decode.efc[0]);
+      break;
+    case DecodeForm::kNec:
+      if (decode.unit != kNoNumber) {
+        text += " Unit=";
+        AppendDecimal(text, decode.unit);
+        text += ' ';
+      } else if (decode.hasErrorWord) {
+        text += " Error 0x";
+        AppendHex(text, decode.errorWord);
+        text += ' ';
+      }
+      text += ':';
+      AppendDecimal(text, decode.device);
+      // A subdevice that is the complement of the device is not shown.
+      if (decode.subdevice != 255 - decode.device) {
+        text += '.';
+        AppendDecimal(text, decode.subdevice);
+      }
+      text += ':';
+      AppendDecimal(text, decode.function);
+      AppendEfc(text, "  EFC=", decode.efc[0]);
+      break;
+    case DecodeForm::kOldPanasonic:
+      if (decode.hasErrorWord) {
+        text += " Error 0x";
+        AppendHex(text, decode.errorWord);
+        text += ' ';
+      }
+      AppendDeviceFunction(text, decode);
+      if (decode.efcCount == 1) {
+        AppendEfc(text, "  EFC=", decode.efc[0]);
+      } else {
+        AppendEfc(text, "  EFC = ", decode.efc[0]);
+        AppendEfc(text, " ? ", decode.efc[1]);
+        AppendEfc(text, " ? ", decode.efc[2]);
+      }
+      break;
+    case DecodeForm::kS42:
+      if (decode.hasErrorWord) {
+        text += " Error 0x";
+        AppendHex(text, decode.errorWord >> 32, 3);
+        AppendHex(text, decode.errorWord & 0xFFFFFFFFu, 8);
+        text += ' ';
+      }
+      AppendDeviceFunction(text, decode);
+      AppendEfc(text, "  EFC=", decode.efc[0]);
+      break;
+    case DecodeForm::kS24:
+      AppendDeviceFunction(text, decode);
+      AppendEfc(text, "  ?EFC = ", decode.efc[0]);
+      text += '\n';  // the S24 piece has always ended its line itself
+      break;
+    default:  // kRcaEmerson
+      if (decode.hasErrorWord) {
+        text += " Error 0x";
+        AppendHex(text, decode.errorWord);
+        text += ' ';
+      }
+      AppendDeviceFunction(text, decode);
+      if (decode.protocol == "RCA") text += ' ';  // an RCA decode has always had one more blank
+      AppendEfc(text, "  ?EFC = ", decode.efc[0]);
+      break;
+  }
 }

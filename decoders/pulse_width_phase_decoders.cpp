@@ -3,12 +3,13 @@
 // (one bit in every fourth duration).
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 #include "analysis/bit_decoding.h"
 #include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
+#include "ircode/number_text.h"
 
 namespace {
 
@@ -27,12 +28,11 @@ constexpr double kAlikeRatio = 1.5;
 namespace {
 constexpr std::int32_t kSonyMinPairs = 6;  // lead-in pair and at least 5 bits
 constexpr int kSonyFirstBitMark = 2;       // the mark of pair 1
-constexpr int kSpaceAfterMark = +1;        // neighbour of each sampled mark
 // When the bit marks are all of one width (all 0 or all 1), the threshold is
 // a fixed width, trusted only for a Sony-like carrier and timing.
 constexpr float kSonyFixedThresholdUs = 800.0f;
-constexpr float kSonyMinCarrierKHz = 36.0f;
-constexpr float kSonyMaxCarrierKHz = 44.0f;
+constexpr double kSonyMinCarrierKHz = 36.0;
+constexpr double kSonyMaxCarrierKHz = 44.0;
 constexpr float kSonyMaxBitMarkUs = 2000.0f;
 constexpr float kSonyMinSpaceUs = 300.0f;
 constexpr float kSonyMaxSpaceUs = 800.0f;
@@ -50,7 +50,7 @@ constexpr std::uint32_t kSonyExtensionMask = 0xFF;
 
 // The mark width that separates 0 from 1 bits, or false when the frame's
 // marks do not make a Sony frame.
-bool SonyThreshold(const SignalContext& context, float* threshold) {
+bool SonyThreshold(SignalContext& context, float* threshold) {
   const int longestButOne = context.framePairs - 2;  // the lead-in mark is the longest
   const float shortestMark = context.sortedMarks[0];
   const float longestBitMark = context.sortedMarks[longestButOne];
@@ -69,7 +69,7 @@ bool SonyThreshold(const SignalContext& context, float* threshold) {
 
 }  // namespace
 
-void DecodeSony(SignalContext& context) {
+void DecodeSony(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs < kSonyMinPairs) return;
   // Every space but the longest, the trailing gap, is close to the shortest.
   const int longestButOne = context.framePairs - 2;
@@ -83,24 +83,24 @@ void DecodeSony(SignalContext& context) {
                       kSpaceAfterMark);
   const std::uint32_t word = LowWord(context);
 
-  char name[24];
-  std::snprintf(name, sizeof name, "SONY%d", bitCount);
-  if (ClaimedByExternalDecoder(name)) return;
-  std::fprintf(context.out, "\t(%s):", name);
+  const std::string name = "SONY" + std::to_string(bitCount);
+  if (ClaimedByLibrary(out, name.c_str())) return;
+  Decode& decode = AddDecode(out, DecodeForm::kSony, name.c_str());
+  decode.bitCount = bitCount;
   if (bitCount < kSonyMinDeviceFrameBits) {
-    std::fprintf(context.out, ":%d", static_cast<int>(word & kSonyShortFrameCommandMask));
+    decode.function = word & kSonyShortFrameCommandMask;
     return;
   }
   if (bitCount == kSonyExtendedFrameBits) {
-    std::fprintf(context.out, "%d.%d",
-                 static_cast<int>((word >> kSonyExtendedDeviceShift) & kSonyExtendedDeviceMask),
-                 static_cast<int>((word >> kSonyExtensionShift) & kSonyExtensionMask));
+    decode.device = (word >> kSonyExtendedDeviceShift) & kSonyExtendedDeviceMask;
+    decode.subdevice = (word >> kSonyExtensionShift) & kSonyExtensionMask;
   } else {
-    std::fprintf(context.out, "%d", static_cast<int>(word >> kSonyCommandBits));
+    decode.device = word >> kSonyCommandBits;
   }
   const int command = static_cast<int>(word & kSonyCommandMask);
-  std::fprintf(context.out, ":%d  EFC = %03d ? %03d", command, FunctionCode(255 - command),
-               FunctionCode(127 - command));
+  decode.function = command;
+  decode.AddEfc(FunctionCode(255 - command));
+  decode.AddEfc(FunctionCode(127 - command));
 }
 
 // ---------------------------------------------------------------------------
@@ -118,7 +118,6 @@ constexpr int kPhaseFirstSpace = 1;
 constexpr int kPhaseFirstDecodedMark = 2;  // the mark of pair 1
 constexpr int kSpaceLevel = 0;
 constexpr int kMarkLevel = 1;
-constexpr int kLongMarkCountSlot = 5;  // counts[] slot of the long marks met
 constexpr int kPhaseMinBits = 5;
 constexpr int kRc5Bits = 12;
 constexpr int kRc5FieldBitShift = 11;  // in the reversed bits
@@ -128,38 +127,34 @@ constexpr std::uint32_t kRc5CommandMask = 0x3F;
 constexpr int kRc5CommandFirstBit = 6;   // decoded bits 6..11 are the command
 constexpr int kRc5CommandWidening = 64;  // a 6-bit command widened to 8 bits
 
-void PrintRc5(SignalContext& context) {
+void AddRc5Decode(const SignalContext& context, DecodeOutput& out) {
   const std::uint32_t word = LowWord(context);
   // The decoded bits in the order sent, the first one most significant.
   const std::uint32_t sent = ReverseBits32(word) >> (32 - kRc5Bits);
-  if (ClaimedByExternalDecoder("RC5")) return;
-  std::fprintf(context.out, "\t(RC5):%d:%d",
-               static_cast<int>((sent >> kRc5SystemShift) & kRc5SystemMask),
-               static_cast<int>(sent & kRc5CommandMask));
-  if (((sent >> kRc5FieldBitShift) & 1u) != 0) std::fputs(" ODD", context.out);
+  if (ClaimedByLibrary(out, "RC5")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kRc5, "RC5");
+  decode.device = (sent >> kRc5SystemShift) & kRc5SystemMask;
+  decode.function = sent & kRc5CommandMask;
+  decode.toggle = ((sent >> kRc5FieldBitShift) & 1u) != 0;
   // The command bits with the first sent as the least significant; an EFC
   // for each of the four ways of widening them to a byte.
   const int command = static_cast<int>(word >> kRc5CommandFirstBit);
-  std::fprintf(context.out, "  ?EFC %03d ? %03d ? %03d ? %03d", FunctionCode(command),
-               FunctionCode(command + kRc5CommandWidening),
-               FunctionCode(command + 2 * kRc5CommandWidening),
-               FunctionCode(command + 3 * kRc5CommandWidening));
+  for (int widening = 0; widening < 4; ++widening) {
+    decode.AddEfc(FunctionCode(command + widening * kRc5CommandWidening));
+  }
 }
 
-// The decoded bits as one hexadecimal number, the first decoded bit least
-// significant.
-void PrintPhaseBits(SignalContext& context, int bitCount) {
-  const int topByte = (bitCount - 1) / 8;
-  std::fprintf(context.out, "\tSome kind of phase encoding, %d bits, LSB value = 0x%X", bitCount,
-               static_cast<unsigned>(context.bits[topByte]));
-  for (int i = topByte - 1; i >= 0; --i) {
-    std::fprintf(context.out, "%02X", static_cast<unsigned>(context.bits[i]));
-  }
+// A phase-encoded frame that is not RC5: its decoded bits, shown as one
+// number.
+void AddPhaseBitsDecode(const SignalContext& context, DecodeOutput& out, int bitCount) {
+  Decode& decode = AddDecode(out, DecodeForm::kPhaseBits, "phase");
+  decode.bitCount = bitCount;
+  decode.bits = std::uint64_t{HighWord(context)} << 32 | LowWord(context);
 }
 
 }  // namespace
 
-void DecodePhase(SignalContext& context) {
+void DecodePhase(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs < kPhaseMinPairs) return;
   const float firstMark = context.frame[kPhaseFirstMark];
   const float firstSpace = context.frame[kPhaseFirstSpace];
@@ -174,12 +169,12 @@ void DecodePhase(SignalContext& context) {
   const int durationCount = 2 * context.framePairs - 3;
   const int bitCount =
       DecodeBiphaseBits(context, kPhaseFirstDecodedMark, durationCount, kMarkLevel, halfLimits);
-  if (bitCount < kPhaseMinBits || context.counts[kLongMarkCountSlot] == 0) return;
+  if (bitCount < kPhaseMinBits || context.counts[kBiphaseLongLevelOneClass] == 0) return;
 
   if (bitCount == kRc5Bits) {
-    PrintRc5(context);
+    AddRc5Decode(context, out);
   } else {
-    PrintPhaseBits(context, bitCount);
+    AddPhaseBitsDecode(context, out, bitCount);
   }
 }
 
@@ -197,7 +192,7 @@ constexpr int kFurbyFirstBitSpace = 3;  // the space of pair 1
 constexpr int kFurbyBits = 13;
 }  // namespace
 
-void DecodeFurby(SignalContext& context) {
+void DecodeFurby(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kFurbyPairs) return;
   const float longestShortSpace = context.sortedSpaces[kFurbyShortSpaces - 1];
   const float shortestLongSpace = context.sortedSpaces[kFurbyShortSpaces];
@@ -205,6 +200,60 @@ void DecodeFurby(SignalContext& context) {
 
   const float threshold = static_cast<float>(kFurbyOneSpaceRatio * longestShortSpace);
   DecodeQuadBits(context, kFurbyFirstBitSpace, kFurbyBits, threshold);
-  if (ClaimedByExternalDecoder("Furby")) return;
-  std::fprintf(context.out, "\t(Furby)::0x%X", static_cast<unsigned>(LowWord(context)));
+  if (ClaimedByLibrary(out, "Furby")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kFurby, "Furby");
+  decode.function = LowWord(context);
+}
+
+// ---------------------------------------------------------------------------
+// The pieces of the listing, blanks and "?" as they have always been printed.
+
+void AppendPulseWidthPhaseDecodeText(const Decode& decode, std::string& text) {
+  if (decode.form == DecodeForm::kPhaseBits) {
+    // The bits as one hexadecimal number, the first decoded bit least
+    // significant, in whole bytes below the top one.
+    const int topByte = (decode.bitCount - 1) / 8;
+    text += "\tSome kind of phase encoding, ";
+    AppendDecimal(text, decode.bitCount);
+    text += " bits, LSB value = 0x";
+    AppendHex(text, (decode.bits >> (8 * topByte)) & 0xFF);
+    for (int i = topByte - 1; i >= 0; --i) AppendHex(text, (decode.bits >> (8 * i)) & 0xFF, 2);
+    return;
+  }
+  text += "\t(";
+  text += decode.protocol;
+  text += "):";
+  switch (decode.form) {
+    case DecodeForm::kSony:
+      if (decode.device != kNoNumber) {
+        AppendDecimal(text, decode.device);
+        if (decode.subdevice != kNoNumber) {
+          text += '.';
+          AppendDecimal(text, decode.subdevice);
+        }
+      }
+      text += ':';
+      AppendDecimal(text, decode.function);
+      if (decode.efcCount == 0) return;  // a frame too short for a device
+      text += "  EFC = ";
+      AppendZeroPadded(text, decode.efc[0], 3);
+      text += " ? ";
+      AppendZeroPadded(text, decode.efc[1], 3);
+      return;
+    case DecodeForm::kRc5:
+      AppendDecimal(text, decode.device);
+      text += ':';
+      AppendDecimal(text, decode.function);
+      if (decode.toggle) text += " ODD";
+      text += "  ?EFC ";
+      for (int i = 0; i < 4; ++i) {
+        if (i > 0) text += " ? ";
+        AppendZeroPadded(text, decode.efc[i], 3);
+      }
+      return;
+    default:  // kFurby
+      text += ":0x";
+      AppendHex(text, static_cast<std::uint64_t>(decode.function));
+      return;
+  }
 }

@@ -1,18 +1,16 @@
 #include <cstdint>
-#include <cstdio>
 
 #include "analysis/bit_decoding.h"
 #include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
+#include "ircode/number_text.h"
 
 // Short pulse-distance frames: one bit in the length of each sampled space,
 // a fixed number of pairs per frame. Every sampled space is paired with the
 // mark before it for the bit decoder's statistics.
 
 namespace {
-
-constexpr int kMarkBeforeSpace = -1;
 
 // JVC1 family: a lead-in pair, 16 bit pairs, a final pair. s16b codes have
 // bit spaces whose 0s are more than twice as long as their marks.
@@ -59,16 +57,17 @@ constexpr int kX10HalfBits = 5;
 
 // The JVC1/s16 and JVC2/s16a decodes: the first byte is the device, the
 // second the command, whose EFC follows.
-void PrintDeviceCommand(SignalContext& context, const char* protocolName, int device,
-                        int command) {
-  if (ClaimedByExternalDecoder(protocolName)) return;
-  std::fprintf(context.out, "\t(%s):%d:%d  EFC=%03d", protocolName, device, command,
-               FunctionCode(command));
+void AddDeviceCommand(DecodeOutput& out, const char* protocolName, int device, int command) {
+  if (ClaimedByLibrary(out, protocolName)) return;
+  Decode& decode = AddDecode(out, DecodeForm::kDeviceCommand, protocolName);
+  decode.device = device;
+  decode.function = command;
+  decode.AddEfc(FunctionCode(command));
 }
 
 }  // namespace
 
-void DecodeJvc1Family(SignalContext& context) {
+void DecodeJvc1Family(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kJvc1FramePairs) return;
   // The lead-in mark must be longer than every other mark of the frame.
   if (!(context.frame[0] > context.sortedMarks[kJvc1FramePairs - 2])) return;
@@ -83,18 +82,21 @@ void DecodeJvc1Family(SignalContext& context) {
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
 
   if (context.means[0] > kS16bSpaceToMarkRatio * static_cast<double>(context.means[1])) {
-    if (ClaimedByExternalDecoder("s16b")) return;
-    std::fputs("\t(s16b)", context.out);
+    if (ClaimedByLibrary(out, "s16b")) return;
+    Decode& decode = AddDecode(out, DecodeForm::kS16b, "s16b");
     const int checkSum = (b0 & 15) + (b0 >> 4) + (b1 & 15) + (b1 >> 4);
-    if (checkSum % 16 != 0) std::fprintf(context.out, " Error 0x%04X ", static_cast<unsigned>(w));
-    std::fprintf(context.out, ":%d:%d  ?EFC=%03d", b1 & 15, b0, FunctionCode(b0));
+    decode.hasErrorWord = checkSum % 16 != 0;
+    decode.errorWord = w;
+    decode.device = b1 & 15;
+    decode.function = b0;
+    decode.AddEfc(FunctionCode(b0));
     return;
   }
 
-  PrintDeviceCommand(context, context.carrierKHz > kJvc1MinCarrierKHz ? "JVC1" : "s16", b0, b1);
+  AddDeviceCommand(out, context.carrierKHz > kJvc1MinCarrierKHz ? "JVC1" : "s16", b0, b1);
 }
 
-void DecodeJvc2Family(SignalContext& context) {
+void DecodeJvc2Family(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kJvc2FramePairs) return;
 
   // Halfway between the shortest space and the longest but the trailing gap.
@@ -106,15 +108,18 @@ void DecodeJvc2Family(SignalContext& context) {
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
 
   if (context.carrierKHz > kJvcAMinCarrierKHz) {
-    if (ClaimedByExternalDecoder("JVC-A")) return;
-    std::fprintf(context.out, "\t(JVC-A):%d:%d  ?EFC=%03d", b1, b0, FunctionCode(b0));
+    if (ClaimedByLibrary(out, "JVC-A")) return;
+    Decode& decode = AddDecode(out, DecodeForm::kJvcA, "JVC-A");
+    decode.device = b1;
+    decode.function = b0;
+    decode.AddEfc(FunctionCode(b0));
     return;
   }
 
-  PrintDeviceCommand(context, context.carrierKHz > kJvc2MinCarrierKHz ? "JVC2" : "s16a", b0, b1);
+  AddDeviceCommand(out, context.carrierKHz > kJvc2MinCarrierKHz ? "JVC2" : "s16a", b0, b1);
 }
 
-void DecodeDenonSharp(SignalContext& context) {
+void DecodeDenonSharp(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kDenonFramePairs) return;
   // Every mark must be at most as long as every space, and the bit spaces
   // (all but the trailing gap) must come in two clearly different lengths.
@@ -129,16 +134,17 @@ void DecodeDenonSharp(SignalContext& context) {
   const bool backHalf = (w & kDenonBackHalfBit) != 0;
   if (backHalf) w ^= kDenonBackHalfInversion;
 
-  const bool sharp = (w & kSharpBit) != 0;
-  if (ClaimedByExternalDecoder(sharp ? "SHARP" : "DENON")) return;
-  std::fputs(sharp ? "\t(SHARP)" : "\t(DENON)", context.out);
-  const int device = static_cast<int>(w & 0x1F);
+  const char* name = (w & kSharpBit) != 0 ? "SHARP" : "DENON";
+  if (ClaimedByLibrary(out, name)) return;
+  Decode& decode = AddDecode(out, DecodeForm::kDenonSharp, name);
   const int command = static_cast<int>((w >> 5) & 0xFF);
-  std::fprintf(context.out, ":%d:%d  ?EFC=%03d", device, command, FunctionCode(255 - command));
-  if (backHalf) std::fputs(" back half", context.out);
+  decode.device = w & 0x1F;
+  decode.function = command;
+  decode.AddEfc(FunctionCode(255 - command));
+  decode.backHalf = backHalf;
 }
 
-void DecodeJerrold(SignalContext& context) {
+void DecodeJerrold(SignalContext& context, DecodeOutput& out) {
   if (context.framePairs != kJerroldFramePairs) return;
   if (context.carrierKHz != 0.0f) return;  // Jerrold codes are unmodulated
   if (context.sortedSpaces[0] <
@@ -149,21 +155,46 @@ void DecodeJerrold(SignalContext& context) {
   DecodeThresholdBits(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs,
                       kMarkBeforeSpace);
   const std::uint32_t w = LowWord(context);
-  if (ClaimedByExternalDecoder("JERROLD")) return;
-  std::fprintf(context.out, "\t(JERROLD)::%d  EFC=%03d", static_cast<int>(w),
-               FunctionCode(static_cast<int>(kJerroldMaxValue - w)));
+  if (ClaimedByLibrary(out, "JERROLD")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kJerrold, "JERROLD");
+  decode.function = w;
+  decode.AddEfc(FunctionCode(static_cast<int>(kJerroldMaxValue - w)));
 }
 
 // The long-mark pass hands over the 12-pair window itself; it gets no sorted
 // copies and needs none.
-void DecodeX10(SignalContext& context) {
+void DecodeX10(SignalContext& context, DecodeOutput& out) {
   DecodeThresholdBits(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs, kMarkBeforeSpace);
   const std::uint32_t w = LowWord(context);
-  if (ClaimedByExternalDecoder("X10IR")) return;
-  std::fputs("\t(X10IR)", context.out);
+  if (ClaimedByLibrary(out, "X10IR")) return;
+  Decode& decode = AddDecode(out, DecodeForm::kX10, "X10IR");
   const std::uint32_t command = w >> kX10HalfBits;
-  if ((w & kX10HalfMask) != kX10HalfMask - command) {
-    std::fprintf(context.out, " Error 0x%03lX ", static_cast<unsigned long>(w));
+  decode.hasErrorWord = (w & kX10HalfMask) != kX10HalfMask - command;
+  decode.errorWord = w;
+  decode.function = command;
+}
+
+// ---------------------------------------------------------------------------
+// The pieces of the listing: the number of blanks and the "?" of uncertain
+// EFCs are those of the listing as it has always been printed.
+
+void AppendShortFrameDecodeText(const Decode& decode, std::string& text) {
+  text += "\t(";
+  text += decode.protocol;
+  text += ')';
+  if (decode.hasErrorWord) {
+    text += " Error 0x";
+    AppendHex(text, decode.errorWord, decode.form == DecodeForm::kX10 ? 3 : 4);
+    text += ' ';
   }
-  std::fprintf(context.out, "::%d", static_cast<int>(command));
+  text += ':';
+  if (decode.device != kNoNumber) AppendDecimal(text, decode.device);
+  text += ':';
+  AppendDecimal(text, decode.function);
+  if (decode.efcCount == 0) return;  // X10
+  const bool certain =
+      decode.form == DecodeForm::kDeviceCommand || decode.form == DecodeForm::kJerrold;
+  text += certain ? "  EFC=" : "  ?EFC=";
+  AppendZeroPadded(text, decode.efc[0], 3);
+  if (decode.backHalf) text += " back half";
 }

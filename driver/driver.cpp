@@ -3,41 +3,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/config_image.h"
-#include "config/device_walk.h"
-#include "config/listing.h"
 #include "driver/file_names.h"
 #include "external/external_decoder.h"
+#include "output/listing.h"
 
 namespace {
-
-struct DeviceList {
-  std::uint32_t headField;
-  const char* name;
-  bool hardKeys;
-};
-
-constexpr DeviceList kDeviceLists[] = {
-    {48, "HOME", true},
-    {52, "DEVICE", true},
-    {56, "MACRO", false},
-};
 
 void ReportFileError(const char* what, const std::string& name, int error) {
   std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", what, name.c_str(), std::strerror(error));
 }
 
-}  // namespace
-
-void ListConfigImage() {
-  const WalkLimits limits;  // one set of bounds for all three lists
-  for (const DeviceList& list : kDeviceLists) {
-    const std::uint32_t head = ReadChecked(list.headField, 4);
-    if (head != 0) ListDevices(head, list.name, list.hardKeys);
-  }
+// Reads at most kConfigImageSize bytes of the named file; false when it
+// cannot be opened (errno tells why).
+bool ReadConfigFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  bytes.resize(kConfigImageSize);
+  bytes.resize(std::fread(bytes.data(), 1, kConfigImageSize, file));
+  std::fclose(file);
+  return true;
 }
+
+}  // namespace
 
 int RunCfgshow(int argc, char** argv) {
   if (argc != 2) {
@@ -47,27 +39,32 @@ int RunCfgshow(int argc, char** argv) {
   const std::string inputName = InputFileName(argv[1]);
   const std::string listingName = ListingFileName(argv[1]);
 
-  listing = std::fopen(listingName.c_str(), "w");
+  // The writer ends the text listing's lines itself.
+  std::FILE* listing = std::fopen(listingName.c_str(), "wb");
   if (listing == nullptr) {
     ReportFileError("create", listingName, errno);
     return kExitFileError;
   }
-  LoadExternalDecoder();
+  const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
 
   int status = kExitListed;
-  if (LoadConfigFile(inputName.c_str())) {
-    ListConfigImage();
+  auto image = std::make_unique<ConfigImage>();
+  std::vector<std::uint8_t> bytes;
+  int writeError = 0;
+  FileDestination destination(listing);
+  if (ReadConfigFile(inputName, bytes)) {
+    image->Load(bytes.data(), bytes.size());
+    writeError = WriteTextListing(*image, library.get(), destination);
   } else {
     ReportFileError("open", inputName, errno);
     status = kExitFileError;
+    if (!destination.Write(kTextLineEndsCrLf ? "\r\n" : "\n", kTextLineEndsCrLf ? 2 : 1)) {
+      writeError = errno;
+    }
   }
-  std::fputs("\n", listing);
-  const bool written = std::ferror(listing) == 0;
   const int closeError = std::fclose(listing) == 0 ? 0 : errno;
-  listing = nullptr;
-  UnloadExternalDecoder();
-  if (!written || closeError != 0) {
-    ReportFileError("write", listingName, closeError != 0 ? closeError : EIO);
+  if (writeError != 0 || closeError != 0) {
+    ReportFileError("write", listingName, writeError != 0 ? writeError : closeError);
     status = kExitFileError;
   }
   return status;

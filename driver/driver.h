@@ -5,10 +5,6 @@ constexpr int kExitListed = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitFileError = 2;
 
-// Walks the HOME, DEVICE and MACRO lists of the loaded configuration image
-// into the listing.
-void ListConfigImage();
-
 // The whole run: checks the command line, lists the configuration file named
 // by the one argument into the listing file, and returns the exit status.
 int RunCfgshow(int argc, char** argv);

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "tests/support/example_config.h"
-#include "tests/support/listing_capture.h"
+#include "tests/support/file_bytes.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

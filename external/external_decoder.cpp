@@ -1,8 +1,6 @@
 #include "external/external_decoder.h"
 
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "decoders/function_codes.h"
 
@@ -13,52 +11,47 @@ constexpr int kTextBufferSize = 255;
 constexpr std::int32_t kNoValue = -1;
 constexpr int kCommandCodeCount = 4;
 
-void* library = nullptr;
-QuillonEntry quillon = nullptr;
-ProtocolSupportLevelEntry protocolSupportLevel = nullptr;
-
-// Length of a text the library wrote, never reading past its buffer.
-int TextLength(const char* text) {
-  const void* nul = std::memchr(text, 0, kTextBufferSize);
-  return nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - text) : kTextBufferSize;
+// The text the library wrote, never reading past its buffer.
+std::string TextOf(const char* buffer) {
+  const void* nul = std::memchr(buffer, 0, kTextBufferSize);
+  const std::size_t length = nul != nullptr ? static_cast<std::size_t>(
+                                                  static_cast<const char*>(nul) - buffer)
+                                            : kTextBufferSize;
+  return std::string(buffer, length);
 }
+
+std::int64_t NumberOf(std::int32_t value) { return value == kNoValue ? kNoNumber : value; }
 
 }  // namespace
 
-void UseExternalDecoder(QuillonEntry decode, ProtocolSupportLevelEntry supportLevel) {
-  const bool complete = decode != nullptr && supportLevel != nullptr;
-  quillon = complete ? decode : nullptr;
-  protocolSupportLevel = complete ? supportLevel : nullptr;
-}
-
-void LoadExternalDecoder() {
+std::unique_ptr<ExternalDecoder> ExternalDecoder::Load() {
   void* opened = OpenDecoderLibrary();
-  if (opened == nullptr) return;
+  if (opened == nullptr) return nullptr;
   auto decode = reinterpret_cast<QuillonEntry>(FindDecoderEntry(opened, "Quillon"));
   auto supportLevel =
       reinterpret_cast<ProtocolSupportLevelEntry>(FindDecoderEntry(opened, "ProtocolSupportLevel"));
   if (decode == nullptr || supportLevel == nullptr) {
     CloseDecoderLibrary(opened);
-    return;
+    return nullptr;
   }
-  library = opened;
-  UseExternalDecoder(decode, supportLevel);
+  auto loaded = std::make_unique<ExternalDecoder>(decode, supportLevel);
+  loaded->library_ = opened;
+  return loaded;
 }
 
-void UnloadExternalDecoder() {
-  UseExternalDecoder(nullptr, nullptr);
-  if (library != nullptr) CloseDecoderLibrary(library);
-  library = nullptr;
+ExternalDecoder::ExternalDecoder(QuillonEntry decode, ProtocolSupportLevelEntry supportLevel)
+    : decode_(decode), supportLevel_(supportLevel) {}
+
+ExternalDecoder::~ExternalDecoder() {
+  if (library_ != nullptr) CloseDecoderLibrary(library_);
 }
 
-bool ExternalDecoderLoaded() { return quillon != nullptr; }
-
-std::int32_t ExternalSupports(const char* protocolName) {
-  return ExternalDecoderLoaded() ? protocolSupportLevel(protocolName) : 0;
+bool ExternalDecoder::Claims(const char* protocolName) const {
+  return supportLevel_(protocolName) != 0;
 }
 
-bool NextExternalDecode(const SignalContext& context, std::int32_t* durations,
-                        std::int32_t decodeState[2]) {
+bool ExternalDecoder::NextDecode(const LibrarySignal& signal, std::int32_t* durations,
+                                 std::int32_t decodeState[2], std::vector<Decode>& decodes) const {
   char protocolName[kTextBufferSize] = {};
   char miscText[kTextBufferSize] = {};
   char extraText[kTextBufferSize] = {};
@@ -66,36 +59,36 @@ bool NextExternalDecode(const SignalContext& context, std::int32_t* durations,
   std::int32_t subdevice = kNoValue;
   std::int32_t obc = kNoValue;
   std::int32_t commandCodes[kCommandCodeCount] = {kNoValue, kNoValue, kNoValue, kNoValue};
-  const auto frequencyHz = static_cast<std::int32_t>(static_cast<double>(context.carrierKHz) * 1000.0);
+  const auto frequencyHz = static_cast<std::int32_t>(static_cast<double>(signal.carrierKHz) * 1000.0);
 
-  quillon(decodeState, durations, frequencyHz, context.oncePairs, context.repeatPairs, protocolName,
+  decode_(decodeState, durations, frequencyHz, signal.oncePairs, signal.repeatPairs, protocolName,
           &device, &subdevice, &obc, commandCodes, miscText, extraText);
   if (protocolName[0] == '\0') return false;
 
-  std::FILE* out = context.out;
-  std::fprintf(out, "\t\t(%.*s):", TextLength(protocolName), protocolName);
-  if (device != kNoValue) std::fprintf(out, "%d", device);
-  if (subdevice != kNoValue) std::fprintf(out, ".%d", subdevice);
-  if (obc != kNoValue) std::fprintf(out, ":%d", obc);
-  if (commandCodes[0] != kNoValue) {
-    std::fprintf(out, " EFC=%03d", CommandCodeToEfc(commandCodes[0]));
-    for (int i = 1; i < kCommandCodeCount && commandCodes[i] != kNoValue; ++i) {
-      std::fprintf(out, " or %03d", CommandCodeToEfc(commandCodes[i]));
-    }
+  Decode& decode = decodes.emplace_back();
+  decode.source = DecodeSource::kLibrary;
+  decode.form = DecodeForm::kLibrary;
+  decode.protocol = TextOf(protocolName);
+  decode.device = NumberOf(device);
+  decode.subdevice = NumberOf(subdevice);
+  decode.function = NumberOf(obc);
+  // The EFCs of the command codes up to the first the library left empty.
+  for (int i = 0; i < kCommandCodeCount && commandCodes[i] != kNoValue; ++i) {
+    decode.AddEfc(CommandCodeToEfc(commandCodes[i]));
   }
-  if (miscText[0] != '\0') std::fprintf(out, " {%.*s}", TextLength(miscText), miscText);
-  std::fputs("\n", out);
+  decode.miscText = TextOf(miscText);
+  decode.extraText = TextOf(extraText);
   return true;
 }
 
-int RunExternalDecoder(const SignalContext& context) {
+int ExternalDecoder::DecodeSignal(const LibrarySignal& signal, std::vector<Decode>& decodes) const {
   std::int32_t decodeState[2] = {0, 0};
-  const int durationCount = 2 * (context.oncePairs + context.repeatPairs);
+  const int durationCount = 2 * (signal.oncePairs + signal.repeatPairs);
   std::vector<std::int32_t> durations(static_cast<std::size_t>(durationCount) + 1);
   for (int i = 0; i < durationCount; ++i) {
-    durations[i] = static_cast<std::int32_t>(context.durations[i]);
+    durations[i] = static_cast<std::int32_t>(signal.durations[i]);
   }
   int calls = 1;
-  while (NextExternalDecode(context, durations.data(), decodeState)) ++calls;
+  while (NextDecode(signal, durations.data(), decodeState, decodes)) ++calls;
   return calls;
 }

@@ -1,27 +1,34 @@
 #pragma once
+// The optional external IR decoder library: loaded by name through the
+// platform's library search, asked through its two entry points.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "analysis/signal_context.h"
-#include "external/decoder_library.h"
+#include "decoders/decoder_library.h"
+#include "external/library_loader.h"
 
-// Loads the optional external decoder library; silently absent when it or one
-// of its two entry points cannot be found.
-void LoadExternalDecoder();
-void UnloadExternalDecoder();
-bool ExternalDecoderLoaded();
+class ExternalDecoder : public DecoderLibrary {
+ public:
+  // The library found by the platform's library search with both entry
+  // points, or nullptr (silently) when it or one of them cannot be found.
+  static std::unique_ptr<ExternalDecoder> Load();
+  // The given entry points as the library (tests use in-process ones).
+  ExternalDecoder(QuillonEntry decode, ProtocolSupportLevelEntry supportLevel);
+  ~ExternalDecoder() override;
+  ExternalDecoder(const ExternalDecoder&) = delete;
+  ExternalDecoder& operator=(const ExternalDecoder&) = delete;
 
-// Uses the given entry points as the external decoder (the loader's last step;
-// tests also call it). Null entries make the decoder absent.
-void UseExternalDecoder(QuillonEntry quillon, ProtocolSupportLevelEntry supportLevel);
+  bool Claims(const char* protocolName) const override;
+  int DecodeSignal(const LibrarySignal& signal, std::vector<Decode>& decodes) const override;
 
-// 0 when the library is absent or does not handle the protocol.
-std::int32_t ExternalSupports(const char* protocolName);
+  // One call of the decode entry point with fresh result fields; false when
+  // the library reports no further decode.
+  bool NextDecode(const LibrarySignal& signal, std::int32_t* durations,
+                  std::int32_t decodeState[2], std::vector<Decode>& decodes) const;
 
-// Prints every decode that the library finds in the code, a line each;
-// returns the number of calls made to the library.
-int RunExternalDecoder(const SignalContext& context);
-
-// One call of the library's decode entry and the line for its result; false
-// when the library reports no further decode.
-bool NextExternalDecode(const SignalContext& context, std::int32_t* durations,
-                        std::int32_t decodeState[2]);
+ private:
+  void* library_ = nullptr;
+  QuillonEntry decode_;
+  ProtocolSupportLevelEntry supportLevel_;
+};

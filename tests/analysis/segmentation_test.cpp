@@ -30,31 +30,48 @@ struct Recording {
   std::vector<Offer> x10Groups;
   std::vector<std::vector<float>> sortedMarks;
   std::vector<std::vector<float>> sortedSpaces;
-  std::vector<int> callsPerFrame;
+  std::uint64_t steps = 0;
 };
 
-Recording recording;
-const float* codeStart = nullptr;
-
-Offer OfferOf(const SignalContext& context) {
-  return {static_cast<int>((context.frame - codeStart) / 2), context.framePairs};
+// The entries a decoder may read: all of them for a frame of up to
+// kFullySortedFramePairs pairs, else the shortest and the two longest.
+std::vector<float> Readable(SortedDurations& sorted, int pairs) {
+  std::vector<float> entries;
+  if (pairs <= kFullySortedFramePairs) {
+    for (int k = 0; k < pairs; ++k) entries.push_back(sorted[k]);
+  } else {
+    entries = {sorted[0], sorted[pairs - 2], sorted[pairs - 1]};
+  }
+  return entries;
 }
 
-// Keeps the entries a decoder may read: all of them for a frame of up to
-// kFullySortedFramePairs pairs, else the shortest and the two longest.
 std::vector<float> Readable(const float* sorted, int pairs) {
   if (pairs <= kFullySortedFramePairs) return {sorted, sorted + pairs};
   return {sorted[0], sorted[pairs - 2], sorted[pairs - 1]};
 }
 
-void FirstDecoder(SignalContext& context) {
-  recording.frames.push_back(OfferOf(context));
-  recording.sortedMarks.push_back(Readable(context.sortedMarks, context.framePairs));
-  recording.sortedSpaces.push_back(Readable(context.sortedSpaces, context.framePairs));
-  recording.callsPerFrame.push_back(1);
-}
-void LaterDecoder(SignalContext&) { ++recording.callsPerFrame.back(); }
-void X10Decoder(SignalContext& context) { recording.x10Groups.push_back(OfferOf(context)); }
+// Three decoders that record what they are offered.
+class RecordingDecoders : public FrameDecoders {
+ public:
+  RecordingDecoders(Recording& recording, const float* codeStart)
+      : recording_(recording), codeStart_(codeStart) {}
+  int FrameDecoderCount() const override { return 3; }
+  void OfferFrame(SignalContext& context) override {
+    recording_.frames.push_back(OfferOf(context));
+    recording_.sortedMarks.push_back(Readable(context.sortedMarks, context.framePairs));
+    recording_.sortedSpaces.push_back(Readable(context.sortedSpaces, context.framePairs));
+  }
+  void OfferLongMarkGroup(SignalContext& context) override {
+    recording_.x10Groups.push_back(OfferOf(context));
+  }
+
+ private:
+  Offer OfferOf(const SignalContext& context) const {
+    return {static_cast<int>((context.frame - codeStart_) / 2), context.framePairs};
+  }
+  Recording& recording_;
+  const float* codeStart_;
+};
 
 std::vector<float> DurationsOf(const Pairs& pairs) {
   std::vector<float> durations;
@@ -73,11 +90,10 @@ Recording Segment(const Pairs& once, const Pairs& repeat = {}) {
   context.durations = durations.data();
   context.oncePairs = static_cast<std::int32_t>(once.size());
   context.repeatPairs = static_cast<std::int32_t>(repeat.size());
-  codeStart = durations.data();
-  recording = {};
-  const FrameDecoder decoders[] = {FirstDecoder, LaterDecoder, LaterDecoder};
-  AnalyzeFrames(context, {decoders, 3, X10Decoder});
-  EXPECT_EQ(context.sortedMarks, nullptr);
+  Recording recording;
+  RecordingDecoders decoders(recording, durations.data());
+  OfferFrames(context, decoders);
+  recording.steps = context.workSteps;
   return recording;
 }
 
@@ -87,7 +103,7 @@ Pairs Nec(bool firstBit, bool lastBit, double gapUs) {
   return NecFrame(device, 0, 0, check, gapUs);
 }
 
-TEST(AnalyzeFrames, OffersTheFramesOfAnNecCode) {
+TEST(OfferFrames, OffersTheFramesOfAnNecCode) {
   struct Case {
     bool firstBit;
     bool lastBit;
@@ -105,18 +121,17 @@ TEST(AnalyzeFrames, OffersTheFramesOfAnNecCode) {
     const Recording seen = Segment(Nec(c.firstBit, c.lastBit, c.gapUs), NecRepeatFrame());
     EXPECT_EQ(seen.frames, c.frames) << c.firstBit << c.lastBit << c.gapUs;
     EXPECT_TRUE(seen.x10Groups.empty());
-    for (int calls : seen.callsPerFrame) EXPECT_EQ(calls, 3);
   }
 }
 
-TEST(AnalyzeFrames, HandsSortedMarksAndSpaces) {
+TEST(OfferFrames, HandsSortedMarksAndSpaces) {
   const Recording seen = Segment({{900, 300}, {100, 700}, {500, 500}, {300, 9000}});
   ASSERT_EQ(seen.frames, (std::vector<Offer>{{0, 4}}));
   EXPECT_EQ(seen.sortedMarks[0], (std::vector<float>{100, 300, 500, 900}));
   EXPECT_EQ(seen.sortedSpaces[0], (std::vector<float>{300, 500, 700, 9000}));
 }
 
-TEST(AnalyzeFrames, HandsTheExtremesOfLongFrames) {
+TEST(OfferFrames, HandsTheExtremesOfLongFrames) {
   Pairs once;
   for (int i = 0; i < 100; ++i) once.push_back({100.0 + i, 1000.0 - i});
   once[40] = {5000, 2000};
@@ -128,7 +143,7 @@ TEST(AnalyzeFrames, HandsTheExtremesOfLongFrames) {
   EXPECT_EQ(seen.sortedSpaces[0], (std::vector<float>{902, 2000, 50000}));
 }
 
-TEST(AnalyzeFrames, FormsFramesAtSequenceEnds) {
+TEST(OfferFrames, FormsFramesAtSequenceEnds) {
   struct Case {
     Pairs once;
     Pairs repeat;
@@ -149,7 +164,7 @@ TEST(AnalyzeFrames, FormsFramesAtSequenceEnds) {
   }
 }
 
-TEST(AnalyzeFrames, OffersInnerFramesOnlyWhenTheLongestSpaceIsMoreThanTwice) {
+TEST(OfferFrames, OffersInnerFramesOnlyWhenTheLongestSpaceIsMoreThanTwice) {
   // Pair 2 ends frames (4500 > 8 x 500). From pair 0 that frame is not offered
   // while its longest space is exactly twice the next (9000 = 2 x 4500), yet
   // the growth goes on to the once end. From pair 1 it is offered, and the
@@ -160,7 +175,9 @@ TEST(AnalyzeFrames, OffersInnerFramesOnlyWhenTheLongestSpaceIsMoreThanTwice) {
   EXPECT_EQ(Segment(more).frames, (std::vector<Offer>{{0, 3}, {0, 5}, {1, 2}, {1, 4}, {3, 2}}));
 }
 
-// The segmentation recipe taken literally: copy and sort every candidate frame.
+// The segmentation recipe taken literally: copy and sort every candidate
+// frame. The work it counts: every pair a growing frame takes in, and for
+// every offer one step per decoder and one per pair (at most 64).
 Recording ReferenceSegmentation(const std::vector<float>& d, int oncePairs, int pairCount) {
   Recording expected;
   auto space = [&](int j) { return static_cast<double>(d[2 * j + 1]); };
@@ -181,19 +198,31 @@ Recording ReferenceSegmentation(const std::vector<float>& d, int oncePairs, int 
           expected.frames.push_back({s, n});
           expected.sortedMarks.push_back(Readable(marks.data(), n));
           expected.sortedSpaces.push_back(Readable(spaces.data(), n));
+          expected.steps += 3 + static_cast<std::uint64_t>(std::min(n, kFullySortedFramePairs));
         }
         if (space(e) > 20 * space(e - 1)) break;
       }
       ++e;
     }
+    expected.steps += static_cast<std::uint64_t>(e - s);
     int t = s + 1;
     while (t <= e && t != oncePairs && t < pairCount && 8 * space(t) > space(t - 1)) ++t;
     s = t;
   }
+  // Each X10 group: one decoder and its 12 pairs.
+  int shortMarks = 0;
+  for (int j = 0; j < pairCount; ++j) {
+    if (d[2 * j] < 10400) {
+      ++shortMarks;
+      continue;
+    }
+    if (shortMarks > 10) expected.steps += 1 + 12;
+    shortMarks = 0;
+  }
   return expected;
 }
 
-TEST(AnalyzeFrames, MatchesTheLiteralRecipeOnRandomCodes) {
+TEST(OfferFrames, MatchesTheLiteralRecipeOnRandomCodes) {
   std::mt19937 random(20261222);
   int longFrames = 0;
   // Odd rounds use values whose ends never stop the growth, so frames grow long.
@@ -216,11 +245,12 @@ TEST(AnalyzeFrames, MatchesTheLiteralRecipeOnRandomCodes) {
     for (const Offer& frame : seen.frames) longFrames += frame.framePairs > kFullySortedFramePairs;
     ASSERT_EQ(seen.sortedMarks, expected.sortedMarks) << "round " << round;
     ASSERT_EQ(seen.sortedSpaces, expected.sortedSpaces) << "round " << round;
+    ASSERT_EQ(seen.steps, expected.steps) << "round " << round;
   }
   EXPECT_GT(longFrames, 20);  // the extremes of long frames were compared too
 }
 
-TEST(AnalyzeFrames, FindsX10GroupsClosedByALongMark) {
+TEST(OfferFrames, FindsX10GroupsClosedByALongMark) {
   const Pair shortMark{400, 400};
   const Pair longMark{10400, 400};
   auto run = [](std::initializer_list<std::pair<Pair, int>> parts) {

@@ -5,22 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/listing_capture.h"
+#include "output/text_listing.h"
 
 namespace cfgtest {
 namespace {
 
-void LoadBytes(const std::vector<std::uint8_t>& bytes) { LoadConfigBytes(bytes.data(), bytes.size()); }
+ConfigImage& Image() {
+  static ConfigImage* image = new ConfigImage();
+  return *image;
+}
 
-// Value and listing text of one ReadChecked call.
+void LoadBytes(const std::vector<std::uint8_t>& bytes) { Image().Load(bytes.data(), bytes.size()); }
+
+// Value of one checked read, and the error text the listing shows for it.
 std::pair<std::uint32_t, std::string> Read(std::uint32_t address, int width) {
-  std::uint32_t value = 0;
-  const std::string text = CaptureListing([&] { value = ReadChecked(address, width); });
-  return {value, text};
+  if (Image().Beyond(address)) return {0, "Error in address"};
+  return {Image().Value(address, width), ""};
 }
 
 std::string Label(std::uint32_t address) {
-  return CaptureListing([address] { PrintLabel(address); });
+  std::string text;
+  AppendLabelText({0, Image().LabelAt(address)}, text);
+  return text;
 }
 
 TEST(ReadChecked, AcceptsTheLoadedCountAndRejectsOnePast) {
@@ -49,20 +55,18 @@ TEST(ReadChecked, ReadsZeroAtTheEndOfAFullImage) {
   LoadBytes(bytes);
   EXPECT_EQ(Read(kConfigImageSize - 2, 4), std::make_pair(0xABAB0000u, std::string()));
   EXPECT_EQ(Read(kConfigImageSize, 4), std::make_pair(0u, std::string()));
-  EXPECT_EQ(PeekByte(kConfigImageSize), 0);
-  EXPECT_EQ(PeekByte(0x80000000u + 5), 0xAB);
+  EXPECT_EQ(Image().Peek(kConfigImageSize), 0);
+  EXPECT_EQ(Image().Peek(0x80000000u + 5), 0xAB);
 }
 
-TEST(LoadConfigFile, ReadsAtMostTheImageSize) {
-  const std::string path = testing::TempDir() + "cfgshow-big.ccf";
-  WriteFileBytes(path, std::string(kConfigImageSize + 10, '\x11'));
-  ASSERT_TRUE(LoadConfigFile(path.c_str()));
-  EXPECT_EQ(configImage.loadedByteCount, static_cast<std::int32_t>(kConfigImageSize));
-  WriteFileBytes(path, "");
-  ASSERT_TRUE(LoadConfigFile(path.c_str()));
-  EXPECT_EQ(configImage.loadedByteCount, 0);
-  EXPECT_EQ(configImage.bytes[0], 0);  // the previous load is gone
-  EXPECT_FALSE(LoadConfigFile((path + ".missing").c_str()));
+TEST(ConfigImage, KeepsAtMostTheImageSizeAndNothingOfAnEarlierLoad) {
+  LoadBytes(std::vector<std::uint8_t>(kConfigImageSize + 10, 0x11));
+  EXPECT_EQ(Image().LoadedByteCount(), kConfigImageSize);
+  LoadBytes({});
+  EXPECT_EQ(Image().LoadedByteCount(), 0u);
+  EXPECT_EQ(Image().Peek(0), 0);  // the previous load is gone
+  EXPECT_EQ(Read(0, 4), std::make_pair(0u, std::string()));
+  EXPECT_EQ(Read(1, 4).second, "Error in address");
 }
 
 TEST(PrintLabel, PrintsLabelsInQuotes) {

@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/segmentation.h"
-#include "analysis/signal_context.h"
-#include "config/listing.h"
 #include "tests/support/decoder_fixture.h"
-#include "tests/support/listing_capture.h"
 #include "tests/support/long_frame_signals.h"
 #include "tests/support/signal_builder.h"
 
@@ -30,11 +26,6 @@ Bits WithoutLastBit(Bits bits) {
 // A leading 1 bit: its long space keeps the frame from also being cut after
 // the lead-in pair, which would leave a 34-pair frame.
 Bits WithLeadingOneBit(const Bits& bits) { return Concat({{true}, bits}); }
-
-bool WasAsked(const std::string& name) {
-  const auto& asked = ScopedClaims::Asked();
-  return std::find(asked.begin(), asked.end(), name) != asked.end();
-}
 
 TEST(LongFrameDecoders, Nec) {
   ExpectDecodes({
@@ -220,12 +211,12 @@ TEST(LongFrameDecoders, ClaimedProtocolsAreLeftToTheExternalDecoder) {
     {
       ScopedClaims claims({c.name});
       EXPECT_EQ(DecodesOf(c.carrierKHz, c.once, c.repeat), "");
-      EXPECT_TRUE(WasAsked(c.name));
+      EXPECT_TRUE(ScopedClaims::WasAsked(c.name));
     }
     {
       ScopedClaims claimsOthers({"something else"});
       EXPECT_NE(DecodesOf(c.carrierKHz, c.once, c.repeat), "");
-      EXPECT_TRUE(WasAsked(c.name));
+      EXPECT_TRUE(ScopedClaims::WasAsked(c.name));
     }
   }
 }
@@ -233,8 +224,8 @@ TEST(LongFrameDecoders, ClaimedProtocolsAreLeftToTheExternalDecoder) {
 TEST(LongFrameDecoders, ClaimedS24IsNotRetriedAsRca) {
   ScopedClaims claims({"S24"});
   EXPECT_EQ(DecodesOf(58, RcaFrame(6, 153)), "");
-  EXPECT_FALSE(WasAsked("RCA"));
-  EXPECT_FALSE(WasAsked("Emerson"));
+  EXPECT_FALSE(ScopedClaims::WasAsked("RCA"));
+  EXPECT_FALSE(ScopedClaims::WasAsked("Emerson"));
 }
 
 TEST(LongFrameDecoders, ClaimingNecSilencesOnlyTheNecDecode) {

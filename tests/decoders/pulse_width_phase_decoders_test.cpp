@@ -8,42 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/segmentation.h"
-#include "analysis/signal_context.h"
-#include "config/listing.h"
 #include "tests/support/decoder_fixture.h"
-#include "tests/support/listing_capture.h"
 #include "tests/support/pulse_signals.h"
 #include "tests/support/signal_builder.h"
 
 namespace cfgtest {
 namespace {
-
-struct DecodeCase {
-  const char* what;
-  double carrierKHz;
-  Pairs once;
-  std::string expected;
-};
-
-void ExpectDecodes(const std::vector<DecodeCase>& cases) {
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(DecodesOf(c.carrierKHz, c.once), c.expected);
-  }
-}
-
-void ExpectExactDecodes(const std::vector<DecodeCase>& cases) {
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(ExactDecodesOf(static_cast<float>(c.carrierKHz), c.once), c.expected);
-  }
-}
-
-bool WasAsked(const std::string& name) {
-  const auto& asked = ScopedClaims::Asked();
-  return std::find(asked.begin(), asked.end(), name) != asked.end();
-}
 
 Pairs WithSpace(Pairs pairs, std::size_t pair, double spaceUs) {
   pairs.at(pair).spaceUs = spaceUs;
@@ -140,9 +110,9 @@ TEST(SonyDecoder, FramesOfMoreThan64Bits) {
 TEST(SonyDecoder, AsksForTheNameWithTheBitCount) {
   ScopedClaims claims({"SONY12"});
   EXPECT_EQ(DecodesOf(38, SonyFrame(12, 21, 1)), "");
-  EXPECT_TRUE(WasAsked("SONY12"));
+  EXPECT_TRUE(ScopedClaims::WasAsked("SONY12"));
   EXPECT_EQ(DecodesOf(38, SonyFrame(20, 5, 26, 73)), "\t(SONY20):26.73:5  EFC = 015 ? 007");
-  EXPECT_TRUE(WasAsked("SONY20"));
+  EXPECT_TRUE(ScopedClaims::WasAsked("SONY20"));
 }
 
 // ---------------------------------------------------------------------------
@@ -197,13 +167,13 @@ TEST(PhaseDecoder, OnlyRc5AsksTheExternalDecoder) {
   {
     ScopedClaims claims({"RC5"});
     EXPECT_EQ(DecodesOf(36, Rc5Frame(true, 5, 53)), "");
-    EXPECT_TRUE(WasAsked("RC5"));
+    EXPECT_TRUE(ScopedClaims::WasAsked("RC5"));
   }
   {
     ScopedClaims claims({"RC5"});
     EXPECT_EQ(DecodesOf(36, PhaseCode(LsbFirst(0x1234, 13))),
               "\tSome kind of phase encoding, 13 bits, LSB value = 0x1234");
-    EXPECT_FALSE(WasAsked("RC5"));
+    EXPECT_FALSE(ScopedClaims::WasAsked("RC5"));
   }
 }
 
@@ -244,7 +214,7 @@ TEST(FurbyDecoder, LimitsAreMetExactly) {
 TEST(FurbyDecoder, AsksForFurby) {
   ScopedClaims claims({"Furby"});
   EXPECT_TRUE(FurbyPieces(DecodesOf(38, FurbyFrame(0x1FFF))).empty());
-  EXPECT_TRUE(WasAsked("Furby"));
+  EXPECT_TRUE(ScopedClaims::WasAsked("Furby"));
 }
 
 }  // namespace

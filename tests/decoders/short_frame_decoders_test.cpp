@@ -19,13 +19,6 @@ namespace {
 // Just above a carrier boundary.
 float Above(float carrierKHz) { return std::nextafter(carrierKHz, 1000.0f); }
 
-void ExpectExactDecodes(const std::vector<DecodeCase>& cases) {
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(ExactDecodesOf(static_cast<float>(c.carrierKHz), c.once, c.repeat), c.expected);
-  }
-}
-
 // JvcFrame timing with the last mark changed.
 Pairs JvcWithLastMark(double markUs) {
   Pairs pairs = JvcFrame(3, 21, true);

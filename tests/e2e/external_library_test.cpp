@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
-#include "external/decoder_library.h"
+#include "external/library_loader.h"
 #include "external/external_decoder.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/example_config.h"
@@ -53,8 +54,7 @@ const char kTwoDecodes[] =
     "decode %s%d|1|2|3|0,-1,7,9|50% %d {%s}\n";
 
 TEST(ExternalLibrary, IsNotLoadedWhenAbsent) {
-  LoadExternalDecoder();
-  EXPECT_FALSE(ExternalDecoderLoaded());
+  EXPECT_EQ(ExternalDecoder::Load(), nullptr);
   const std::string folder = PrepareRun("absent", kTwoDecodes);
   EXPECT_EQ(RunTool(folder, {"remote.ccf"}).exitStatus, 0);
   EXPECT_EQ(CodeLine(folder), "\t\"Key\"");
@@ -78,12 +78,10 @@ TEST(ExternalLibrary, IsLoadedFromTheProgramFolder) {
 
 TEST(WithStandIn, LoadsAndAnswersTheProtocolQuery) {
   PrepareRun("query", "claim NEC\n");
-  LoadExternalDecoder();
-  ASSERT_TRUE(ExternalDecoderLoaded());
-  EXPECT_NE(ExternalSupports("NEC"), 0);
-  EXPECT_EQ(ExternalSupports("NEC2"), 0);
-  UnloadExternalDecoder();
-  EXPECT_FALSE(ExternalDecoderLoaded());
+  const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
+  ASSERT_NE(library, nullptr);
+  EXPECT_TRUE(library->Claims("NEC"));
+  EXPECT_FALSE(library->Claims("NEC2"));
 }
 
 TEST(WithStandIn, PrintsEveryDecodeOnALineOfItsOwnBeforeTheBuiltInOnes) {
@@ -134,8 +132,7 @@ TEST(WithStandIn, TakesOverTheProtocolsItClaims) {
 }
 
 TEST(WithPartialLibrary, IsAbsentForTheWholeRun) {
-  LoadExternalDecoder();
-  EXPECT_FALSE(ExternalDecoderLoaded());
+  EXPECT_EQ(ExternalDecoder::Load(), nullptr);
   const std::string folder = PrepareRun("partial", kTwoDecodes);
   EXPECT_EQ(RunTool(folder, {"remote.ccf"}).exitStatus, 0);
   EXPECT_EQ(CodeLine(folder), "\t\"Key\"");

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/segmentation.h"
-#include "config/listing.h"
-#include "tests/support/listing_capture.h"
+#include "decoders/code_analysis.h"
 
 namespace {
 
@@ -72,22 +70,21 @@ class ExternalDecodePass : public testing::Test {
     seenFrequencies.clear();
     seenFirstDurations.clear();
     seenStates.clear();
-    UseExternalDecoder(ScriptedQuillon, SupportsSeven);
   }
-  void TearDown() override { UseExternalDecoder(nullptr, nullptr); }
 
-  // The text that the pass prints for a code of the given durations.
-  static std::string Run(std::vector<float> durations = {631.09955f, 9000.9f},
-                         float carrierKHz = 38.028866f) {
-    SignalContext context;
-    context.durations = durations.data();
-    context.carrierKHz = carrierKHz;
-    context.oncePairs = static_cast<std::int32_t>(durations.size() / 2);
-    return cfgtest::CaptureListing([&] {
-      context.out = listing;
-      RunExternalDecoder(context);
-    });
+  // The text that the pass lists for a code of the given durations.
+  std::string Run(std::vector<float> durations = {631.09955f, 9000.9f},
+                  float carrierKHz = 38.028866f) {
+    std::vector<::Decode> decodes;
+    library.DecodeSignal(
+        {durations.data(), carrierKHz, static_cast<std::int32_t>(durations.size() / 2), 0},
+        decodes);
+    std::string text;
+    for (const ::Decode& decode : decodes) AppendDecodeText(decode, text);
+    return text;
   }
+
+  ExternalDecoder library{ScriptedQuillon, SupportsSeven};
 };
 
 TEST_F(ExternalDecodePass, PrintsEachDecodeOnALineOfItsOwn) {
@@ -129,32 +126,28 @@ TEST_F(ExternalDecodePass, NeverReadsPastTheTextBuffers) {
   EXPECT_EQ(Run(), "\t\t(" + std::string(255, 'N') + "): {" + std::string(255, 'M') + "}\n");
 }
 
-TEST_F(ExternalDecodePass, SupportQueryPassesTheLibraryAnswerOn) {
-  EXPECT_EQ(ExternalSupports("SEVEN"), 7);
-  EXPECT_EQ(ExternalSupports("NEC"), 0);
-  EXPECT_TRUE(ExternalDecoderLoaded());
-  UseExternalDecoder(ScriptedQuillon, nullptr);  // one entry missing: absent
-  EXPECT_FALSE(ExternalDecoderLoaded());
-  EXPECT_EQ(ExternalSupports("SEVEN"), 0);
+TEST_F(ExternalDecodePass, ClaimsWhatTheSupportQueryAnswersNonzeroFor) {
+  EXPECT_TRUE(library.Claims("SEVEN"));
+  EXPECT_FALSE(library.Claims("NEC"));
 }
 
-TEST_F(ExternalDecodePass, RunsBeforeTheBuiltInDecodersOnlyWhenLoaded) {
-  script = {Decode("FIRST", 1)};
+TEST_F(ExternalDecodePass, ComesBeforeTheBuiltInDecodesAndKeepsTheLibrarysNumbers) {
+  script = {Decode("FIRST", 1, -1, 9, {0, 7, -1, -1}, "misc")};
   const std::vector<float> durations{500, 500, 500, 500};
-  SignalContext context;
-  context.durations = durations.data();
-  context.oncePairs = 2;
-  EXPECT_EQ(cfgtest::CaptureListing([&] {
-              context.out = listing;
-              AnalyzeSignal(context);
-            }).rfind("\t\t(FIRST):1\n", 0),
-            0u);
-  UseExternalDecoder(nullptr, nullptr);
-  EXPECT_EQ(cfgtest::CaptureListing([&] {
-              context.out = listing;
-              AnalyzeSignal(context);
-            }).find("FIRST"),
-            std::string::npos);
+  std::vector<::Decode> decodes;
+  CodeAnalyzer(&library).Analyze({durations.data(), 0.0f, 2, 0}, decodes);
+  ASSERT_GE(decodes.size(), 1u);
+  EXPECT_EQ(decodes[0].source, DecodeSource::kLibrary);
+  EXPECT_EQ(decodes[0].protocol, "FIRST");
+  EXPECT_EQ(decodes[0].device, 1);
+  EXPECT_EQ(decodes[0].subdevice, kNoNumber);
+  EXPECT_EQ(decodes[0].function, 9);
+  EXPECT_EQ(decodes[0].efcCount, 2);
+  EXPECT_EQ(decodes[0].miscText, "misc");
+  EXPECT_EQ(decodes[0].extraText, "never printed");
+  decodes.clear();
+  CodeAnalyzer().Analyze({durations.data(), 0.0f, 2, 0}, decodes);
+  for (const ::Decode& decode : decodes) EXPECT_NE(decode.protocol, "FIRST");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "external/decoder_library.h"
+#include "external/library_loader.h"
 
 #if defined(_WIN32)
 #define STANDIN_EXPORT extern "C" __declspec(dllexport)

@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "config/config_image.h"
-#include "config/device_walk.h"
-#include "driver/driver.h"
+#include "config/listing_walk.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/decoder_fixture.h"
@@ -16,12 +14,6 @@
 
 namespace cfgtest {
 namespace {
-
-std::string Hex8(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", value);
-  return text;
-}
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -43,12 +35,9 @@ IrCode JvcCode() {
   return LearnedCode("Guide", 38.0, JvcFrame(3, 21, true), JvcFrame(3, 21, false));
 }
 
-std::string ListWithin(const ConfigBuilder& config, std::uint64_t stepLimit, long listingLimit) {
-  LoadImage(config);
-  return CaptureListing([&] {
-    const WalkLimits limits(stepLimit, listingLimit);
-    ListConfigImage();
-  });
+std::string ListWithin(const ConfigBuilder& config, std::uint64_t stepLimit,
+                       std::uint64_t listingLimit) {
+  return ListConfig(config, {stepLimit, listingLimit});
 }
 
 TEST(BoundedWalk, ListsAFrameAtEveryPlaceThatRefersToIt) {

@@ -7,45 +7,46 @@
 #include <vector>
 
 #include "analysis/segmentation.h"
-#include "config/listing.h"
-#include "ircode/ir_code.h"
+#include "decoders/code_analysis.h"
+#include "ircode/pronto_code.h"
 #include "tests/support/crafted_configs.h"
-#include "tests/support/listing_capture.h"
 #include "tests/support/signal_builder.h"
 
 namespace cfgtest {
 namespace {
 
-// What the recording decoders saw, one line per call.
-std::vector<std::string> seen;
+// One line per frame or group offered: where, how long, and for frames the
+// sorted entries a decoder may read (all of a short frame's, else the
+// shortest, the longest but one and the longest).
+class RecordingDecoders : public FrameDecoders {
+ public:
+  explicit RecordingDecoders(std::vector<std::string>& seen) : seen_(seen) {}
+  int FrameDecoderCount() const override { return 1; }
+  void OfferFrame(SignalContext& context) override { Record(context, "Frame"); }
+  void OfferLongMarkGroup(SignalContext& context) override { Record(context, "X10"); }
 
-void Record(SignalContext& context, const char* decoder) {
-  const int pairs = context.framePairs;
-  std::string line = std::string(decoder) + " at " +
-                     std::to_string(context.frame - context.durations) + ", " +
-                     std::to_string(pairs) + " pairs:";
-  if (decoder[0] == 'F') {
-    // Entries a decoder may read: all of a short frame's, else the shortest,
-    // the longest but one and the longest.
-    std::vector<int> entries;
-    if (pairs <= kFullySortedFramePairs) {
-      for (int i = 0; i < pairs; ++i) entries.push_back(i);
-    } else {
-      entries = {0, pairs - 2, pairs - 1};
+ private:
+  void Record(SignalContext& context, const char* decoder) {
+    const int pairs = context.framePairs;
+    std::string line = std::string(decoder) + " at " +
+                       std::to_string(context.frame - context.durations) + ", " +
+                       std::to_string(pairs) + " pairs:";
+    if (decoder[0] == 'F') {
+      std::vector<int> entries;
+      if (pairs <= kFullySortedFramePairs) {
+        for (int i = 0; i < pairs; ++i) entries.push_back(i);
+      } else {
+        entries = {0, pairs - 2, pairs - 1};
+      }
+      for (int i : entries) {
+        line += " " + std::to_string(context.sortedMarks[i]) + "/" +
+                std::to_string(context.sortedSpaces[i]);
+      }
     }
-    for (int i : entries) {
-      line += " " + std::to_string(context.sortedMarks[i]) + "/" +
-              std::to_string(context.sortedSpaces[i]);
-    }
+    seen_.push_back(line);
   }
-  seen.push_back(line);
-}
-
-void RecordFrame(SignalContext& context) { Record(context, "Frame"); }
-void RecordGroup(SignalContext& context) { Record(context, "X10"); }
-
-constexpr FrameDecoder kRecorders[] = {RecordFrame};
-constexpr DecoderTable kRecordingTable = {kRecorders, 1, RecordGroup};
+  std::vector<std::string>& seen_;
+};
 
 struct Code {
   std::vector<float> durations;
@@ -54,12 +55,13 @@ struct Code {
 };
 
 std::vector<std::string> FramesOf(const Code& code, FrameSearch search) {
-  seen.clear();
+  std::vector<std::string> seen;
   SignalContext context;
   context.durations = code.durations.data();
   context.oncePairs = code.oncePairs;
   context.repeatPairs = code.repeatPairs;
-  AnalyzeFrames(context, kRecordingTable, search);
+  RecordingDecoders decoders(seen);
+  OfferFrames(context, decoders, search);
   return seen;
 }
 
@@ -104,15 +106,15 @@ TEST(FrameSearch, RangeQueriesOfferTheFramesThatGrowingPairByPairOffers) {
 }
 
 Code FromLearnedCode(const IrCode& code) {
+  ProntoCode pronto;
+  pronto.frequencyWord = code.frequencyWord;
+  pronto.burstWords = code.onceWords;
+  pronto.burstWords.insert(pronto.burstWords.end(), code.repeatWords.begin(),
+                           code.repeatWords.end());
   Code result{{},
               static_cast<int>(code.onceWords.size() / 2),
               static_cast<int>(code.repeatWords.size() / 2)};
-  const float unit = TimeUnitUs(code.frequencyWord);
-  for (const auto* words : {&code.onceWords, &code.repeatWords}) {
-    for (std::uint16_t word : *words) {
-      result.durations.push_back(static_cast<float>(word * static_cast<double>(unit)));
-    }
-  }
+  pronto.Durations(result.durations);
   return result;
 }
 
@@ -134,15 +136,12 @@ TEST(FrameSearch, BothWaysListTheSameDecodes) {
     repeat = Chained(repeat, i % 2 ? JvcFrame(3, 21, true) : NecRepeatFrame());
   const Code code = FromLearnedCode(LearnedCode("Chain", 38.0, once, repeat));
   auto decodes = [&](FrameSearch search) {
-    return CaptureListing([&] {
-      SignalContext context;
-      context.out = listing;
-      context.durations = code.durations.data();
-      context.carrierKHz = 38.0f;
-      context.oncePairs = code.oncePairs;
-      context.repeatPairs = code.repeatPairs;
-      AnalyzeFrames(context, BuiltInDecoders(), search);
-    });
+    std::vector<Decode> found;
+    CodeAnalyzer().Analyze({code.durations.data(), 38.0f, code.oncePairs, code.repeatPairs}, found,
+                           search);
+    std::string text;
+    for (const Decode& decode : found) AppendDecodeText(decode, text);
+    return text;
   };
   const std::string expected = decodes(FrameSearch::kPairByPair);
   EXPECT_NE(expected, "");

@@ -1,31 +1,32 @@
 // libFuzzer entry point: the input is a configuration file. Each input is
 // listed twice, without an external decoder library and with an in-process
-// stand-in for one, into a scratch file that is emptied before every listing.
-// A listing that grows past what the walk's bounds allow is a finding.
-#include <unistd.h>
-
+// stand-in for one; the listing's bytes are counted, not kept. A listing that
+// grows past what the walk's bounds allow is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "config/config_image.h"
-#include "config/device_walk.h"
-#include "config/listing.h"
-#include "driver/driver.h"
 #include "external/external_decoder.h"
+#include "output/listing.h"
 
 namespace {
 
 // The walk stops past kListingLimitBytes; the code being listed at that
 // moment may still add its own text.
-constexpr long kListingBound = 64L * 1024 * 1024;
+constexpr std::uint64_t kListingBound = std::uint64_t{64} << 20;
 
-std::FILE* Scratch() {
-  static std::FILE* scratch = std::tmpfile();
-  if (scratch == nullptr) std::abort();
-  return scratch;
-}
+// Counts what it is given.
+class CountingDestination : public ByteDestination {
+ public:
+  bool Write(const char*, std::size_t size) override {
+    bytes += size;
+    return true;
+  }
+  std::uint64_t bytes = 0;
+};
 
 std::int32_t DECODER_LIBRARY_CALL StandInSupportLevel(const char* name) {
   // Claims a few protocols, so that both answers reach the decoders.
@@ -64,27 +65,20 @@ std::int32_t DECODER_LIBRARY_CALL StandInDecode(std::int32_t* decodeState, std::
   return 0;
 }
 
-void ListInto(std::FILE* scratch, const std::uint8_t* data, std::size_t size) {
-  std::fflush(scratch);
-  if (ftruncate(fileno(scratch), 0) != 0) std::abort();
-  std::rewind(scratch);
-  listing = scratch;
-  LoadConfigBytes(data, size);
-  ListConfigImage();
-  std::fputs("\n", listing);
-  std::fflush(listing);
-  const long written = std::ftell(listing);
-  listing = nullptr;
-  if (written < 0 || written > kListingBound) std::abort();
+void List(const ConfigImage& image, const DecoderLibrary* library) {
+  CountingDestination counted;
+  WriteTextListing(image, library, counted);
+  if (counted.bytes > kListingBound) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > kConfigImageSize) return -1;  // never read past 512 KiB
-  ListInto(Scratch(), data, size);
-  UseExternalDecoder(StandInDecode, StandInSupportLevel);
-  ListInto(Scratch(), data, size);
-  UseExternalDecoder(nullptr, nullptr);
+  static ConfigImage* image = new ConfigImage();
+  static const ExternalDecoder standIn(StandInDecode, StandInSupportLevel);
+  image->Load(data, size);
+  List(*image, nullptr);
+  List(*image, &standIn);
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/support/fuzz_seeds.h"
-#include "tests/support/listing_capture.h"
+#include "tests/support/file_bytes.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -4,11 +4,6 @@
 
 namespace cfgtest {
 
-namespace {
-constexpr std::uint32_t kHeaderSize = 64;
-constexpr std::uint32_t kDeviceRecordSize = 64;
-}  // namespace
-
 ConfigBuilder::ConfigBuilder() : bytes_(kHeaderSize, 0) {}
 
 void ConfigBuilder::Grow(std::uint32_t end) {
@@ -42,9 +37,9 @@ void ConfigBuilder::Put32(std::uint32_t address, std::uint32_t value) {
 }
 
 void ConfigBuilder::SetLists(std::uint32_t home, std::uint32_t device, std::uint32_t macro) {
-  Put32(48, home);
-  Put32(52, device);
-  Put32(56, macro);
+  Put32(kHeaderHomeList, home);
+  Put32(kHeaderDeviceList, device);
+  Put32(kHeaderMacroList, macro);
 }
 
 std::uint32_t ConfigBuilder::RawBytes(const std::vector<std::uint8_t>& data) {
@@ -67,12 +62,13 @@ std::uint32_t ConfigBuilder::Words(const std::vector<std::uint16_t>& words) {
 }
 
 std::uint32_t ConfigBuilder::Actions(const std::vector<Action>& actions) {
-  const std::uint32_t address = Reserve(2 + 9 * actions.size());
-  Put8(address, static_cast<std::uint8_t>(actions.size()));
+  const std::uint32_t address = Reserve(kActionEntries + kActionEntrySize * actions.size());
+  Put8(address + kActionCount, static_cast<std::uint8_t>(actions.size()));
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    const std::uint32_t entry = address + 2 + 9 * static_cast<std::uint32_t>(i);
-    Put8(entry, actions[i].type);
-    Put32(entry + 5, actions[i].irCode);
+    const std::uint32_t entry =
+        address + kActionEntries + kActionEntrySize * static_cast<std::uint32_t>(i);
+    Put8(entry + kActionType, actions[i].type);
+    Put32(entry + kActionIrCode, actions[i].irCode);
   }
   return address;
 }
@@ -85,17 +81,18 @@ std::uint32_t ConfigBuilder::IrActions(const std::vector<std::uint32_t>& irCodes
 
 std::uint32_t ConfigBuilder::IrCodeRecord(const IrCode& code) {
   const std::uint32_t name = Label(code.name);
-  const std::uint32_t shift = code.shiftedLayout ? 6 : 0;
+  const std::uint32_t shift = code.shiftedLayout ? kIrCodeShift : 0;
   const std::size_t burstWords = code.onceWords.size() + code.repeatWords.size();
-  const std::uint32_t total = static_cast<std::uint32_t>(14 + shift + 2 * burstWords);
+  const std::uint32_t total = static_cast<std::uint32_t>(kIrCodeOverhead + shift + 2 * burstWords);
   const std::uint32_t address = Reserve(total);
-  Put16(address, static_cast<std::uint16_t>(total + code.totalAdjust));
-  Put32(address + 2, name);
-  Put16(address + 6, code.format);
-  Put16(address + 8 + shift, code.frequencyWord);
-  Put16(address + 10 + shift, static_cast<std::uint16_t>(code.onceWords.size() / 2));
-  Put16(address + 12 + shift, static_cast<std::uint16_t>(code.repeatWords.size() / 2));
-  std::uint32_t at = address + 14 + shift;
+  Put16(address + kIrCodeTotal, static_cast<std::uint16_t>(total + code.totalAdjust));
+  Put32(address + kIrCodeName, name);
+  Put16(address + kIrCodeFormat, code.format);
+  Put16(address + kIrCodeFrequency + shift, code.frequencyWord);
+  Put16(address + kIrCodeOnceCount + shift, static_cast<std::uint16_t>(code.onceWords.size() / 2));
+  Put16(address + kIrCodeRepeatCount + shift,
+        static_cast<std::uint16_t>(code.repeatWords.size() / 2));
+  std::uint32_t at = address + kIrCodeBurstWords + shift;
   for (std::uint16_t word : code.onceWords) Put16(at, word), at += 2;
   for (std::uint16_t word : code.repeatWords) Put16(at, word), at += 2;
   return address;
@@ -103,19 +100,19 @@ std::uint32_t ConfigBuilder::IrCodeRecord(const IrCode& code) {
 
 std::uint32_t ConfigBuilder::Button(const std::string& name, std::uint32_t actionList) {
   const std::uint32_t label = Label(name);
-  const std::uint32_t address = Reserve(12);
-  Put32(address + 4, actionList);
-  Put32(address + 8, label);
+  const std::uint32_t address = Reserve(kButtonRecordSize);
+  Put32(address + kButtonActions, actionList);
+  Put32(address + kButtonName, label);
   return address;
 }
 
 void ConfigBuilder::PutChildren(std::uint32_t firstEntry, const std::vector<Child>& children) {
   for (std::size_t i = 0; i < children.size(); ++i) {
     const std::uint32_t entry = firstEntry + kChildEntrySize * static_cast<std::uint32_t>(i);
-    Put16(entry, children[i].firstValue);
-    Put16(entry + 2, children[i].secondValue);
+    Put16(entry + kChildX, children[i].firstValue);
+    Put16(entry + kChildY, children[i].secondValue);
     Put32(entry + kChildRecord, children[i].record);
-    Put8(entry + 8, children[i].kind);
+    Put8(entry + kChildKind, children[i].kind);
   }
 }
 
@@ -130,9 +127,9 @@ std::uint32_t ConfigBuilder::Panel(const std::string& name, const std::vector<Ch
                                    std::uint32_t next) {
   const std::uint32_t label = Label(name);
   const std::uint32_t address = Reserve(kPanelChildren + kChildEntrySize * children.size());
-  Put32(address + kNextLink, next);
-  Put32(address + 4, label);
-  Put8(address + 8, static_cast<std::uint8_t>(children.size()));
+  Put32(address + kPanelNext, next);
+  Put32(address + kPanelName, label);
+  Put8(address + kPanelChildCount, static_cast<std::uint8_t>(children.size()));
   PutChildren(address + kPanelChildren, children);
   return address;
 }
@@ -142,19 +139,19 @@ std::uint32_t ConfigBuilder::DeviceRecord(const Device& device) {
   const std::uint32_t leftName = Label(device.leftName);
   const std::uint32_t rightName = Label(device.rightName);
   const std::uint32_t address = Reserve(kDeviceRecordSize);
-  Put32(address + kNextLink, device.next);
-  Put32(address + 4, name);
-  Put32(address + 16, device.action);
-  Put32(address + 20, device.left);
-  Put32(address + 24, device.right);
-  Put32(address + 28, device.volumeDown);
-  Put32(address + 32, device.volumeUp);
-  Put32(address + 36, device.channelDown);
-  Put32(address + 40, device.channelUp);
-  Put32(address + 44, device.mute);
-  Put32(address + 52, leftName);
-  Put32(address + 56, rightName);
-  Put32(address + 60, device.firstPanel);
+  Put32(address + kDeviceNext, device.next);
+  Put32(address + kDeviceName, name);
+  Put32(address + kDeviceActionKey, device.action);
+  Put32(address + kDeviceLeftKey, device.left);
+  Put32(address + kDeviceRightKey, device.right);
+  Put32(address + kDeviceVolumeDownKey, device.volumeDown);
+  Put32(address + kDeviceVolumeUpKey, device.volumeUp);
+  Put32(address + kDeviceChannelDownKey, device.channelDown);
+  Put32(address + kDeviceChannelUpKey, device.channelUp);
+  Put32(address + kDeviceMuteKey, device.mute);
+  Put32(address + kDeviceLeftKeyName, leftName);
+  Put32(address + kDeviceRightKeyName, rightName);
+  Put32(address + kDeviceFirstPanel, device.firstPanel);
   return address;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "config/file_format.h"
+
 namespace cfgtest {
 
 struct Action {
@@ -87,14 +89,6 @@ class ConfigBuilder {
   void Put8(std::uint32_t address, std::uint8_t value);
   void Put16(std::uint32_t address, std::uint16_t value);
   void Put32(std::uint32_t address, std::uint32_t value);
-
-  // Record field offsets that tests patch.
-  static constexpr std::uint32_t kNextLink = 0;
-  static constexpr std::uint32_t kFrameChildCount = 18;
-  static constexpr std::uint32_t kFrameChildren = 20;
-  static constexpr std::uint32_t kPanelChildren = 10;
-  static constexpr std::uint32_t kChildRecord = 4;
-  static constexpr std::uint32_t kChildEntrySize = 9;
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 

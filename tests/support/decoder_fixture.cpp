@@ -1,13 +1,11 @@
 #include "tests/support/decoder_fixture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include "analysis/segmentation.h"
-#include "config/listing.h"
-#include "external/external_decoder.h"
-#include "ircode/ir_code.h"
+#include "decoders/code_analysis.h"
 #include "tests/support/listing_capture.h"
 
 namespace cfgtest {
@@ -34,8 +32,7 @@ std::int32_t DECODER_LIBRARY_CALL FakeDecode(std::int32_t*, std::int32_t*, std::
 std::string ListingOf(const IrCode& code) {
   ConfigBuilder config;
   const std::uint32_t address = config.IrCodeRecord(code);
-  LoadImage(config);
-  return CaptureListing([address] { ConvertIrCode(address); });
+  return ListIrCodeAt(config, address);
 }
 
 std::string DecodesOf(const IrCode& code) {
@@ -49,7 +46,7 @@ std::string DecodesOf(const IrCode& code) {
   return text.substr(name.size(), frequency - name.size());
 }
 
-std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat) {
+std::vector<Decode> ExactDecodeValuesOf(float carrierKHz, const Pairs& once, const Pairs& repeat) {
   std::vector<float> durations;
   for (const Pairs* sequence : {&once, &repeat}) {
     for (const Pair& pair : *sequence) {
@@ -57,15 +54,20 @@ std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& rep
       durations.push_back(static_cast<float>(pair.spaceUs));
     }
   }
-  SignalContext context;
-  context.durations = durations.data();
-  context.carrierKHz = carrierKHz;
-  context.oncePairs = static_cast<std::int32_t>(once.size());
-  context.repeatPairs = static_cast<std::int32_t>(repeat.size());
-  return CaptureListing([&context] {
-    context.out = listing;
-    AnalyzeSignal(context);
-  });
+  std::vector<Decode> decodes;
+  CodeAnalyzer(TestLibrary())
+      .Analyze({durations.data(), carrierKHz, static_cast<std::int32_t>(once.size()),
+                static_cast<std::int32_t>(repeat.size())},
+               decodes);
+  return decodes;
+}
+
+std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat) {
+  std::string text;
+  for (const Decode& decode : ExactDecodeValuesOf(carrierKHz, once, repeat)) {
+    AppendDecodeText(decode, text);
+  }
+  return text;
 }
 
 std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat) {
@@ -79,17 +81,29 @@ void ExpectDecodes(const std::vector<DecodeCase>& cases) {
   }
 }
 
-ScopedClaims::ScopedClaims(std::set<std::string> claimed) {
+void ExpectExactDecodes(const std::vector<DecodeCase>& cases) {
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ExactDecodesOf(static_cast<float>(c.carrierKHz), c.once, c.repeat), c.expected);
+  }
+}
+
+ScopedClaims::ScopedClaims(std::set<std::string> claimed)
+    : fake_(std::make_unique<ExternalDecoder>(FakeDecode, FakeSupportLevel)) {
   claimedNames = std::move(claimed);
   askedNames.clear();
-  UseExternalDecoder(FakeDecode, FakeSupportLevel);
+  SetTestLibrary(fake_.get());
 }
 
 ScopedClaims::~ScopedClaims() {
-  UseExternalDecoder(nullptr, nullptr);
+  SetTestLibrary(nullptr);
   claimedNames.clear();
 }
 
 const std::vector<std::string>& ScopedClaims::Asked() { return askedNames; }
+
+bool ScopedClaims::WasAsked(const std::string& name) {
+  return std::find(askedNames.begin(), askedNames.end(), name) != askedNames.end();
+}
 
 }  // namespace cfgtest

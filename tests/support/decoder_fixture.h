@@ -1,10 +1,14 @@
 #pragma once
 // Runs learned codes through the whole conversion and analysis, and stands in
 // for an external decoder library that claims chosen protocol names.
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "decoders/decode.h"
+#include "external/external_decoder.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/signal_builder.h"
 
@@ -16,12 +20,23 @@ std::string DecodesOf(const IrCode& code);
 std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat = {});
 
 // The decodes of a code whose durations and carrier are exactly the given
-// ones, without the rounding to burst words of a learned code (the text that
-// the analysis writes for it).
+// ones, without the rounding to burst words of a learned code: as values, and
+// as the text that the listing shows for them.
+std::vector<Decode> ExactDecodeValuesOf(float carrierKHz, const Pairs& once,
+                                        const Pairs& repeat = {});
 std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat = {});
 
 // A table row of decoder tests: a code and the decodes it must give.
 struct DecodeCase {
+  DecodeCase(const char* what, double carrierKHz, Pairs once, std::string expected)
+      : what(what), carrierKHz(carrierKHz), once(std::move(once)), expected(std::move(expected)) {}
+  DecodeCase(const char* what, double carrierKHz, Pairs once, Pairs repeat, std::string expected)
+      : what(what),
+        carrierKHz(carrierKHz),
+        once(std::move(once)),
+        repeat(std::move(repeat)),
+        expected(std::move(expected)) {}
+
   const char* what;
   double carrierKHz;
   Pairs once;
@@ -29,16 +44,17 @@ struct DecodeCase {
   std::string expected;
 };
 
-// Checks DecodesOf for every row.
+// Checks DecodesOf (through burst words) or ExactDecodesOf for every row.
 void ExpectDecodes(const std::vector<DecodeCase>& cases);
+void ExpectExactDecodes(const std::vector<DecodeCase>& cases);
 
 // The whole text that the tool writes for the code (name, decodes, frequency
 // line and dump).
 std::string ListingOf(const IrCode& code);
 
-// While alive, the external decoder is an in-process fake that claims the
-// given protocol names, reports no decodes of its own, and records every name
-// it is asked about.
+// While alive, the test library (listing_capture.h) is an in-process fake
+// that claims the given protocol names, reports no decodes of its own, and
+// records every name it is asked about.
 class ScopedClaims {
  public:
   explicit ScopedClaims(std::set<std::string> claimed);
@@ -48,6 +64,10 @@ class ScopedClaims {
 
   // Names asked of the fake, in order.
   static const std::vector<std::string>& Asked();
+  static bool WasAsked(const std::string& name);
+
+ private:
+  std::unique_ptr<ExternalDecoder> fake_;
 };
 
 }  // namespace cfgtest

@@ -15,13 +15,13 @@ ConfigBuilder OneCodeFile(const IrCode& code) { return BuildCodesReferencedOnce(
 ConfigBuilder Cycles() {
   ConfigBuilder config;
   const std::uint32_t frame = config.Frame({FrameChild(0), OtherChild(7, 0x1234, 1, 2)});
-  config.Put32(frame + ConfigBuilder::kFrameChildren + ConfigBuilder::kChildRecord, frame);
+  config.Put32(frame + kFrameChildren + kChildRecord, frame);
   const std::uint32_t panel = config.Panel("Loop", {FrameChild(frame)});
-  config.Put32(panel + ConfigBuilder::kNextLink, panel);
+  config.Put32(panel + kPanelNext, panel);
   Device device{"Cycle"};
   device.firstPanel = panel;
   const std::uint32_t address = config.DeviceRecord(device);
-  config.Put32(address + ConfigBuilder::kNextLink, address | 0x80000000u);
+  config.Put32(address + kDeviceNext, address | 0x80000000u);
   config.SetLists(address, address, address);
   return config;
 }

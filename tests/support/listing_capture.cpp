@@ -1,51 +1,53 @@
 #include "tests/support/listing_capture.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <memory>
 
 #include "config/config_image.h"
-#include "config/listing.h"
-#include "driver/driver.h"
+#include "output/listing.h"
+#include "output/text_listing.h"
 
 namespace cfgtest {
 
-std::string CaptureListing(const std::function<void()>& body) {
-  std::FILE* capture = std::tmpfile();
-  if (capture == nullptr) throw std::runtime_error("no temporary file for the listing");
-  std::FILE* saved = listing;
-  listing = capture;
-  body();
-  listing = saved;
-  std::fflush(capture);
-  std::rewind(capture);
+namespace {
+
+const DecoderLibrary* testLibrary = nullptr;
+
+}  // namespace
+
+const DecoderLibrary* TestLibrary() { return testLibrary; }
+void SetTestLibrary(const DecoderLibrary* library) { testLibrary = library; }
+
+std::string ListBytes(const std::vector<std::uint8_t>& bytes, WalkLimits limits) {
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(bytes.data(), bytes.size());
   std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) text.append(buffer, n);
-  std::fclose(capture);
+  StringDestination destination(text);
+  WriteTextListing(*image, TestLibrary(), destination, false, limits);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
 
-void LoadImage(const ConfigBuilder& config) {
-  LoadConfigBytes(config.Bytes().data(), config.Bytes().size());
+std::string ListConfig(const ConfigBuilder& config, WalkLimits limits) {
+  return ListBytes(config.Bytes(), limits);
 }
 
-std::string ListConfig(const ConfigBuilder& config) {
-  LoadImage(config);
-  return CaptureListing(ListConfigImage);
+std::string ListIrCodeAt(const ConfigBuilder& config, std::uint32_t address) {
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(config.Bytes().data(), config.Bytes().size());
+  std::string text;
+  StringDestination destination(text);
+  ListingWriter writer(destination, false);
+  TextListing sink(writer);
+  ListingWalk(*image, sink, TestLibrary()).ListIrCode(address);
+  writer.Finish();
+  return text;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file << bytes;
+std::string Hex8(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", value);
+  return text;
 }
 
 }  // namespace cfgtest

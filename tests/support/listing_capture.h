@@ -1,22 +1,31 @@
 #pragma once
-#include <functional>
+// The text listing of files laid out by the test builders, made in-process
+// through the same walk and text writer as the program's.
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "config/listing_walk.h"
+#include "decoders/decoder_library.h"
 #include "tests/support/config_builder.h"
+#include "tests/support/file_bytes.h"
 
 namespace cfgtest {
 
-// Runs body with the listing going to a temporary file; returns what it wrote.
-std::string CaptureListing(const std::function<void()>& body);
+// The library that the functions below hand to the walk and the analysis:
+// the fake of a live ScopedClaims (decoder_fixture.h), else none.
+const DecoderLibrary* TestLibrary();
+void SetTestLibrary(const DecoderLibrary* library);
 
-// Loads the builder's bytes as the configuration image.
-void LoadImage(const ConfigBuilder& config);
+// The listing of the bytes as the tool writes it (with LF line ends), less
+// the final line end.
+std::string ListBytes(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {});
+std::string ListConfig(const ConfigBuilder& config, WalkLimits limits = {});
 
-// The listing of the builder's file as the tool writes it, less the final line end.
-std::string ListConfig(const ConfigBuilder& config);
+// What the listing writes for one IR code action that refers to the address.
+std::string ListIrCodeAt(const ConfigBuilder& config, std::uint32_t address);
 
-// Reads a whole file as bytes; empty when it cannot be read.
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
+// Eight upper-case hexadecimal digits, as the listing writes addresses.
+std::string Hex8(std::uint32_t value);
 
 }  // namespace cfgtest

@@ -1,11 +1,5 @@
 #include "tests/support/short_frame_signals.h"
 
-#include <vector>
-
-#include "analysis/segmentation.h"
-#include "config/listing.h"
-#include "tests/support/listing_capture.h"
-
 namespace cfgtest {
 
 const PulseDistance kS16bTiming{8000, 4000, 300, 700, 1600, 20000};
@@ -30,6 +24,5 @@ Pairs X10Frame(std::uint32_t firstFive, std::uint32_t lastFive, double longMarkU
   pairs.back() = {longMarkUs, 30000};
   return pairs;
 }
-
 
 }  // namespace cfgtest

@@ -1,7 +1,6 @@
 #pragma once
 // Short pulse-distance frames (JVC and s16 variants, Denon/Sharp, Jerrold,
-// X10) rendered from their fields, and a way to analyse durations exactly as
-// written, without the rounding of the learned time unit.
+// X10) rendered from their fields.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +27,5 @@ Pairs JerroldFrame(std::uint32_t value, double oneSpaceUs = 11000, double markUs
 // significant bit first; 0 spaces 3000 us, 1 spaces 9000 us) and a closing
 // pair whose mark is longMarkUs.
 Pairs X10Frame(std::uint32_t firstFive, std::uint32_t lastFive, double longMarkUs = 11000);
-
 
 }  // namespace cfgtest

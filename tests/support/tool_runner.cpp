@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tests/support/listing_capture.h"
+#include "tests/support/file_bytes.h"
 
 #ifdef _WIN32
 #include <process.h>

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "external/decoder_library.h"
+#include "external/library_loader.h"
 
 const char* DecoderLibraryFileName() { return "Quillon.dll"; }
 

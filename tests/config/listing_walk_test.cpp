@@ -1,12 +1,10 @@
-#include "config/device_walk.h"
+#include "config/listing_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "config/config_image.h"
-#include "driver/driver.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/listing_capture.h"
 
@@ -16,12 +14,6 @@ namespace {
 // Codes of a format that is not analysed list as their dump alone, which
 // keeps the expected listings short.
 constexpr std::uint16_t kDumpOnlyFormat = 0x7000;
-
-std::string Hex8(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", value);
-  return text;
-}
 
 class DeviceWalk : public testing::Test {
  protected:
@@ -160,19 +152,18 @@ TEST_F(DeviceWalk, ReadsDeviceFieldsInListingOrder) {
 }
 
 TEST_F(DeviceWalk, AnEmptyFileReportsThreeBadListHeads) {
-  LoadConfigBytes(nullptr, 0);
-  EXPECT_EQ(CaptureListing(ListConfigImage), "Error in addressError in addressError in address");
+  EXPECT_EQ(ListBytes({}), "Error in addressError in addressError in address");
 }
 
 TEST_F(DeviceWalk, EndsDeviceAndPanelChainsThatComeBack) {
   const std::uint32_t panelB = config.Panel("B", {});
   const std::uint32_t panelA = config.Panel("A", {}, panelB);
-  config.Put32(panelB + ConfigBuilder::kNextLink, panelA | 0x80000000u);
+  config.Put32(panelB + kPanelNext, panelA | 0x80000000u);
   const std::uint32_t deviceB = config.DeviceRecord({"Y"});
   Device a{"X", deviceB};
   a.firstPanel = panelA;
   const std::uint32_t deviceA = config.DeviceRecord(a);
-  config.Put32(deviceB + ConfigBuilder::kNextLink, deviceA);
+  config.Put32(deviceB + kDeviceNext, deviceA);
   config.SetLists(deviceA, 0, 0);
   EXPECT_EQ(ListConfig(config),
             "\n\nHOME(" + Hex8(deviceA) + ") \"X\"\npanel \"A\"\npanel \"B\"\nError in panel list: " +
@@ -186,9 +177,9 @@ TEST_F(DeviceWalk, DoesNotEnterAFrameThatContainsItself) {
   // no longer open on the path, and then A inside it is not (only B is).
   const std::uint32_t frameB = config.Frame({FrameChild(0), ButtonChild(Button("In B", 2))});
   const std::uint32_t frameA = config.Frame({ButtonChild(Button("In A", 1)), FrameChild(frameB)});
-  config.Put32(frameB + ConfigBuilder::kFrameChildren + ConfigBuilder::kChildRecord, frameA);
+  config.Put32(frameB + kFrameChildren + kChildRecord, frameA);
   const std::uint32_t self = config.Frame({FrameChild(0)});
-  config.Put32(self + ConfigBuilder::kFrameChildren + ConfigBuilder::kChildRecord, self);
+  config.Put32(self + kFrameChildren + kChildRecord, self);
   Device device{"TV"};
   device.firstPanel = config.Panel("Main", {FrameChild(frameA), FrameChild(self), FrameChild(frameB)});
   config.SetLists(config.DeviceRecord(device), 0, 0);

@@ -1,7 +1,7 @@
 #ifndef _WIN32
 #include <dlfcn.h>
 
-#include "external/decoder_library.h"
+#include "external/library_loader.h"
 
 const char* DecoderLibraryFileName() {
 #ifdef __APPLE__

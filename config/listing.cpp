@@ -1,3 +1,0 @@
-#include "config/listing.h"
-
-std::FILE* listing = nullptr;

@@ -1,0 +1,25 @@
+#pragma once
+// Where a device record keeps its keys and panels, and a frame record its
+// children: the grey-screen layout of the records.
+#include <cstddef>
+#include <cstdint>
+
+struct HardKeyField {
+  std::uint32_t actions;  // offset of the key's action list
+  bool labelled;          // the key has a label of its own, listed only with hard keys on
+  const char* heading;    // the key's heading in the text listing
+  const char* name;       // the key's name: the heading without blanks
+  std::uint32_t label;    // offset of the key's label, for a labelled key
+};
+
+struct RecordLayout {
+  const char* name;
+  const HardKeyField* keys;  // in listing order
+  std::size_t keyCount;
+  std::uint32_t deviceFirstPanel;
+  std::uint32_t frameChildCount;
+  std::uint32_t frameChildren;
+};
+
+// The layout that the header's capability word selects.
+const RecordLayout& LayoutFor(std::uint32_t capabilities);

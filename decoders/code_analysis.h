@@ -1,0 +1,51 @@
+#pragma once
+// The analysis of a learned code: the external library's decodes first (when
+// one is loaded), then those of the built-in decoders, frame by frame.
+#include <cstdint>
+#include <vector>
+
+#include "analysis/segmentation.h"
+#include "decoders/decode.h"
+#include "decoders/decoder_library.h"
+#include "decoders/decoder_support.h"
+#include "ircode/pronto_code.h"
+
+// The built-in decoders in their fixed order: every frame is offered to all
+// twelve frame decoders, every long-mark group to the X10 decoder.
+class BuiltInDecoders : public FrameDecoders {
+ public:
+  explicit BuiltInDecoders(DecodeOutput& out) : out_(out) {}
+  int FrameDecoderCount() const override;
+  void OfferFrame(SignalContext& context) override;
+  void OfferLongMarkGroup(SignalContext& context) override;
+
+ private:
+  DecodeOutput& out_;
+};
+
+// A learned code's durations and carrier, as the analysis takes them.
+struct SignalDurations {
+  const float* durations;  // 2 x (oncePairs + repeatPairs)
+  float carrierKHz;
+  std::int32_t oncePairs;
+  std::int32_t repeatPairs;
+};
+
+// Analyses learned codes one after the other, reusing its scratch space.
+class CodeAnalyzer {
+ public:
+  explicit CodeAnalyzer(const DecoderLibrary* library = nullptr) : library_(library) {}
+
+  // Appends the code's decodes in listing order; returns the steps of work
+  // done (the built-in decoders' as the segmentation counts them, and for
+  // every call of the library one step and one per pair of the code).
+  std::uint64_t Analyze(const ProntoCode& code, std::vector<Decode>& decodes);
+  std::uint64_t Analyze(const SignalDurations& signal, std::vector<Decode>& decodes,
+                        FrameSearch search = FrameSearch::kAuto);
+
+  const DecoderLibrary* Library() const { return library_; }
+
+ private:
+  const DecoderLibrary* library_;
+  std::vector<float> durations_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Numbers written as the listing and Pronto hex write them, appended to a
+// text without going through printf.
+#include <cstdint>
+#include <string>
+
+// Decimal, with a minus sign for a negative value ("%d").
+void AppendDecimal(std::string& text, std::int64_t value);
+
+// Decimal of at least width digits, zeros in front ("%03d" for width 3).
+void AppendZeroPadded(std::string& text, std::uint64_t value, int width);
+
+// Upper-case hexadecimal of at least minDigits digits, zeros in front
+// ("%X" for 1, "%04X" for 4, "%08X" for 8).
+void AppendHex(std::string& text, std::uint64_t value, int minDigits = 1);
+
+// One digit after the point, rounded to nearest with ties to even on the
+// exact value ("%.1f" of a float that is not negative).
+void AppendFixed1(std::string& text, float value);
+
+// The shortest decimal text that reads back as the same value.
+void AppendShortest(std::string& text, float value);
+void AppendShortest(std::string& text, double value);

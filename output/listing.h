@@ -1,0 +1,20 @@
+#pragma once
+// The whole text listing of a configuration image.
+#include "config/config_image.h"
+#include "config/listing_walk.h"
+#include "decoders/decoder_library.h"
+#include "output/listing_writer.h"
+
+// Whether the text listing ends its lines in CR LF, as text files do on
+// Windows.
+#ifdef _WIN32
+constexpr bool kTextLineEndsCrLf = true;
+#else
+constexpr bool kTextLineEndsCrLf = false;
+#endif
+
+// Lists the image (library: the external decoder library or nullptr) into
+// the destination; returns 0, or the error number of a write that failed.
+int WriteTextListing(const ConfigImage& image, const DecoderLibrary* library,
+                      ByteDestination& destination, bool crlfLineEnds = kTextLineEndsCrLf,
+                      WalkLimits limits = {});

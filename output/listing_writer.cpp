@@ -1,0 +1,53 @@
+#include "output/listing_writer.h"
+
+#include <cerrno>
+#include <cstring>
+
+bool FileDestination::Write(const char* data, std::size_t size) {
+  return std::fwrite(data, 1, size, file_) == size;
+}
+
+ListingWriter::ListingWriter(ByteDestination& destination, bool crlfLineEnds)
+    : destination_(destination), crlf_(crlfLineEnds) {
+  buffer_.reserve(kBlockBytes + kBlockBytes / 4);
+}
+
+std::uint64_t ListingWriter::Bytes() const {
+  if (!crlf_) return flushedBytes_ + buffer_.size();
+  for (; scanned_ < buffer_.size(); ++scanned_) {
+    if (buffer_[scanned_] == '\n') ++unflushedLineEnds_;
+  }
+  return flushedBytes_ + buffer_.size() + unflushedLineEnds_;
+}
+
+void ListingWriter::Flush() {
+  if (buffer_.empty()) return;
+  const char* data = buffer_.data();
+  std::size_t size = buffer_.size();
+  if (crlf_) {
+    crlfBuffer_.clear();
+    for (const char* at = data; at != data + size;) {
+      const void* lineEnd = std::memchr(at, '\n', static_cast<std::size_t>(data + size - at));
+      const char* end = lineEnd != nullptr ? static_cast<const char*>(lineEnd) : data + size;
+      crlfBuffer_.append(at, end);
+      if (lineEnd == nullptr) break;
+      crlfBuffer_ += "\r\n";
+      at = end + 1;
+    }
+    data = crlfBuffer_.data();
+    size = crlfBuffer_.size();
+  }
+  if (!failed_ && !destination_.Write(data, size)) {
+    failed_ = true;
+    error_ = errno != 0 ? errno : EIO;
+  }
+  flushedBytes_ += size;
+  buffer_.clear();
+  scanned_ = 0;
+  unflushedLineEnds_ = 0;
+}
+
+bool ListingWriter::Finish() {
+  Flush();
+  return !failed_;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The buffer that a listing is written through: pieces are appended to its
+// text, which goes to the destination in large blocks. It counts the bytes as
+// they reach the file: with CR LF line ends (the text listing on Windows)
+// every line end counts two.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class ByteDestination {
+ public:
+  virtual ~ByteDestination() = default;
+  // False on a write error (errno tells why).
+  virtual bool Write(const char* data, std::size_t size) = 0;
+};
+
+// A stream opened in binary mode.
+class FileDestination : public ByteDestination {
+ public:
+  explicit FileDestination(std::FILE* file) : file_(file) {}
+  bool Write(const char* data, std::size_t size) override;
+
+ private:
+  std::FILE* file_;
+};
+
+class StringDestination : public ByteDestination {
+ public:
+  explicit StringDestination(std::string& text) : text_(text) {}
+  bool Write(const char* data, std::size_t size) override {
+    text_.append(data, size);
+    return true;
+  }
+
+ private:
+  std::string& text_;
+};
+
+// Keeps nothing: for a listing whose size alone is needed.
+class DiscardDestination : public ByteDestination {
+ public:
+  bool Write(const char*, std::size_t) override { return true; }
+};
+
+class ListingWriter {
+ public:
+  ListingWriter(ByteDestination& destination, bool crlfLineEnds);
+  ~ListingWriter() = default;
+  ListingWriter(const ListingWriter&) = delete;
+  ListingWriter& operator=(const ListingWriter&) = delete;
+
+  // Append pieces here, then call Written.
+  std::string& Text() { return buffer_; }
+  // Hands the text on once enough of it has gathered.
+  void Written() {
+    if (buffer_.size() >= kBlockBytes) Flush();
+  }
+  // Hands on the rest; false when a write failed (now or before).
+  bool Finish();
+  bool Failed() const { return failed_; }
+  int Error() const { return error_; }
+
+  // The bytes of the listing so far, as the destination holds them.
+  std::uint64_t Bytes() const;
+
+ private:
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+  void Flush();
+
+  ByteDestination& destination_;
+  const bool crlf_;
+  std::string buffer_;
+  std::string crlfBuffer_;
+  std::uint64_t flushedBytes_ = 0;
+  // Line ends in buffer_[0, scanned_), for the count with CR LF line ends.
+  mutable std::size_t scanned_ = 0;
+  mutable std::uint64_t unflushedLineEnds_ = 0;
+  bool failed_ = false;
+  int error_ = 0;
+};

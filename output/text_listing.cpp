@@ -1,0 +1,144 @@
+#include "output/text_listing.h"
+
+#include "ircode/number_text.h"
+
+namespace {
+
+constexpr char kReadError[] = "Error in address";
+
+void AppendReadErrors(int count, std::string& text) {
+  for (int i = 0; i < count; ++i) text += kReadError;
+}
+
+void AppendAddress(std::string& text, std::uint32_t address) { AppendHex(text, address, 8); }
+
+}  // namespace
+
+void AppendLabelText(const LabelRead& read, std::string& text) {
+  AppendReadErrors(read.fieldErrors, text);
+  const Label& label = read.label;
+  if (label.beyondFile) {
+    text += "Error in string address 0x";
+    AppendHex(text, label.address);
+    return;
+  }
+  text += '"';
+  if (label.glyphName != nullptr) {
+    text += label.glyphName;
+  } else {
+    // The bytes as stored, whatever they are.
+    text.append(reinterpret_cast<const char*>(label.text), label.length);
+  }
+  text += '"';
+}
+
+void AppendDecodesAndCarrier(const IrCodeRecord& record, const Decode* decodes,
+                             std::size_t decodeCount, std::string& text) {
+  for (std::size_t i = 0; i < decodeCount; ++i) AppendDecodeText(decodes[i], text);
+  text += "\tfreq=";
+  AppendFixed1(text, record.CarrierKHz());
+  text += "KHz\n";
+}
+
+void AppendIrCodeText(const IrCodeEvent& code, std::string& text) {
+  const IrCodeRecord& record = code.record;
+  AppendReadErrors(record.headerErrors, text);
+  if (record.learned) {
+    if (!record.consistent) {
+      text += "Inconsistent lengths: ";
+      AppendDecimal(text, record.sizeLessShift);
+      text += " total bytes != 14 overhead + 4*(";
+      AppendDecimal(text, record.code.oncePairs);
+      text += " once + ";
+      AppendDecimal(text, record.code.repeatPairs);
+      text += " again)\n";
+    } else {
+      text += '\t';
+      AppendLabelText(record.name, text);
+      AppendReadErrors(record.burstErrors, text);
+      AppendDecodesAndCarrier(record, code.decodes, code.decodeCount, text);
+    }
+  }
+  // Every dumped word is followed by a blank, the last one too.
+  text += '\t';
+  for (std::size_t i = 0; i < record.dumpWords.size(); ++i) {
+    if (record.dumpWordErrors[i]) text += kReadError;
+    AppendHex(text, record.dumpWords[i], 4);
+    text += ' ';
+  }
+  text += '\n';
+}
+
+void TextListing::BeginDevice(const DeviceEvent& device) {
+  text_ += "\n\n";
+  text_ += device.listName;
+  text_ += '(';
+  AppendAddress(text_, device.address);
+  text_ += ") ";
+  AppendLabelText(device.name, text_);
+  writer_.Written();
+}
+
+void TextListing::BeginHardKey(const HardKeyEvent& key) {
+  text_ += key.heading;
+  if (key.labelled) AppendLabelText(key.label, text_);
+  writer_.Written();
+}
+
+void TextListing::BeginPanel(const PanelEvent& panel) {
+  text_ += "\npanel ";
+  AppendLabelText(panel.name, text_);
+  writer_.Written();
+}
+
+void TextListing::BeginButton(const ButtonEvent& button) {
+  if (!button.hasIrCode) return;
+  text_ += "\n\t";
+  AppendLabelText(button.name, text_);
+  writer_.Written();
+}
+
+void TextListing::UnknownChild(const UnknownChildEvent& child) {
+  AppendReadErrors(child.readErrors, text_);
+  text_ += "\n\tUnknown(";
+  AppendAddress(text_, child.record);
+  text_ += ")=";
+  AppendDecimal(text_, child.firstValue);
+  text_ += ',';
+  AppendDecimal(text_, child.secondValue);
+  writer_.Written();
+}
+
+void TextListing::IrCode(const IrCodeEvent& code) {
+  AppendIrCodeText(code, text_);
+  writer_.Written();
+}
+
+void TextListing::ReadError() { text_ += kReadError; }
+
+void TextListing::CycleFound(CycleKind kind, const char* listName, std::uint32_t address) {
+  switch (kind) {
+    case CycleKind::kDeviceList:
+      text_ += "\n\nError in ";
+      text_ += listName;
+      text_ += " list: ";
+      break;
+    case CycleKind::kPanelList:
+      text_ += "\nError in panel list: ";
+      break;
+    case CycleKind::kFrame:
+      text_ += "\n\tError in frame: ";
+      break;
+  }
+  AppendAddress(text_, address);
+  text_ += kind == CycleKind::kFrame ? " contains itself" : " listed already";
+  writer_.Written();
+}
+
+void TextListing::LimitReached(LimitKind kind) {
+  text_ += kind == LimitKind::kWork ? "\nError: too much work, listing stopped"
+                                    : "\nError: listing too long, listing stopped";
+}
+
+// The listing ends with a line end, whatever came before it.
+void TextListing::EndListing() { text_ += '\n'; }

@@ -1,0 +1,42 @@
+#pragma once
+// The text listing: the walk's events written as the tool has always written
+// them.
+#include <cstdint>
+#include <string>
+
+#include "config/listing_sink.h"
+#include "output/listing_writer.h"
+
+class TextListing : public ListingSink {
+ public:
+  explicit TextListing(ListingWriter& writer) : writer_(writer), text_(writer.Text()) {}
+
+  void BeginDevice(const DeviceEvent& device) override;
+  void BeginHardKey(const HardKeyEvent& key) override;
+  void BeginPanel(const PanelEvent& panel) override;
+  void BeginButton(const ButtonEvent& button) override;
+  void UnknownChild(const UnknownChildEvent& child) override;
+  void IrCode(const IrCodeEvent& code) override;
+  void ReadError() override;
+  void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override;
+  void LimitReached(LimitKind kind) override;
+  void EndListing() override;
+  std::uint64_t TextBytes() const override { return writer_.Bytes(); }
+
+ private:
+  ListingWriter& writer_;
+  std::string& text_;
+};
+
+// The label in double quotes (a glyph by its name), or the error that stands
+// in its place for an address past the file; the failed reads of its field
+// before it.
+void AppendLabelText(const LabelRead& label, std::string& text);
+
+// The whole text of one IR code: its name, decodes and carrier, and its dump.
+void AppendIrCodeText(const IrCodeEvent& code, std::string& text);
+
+// The part of a learned code's line after its name: its decodes and the
+// carrier, up to and including the line end after the carrier.
+void AppendDecodesAndCarrier(const IrCodeRecord& record, const Decode* decodes,
+                             std::size_t decodeCount, std::string& text);
