@@ -1,6 +1,7 @@
 #include "config/config_image.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -28,16 +29,41 @@ const char* GlyphNameOf(std::uint8_t glyph) {
 
 }  // namespace
 
-ConfigImage::ConfigImage() : bytes_(kConfigImageSize + 1 + kLabelMaxLength, 0) {}
+namespace {
+constexpr std::size_t kImageRoom = kConfigImageSize + 1 + kLabelMaxLength;
+}  // namespace
+
+ConfigImage::ConfigImage()
+    : bytes_(static_cast<std::uint8_t*>(std::calloc(kImageRoom, 1))) {
+  if (bytes_ == nullptr) throw std::bad_alloc();
+}
+
+std::uint8_t* ConfigImage::BeginLoad() {
+  std::memset(bytes_.get(), 0, loaded_);
+  loaded_ = 0;
+  return bytes_.get();
+}
+
+void ConfigImage::EndLoad(std::size_t size) {
+  loaded_ = static_cast<std::uint32_t>(size < kConfigImageSize ? size : kConfigImageSize);
+}
 
 void ConfigImage::Load(const std::uint8_t* data, std::size_t size) {
   if (size > kConfigImageSize) size = kConfigImageSize;
-  std::memset(bytes_.data(), 0, bytes_.size());
-  if (size > 0) std::memcpy(bytes_.data(), data, size);
-  loaded_ = static_cast<std::uint32_t>(size);
+  std::uint8_t* room = BeginLoad();
+  if (size > 0) std::memcpy(room, data, size);
+  EndLoad(size);
 }
 
 std::uint32_t ConfigImage::Value(std::uint32_t address, int width) const {
+  address &= kAddressMask;
+  if (address + 4 <= kConfigImageSize) {
+    // Within the image: the bytes in place.
+    const std::uint8_t* at = bytes_.get() + address;
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value = value << 8 | at[i];
+    return value;
+  }
   std::uint32_t value = 0;
   for (int i = 0; i < width; ++i) {
     value = value * 256 + Peek(address + static_cast<std::uint32_t>(i));
@@ -54,8 +80,8 @@ Label ConfigImage::LabelAt(std::uint32_t address) const {
   }
   // The address is within the image, and the padding past it holds the
   // longest label's text.
-  label.length = bytes_[label.address];
-  label.text = bytes_.data() + label.address + 1;
+  label.length = bytes_.get()[label.address];
+  label.text = bytes_.get() + label.address + 1;
   if (label.length == 1) label.glyphName = GlyphNameOf(label.text[0]);
   return label;
 }

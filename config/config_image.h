@@ -4,7 +4,8 @@
 // an address is ignored by every reader. All integers are big-endian.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "config/file_format.h"
 
@@ -23,9 +24,13 @@ class ConfigImage {
 
   // Replaces the image with the first kConfigImageSize of the given bytes.
   void Load(const std::uint8_t* data, std::size_t size);
+  // The same in place: BeginLoad hands out room for kConfigImageSize bytes
+  // (all 0), EndLoad takes the number of bytes put there.
+  std::uint8_t* BeginLoad();
+  void EndLoad(std::size_t size);
 
   std::uint32_t LoadedByteCount() const { return loaded_; }
-  const std::uint8_t* Bytes() const { return bytes_.data(); }
+  const std::uint8_t* Bytes() const { return bytes_.get(); }
 
   // A checked read at the address fails: it lies past the loaded bytes (an
   // address equal to the loaded count is still accepted).
@@ -34,7 +39,7 @@ class ConfigImage {
   // One byte; 0 past the image.
   std::uint8_t Peek(std::uint32_t address) const {
     address &= kAddressMask;
-    return address < kConfigImageSize ? bytes_[address] : 0;
+    return address < kConfigImageSize ? bytes_.get()[address] : 0;
   }
 
   // Big-endian unsigned integer of 1, 2 or 4 bytes; bytes past the loaded
@@ -47,8 +52,12 @@ class ConfigImage {
   std::uint32_t Capabilities() const { return Value(kHeaderCapabilities, 4); }
 
  private:
-  // Room past the image for the longest label, so that a label's text can
-  // always be handed out in place.
-  std::vector<std::uint8_t> bytes_;
+  struct Free {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
+  // Zero-filled by the allocation (pages that are never loaded are never
+  // touched), with room past the image for the longest label, so that a
+  // label's text can always be handed out in place.
+  std::unique_ptr<std::uint8_t, Free> bytes_;
   std::uint32_t loaded_ = 0;
 };

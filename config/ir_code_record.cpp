@@ -19,6 +19,21 @@ class CountingReader {
   int& errors_;
 };
 
+// Whether every word of a run starts within the loaded bytes, so that no
+// read of them fails (a word may still end past them, in the zero fill).
+bool WithinLoaded(const ConfigImage& image, std::uint32_t address, std::uint32_t words) {
+  const std::uint64_t start = address & kAddressMask;
+  return words == 0 || start + 2 * (std::uint64_t{words} - 1) <= image.LoadedByteCount();
+}
+
+void ReadWords(const ConfigImage& image, std::uint32_t address, std::uint16_t* words,
+               std::size_t count) {
+  const std::uint8_t* at = image.Bytes() + (address & kAddressMask);
+  for (std::size_t i = 0; i < count; ++i, at += 2) {
+    words[i] = static_cast<std::uint16_t>(at[0] << 8 | at[1]);
+  }
+}
+
 }  // namespace
 
 void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRecord& record) {
@@ -34,7 +49,7 @@ void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRec
   record.code.repeatPairs = 0;
   record.code.burstWords.clear();
   record.dumpWords.clear();
-  record.dumpWordErrors.clear();
+  record.dumpErrors.clear();
 
   CountingReader header(image, record.headerErrors);
   const std::uint32_t total = header(address + kIrCodeTotal, 2);
@@ -58,15 +73,30 @@ void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRec
       record.name.label = image.LabelAt(nameField(address + kIrCodeName, 4));
       CountingReader bursts(image, record.burstErrors);
       record.code.burstWords.resize(static_cast<std::size_t>(2 * pairs));
-      for (std::size_t i = 0; i < record.code.burstWords.size(); ++i) {
-        const auto offset = static_cast<std::uint32_t>(kIrCodeBurstWords + shift + 2 * i);
-        record.code.burstWords[i] = static_cast<std::uint16_t>(bursts(address + offset, 2));
+      const std::uint32_t firstBurst = address + kIrCodeBurstWords + shift;
+      if (WithinLoaded(image, firstBurst, 2 * static_cast<std::uint32_t>(pairs))) {
+        ReadWords(image, firstBurst, record.code.burstWords.data(), record.code.burstWords.size());
+      } else {
+        for (std::size_t i = 0; i < record.code.burstWords.size(); ++i) {
+          const auto offset = static_cast<std::uint32_t>(2 * i);
+          record.code.burstWords[i] = static_cast<std::uint16_t>(bursts(firstBurst + offset, 2));
+        }
       }
     }
   }
-  for (std::uint32_t offset = kIrCodeFormat + record.shift; offset < total; offset += 2) {
-    const bool beyond = image.Beyond(address + offset);
-    record.dumpWordErrors.push_back(beyond);
-    record.dumpWords.push_back(beyond ? 0 : static_cast<std::uint16_t>(image.Value(address + offset, 2)));
+  const std::uint32_t first = kIrCodeFormat + record.shift;
+  if (first >= total) return;
+  record.dumpWords.resize((total - first + 1) / 2);
+  if (WithinLoaded(image, address + first, static_cast<std::uint32_t>(record.dumpWords.size()))) {
+    ReadWords(image, address + first, record.dumpWords.data(), record.dumpWords.size());
+    return;
+  }
+  for (std::uint32_t offset = first, i = 0; offset < total; offset += 2, ++i) {
+    if (image.Beyond(address + offset)) {
+      record.dumpErrors.push_back(i);
+      record.dumpWords[i] = 0;
+    } else {
+      record.dumpWords[i] = static_cast<std::uint16_t>(image.Value(address + offset, 2));
+    }
   }
 }

@@ -33,9 +33,9 @@ struct IrCodeRecord {
   ProntoCode code;
   // The words of the dump, from the format word (the zero word at 12 in the
   // shifted layout) to the record's end; a failed read of a word is reported
-  // just before it (and the word reads 0).
+  // just before it (and the word reads 0): the indexes of those words.
   std::vector<std::uint16_t> dumpWords;
-  std::vector<bool> dumpWordErrors;
+  std::vector<std::uint32_t> dumpErrors;
 
   // The carrier of a learned code in kHz, 0 for none.
   float CarrierKHz() const { return code.CarrierKHz(); }

@@ -20,11 +20,10 @@ void ReportFileError(const char* what, const std::string& name, int error) {
 
 // Reads at most kConfigImageSize bytes of the named file; false when it
 // cannot be opened (errno tells why).
-bool ReadConfigFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
+bool ReadConfigFile(const std::string& name, ConfigImage& image) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return false;
-  bytes.resize(kConfigImageSize);
-  bytes.resize(std::fread(bytes.data(), 1, kConfigImageSize, file));
+  image.EndLoad(std::fread(image.BeginLoad(), 1, kConfigImageSize, file));
   std::fclose(file);
   return true;
 }
@@ -49,11 +48,9 @@ int RunCfgshow(int argc, char** argv) {
 
   int status = kExitListed;
   auto image = std::make_unique<ConfigImage>();
-  std::vector<std::uint8_t> bytes;
   int writeError = 0;
   FileDestination destination(listing);
-  if (ReadConfigFile(inputName, bytes)) {
-    image->Load(bytes.data(), bytes.size());
+  if (ReadConfigFile(inputName, *image)) {
     writeError = WriteTextListing(*image, library.get(), destination);
   } else {
     ReportFileError("open", inputName, errno);

@@ -10,14 +10,14 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 }  // namespace
 
 void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
-  char digits[24];
-  int count = 0;
+  char digits[48];
+  char* first = digits + sizeof digits;
   do {
-    digits[count++] = static_cast<char>('0' + value % 10);
+    *--first = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  for (int i = count; i < width; ++i) text += '0';
-  while (count > 0) text += digits[--count];
+  while (digits + sizeof digits - first < width && first > digits) *--first = '0';
+  text.append(first, digits + sizeof digits);
 }
 
 void AppendDecimal(std::string& text, std::int64_t value) {
@@ -30,14 +30,34 @@ void AppendDecimal(std::string& text, std::int64_t value) {
 }
 
 void AppendHex(std::string& text, std::uint64_t value, int minDigits) {
-  char digits[16];
-  int count = 0;
+  char digits[32];
+  char* first = digits + sizeof digits;
   do {
-    digits[count++] = kHexDigits[value & 0xF];
+    *--first = kHexDigits[value & 0xF];
     value >>= 4;
   } while (value != 0);
-  for (int i = count; i < minDigits; ++i) text += '0';
-  while (count > 0) text += digits[--count];
+  while (digits + sizeof digits - first < minDigits && first > digits) *--first = '0';
+  text.append(first, digits + sizeof digits);
+}
+
+void AppendHexWord(std::string& text, std::uint16_t word) {
+  const char digits[4] = {kHexDigits[word >> 12], kHexDigits[(word >> 8) & 0xF],
+                          kHexDigits[(word >> 4) & 0xF], kHexDigits[word & 0xF]};
+  text.append(digits, 4);
+}
+
+void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std::size_t count) {
+  std::size_t at = text.size();
+  text.resize(at + 5 * count);
+  char* out = &text[0];
+  for (std::size_t i = 0; i < count; ++i, at += 5) {
+    const std::uint16_t word = words[i];
+    out[at] = kHexDigits[word >> 12];
+    out[at + 1] = kHexDigits[(word >> 8) & 0xF];
+    out[at + 2] = kHexDigits[(word >> 4) & 0xF];
+    out[at + 3] = kHexDigits[word & 0xF];
+    out[at + 4] = ' ';
+  }
 }
 
 void AppendFixed1(std::string& text, float value) {

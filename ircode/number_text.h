@@ -1,6 +1,7 @@
 #pragma once
 // Numbers written as the listing and Pronto hex write them, appended to a
 // text without going through printf.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,12 @@ void AppendZeroPadded(std::string& text, std::uint64_t value, int width);
 // Upper-case hexadecimal of at least minDigits digits, zeros in front
 // ("%X" for 1, "%04X" for 4, "%08X" for 8).
 void AppendHex(std::string& text, std::uint64_t value, int minDigits = 1);
+
+// Four upper-case hexadecimal digits ("%04X" of a 16-bit word).
+void AppendHexWord(std::string& text, std::uint16_t word);
+
+// Each word as four upper-case hexadecimal digits and a blank ("%04X ").
+void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std::size_t count);
 
 // One digit after the point, rounded to nearest with ties to even on the
 // exact value ("%.1f" of a float that is not negative).

@@ -107,6 +107,6 @@ bool ProntoCodeFromWords(const std::vector<std::uint16_t>& words, ProntoCode& co
 void AppendProntoHex(std::string& text, const std::uint16_t* words, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) text += ' ';
-    AppendHex(text, words[i], 4);
+    AppendHexWord(text, words[i]);
   }
 }

@@ -61,11 +61,13 @@ void AppendIrCodeText(const IrCodeEvent& code, std::string& text) {
   }
   // Every dumped word is followed by a blank, the last one too.
   text += '\t';
-  for (std::size_t i = 0; i < record.dumpWords.size(); ++i) {
-    if (record.dumpWordErrors[i]) text += kReadError;
-    AppendHex(text, record.dumpWords[i], 4);
-    text += ' ';
+  std::size_t from = 0;
+  for (std::uint32_t error : record.dumpErrors) {
+    AppendHexWordsWithBlanks(text, record.dumpWords.data() + from, error - from);
+    text += kReadError;
+    from = error;
   }
+  AppendHexWordsWithBlanks(text, record.dumpWords.data() + from, record.dumpWords.size() - from);
   text += '\n';
 }
 
