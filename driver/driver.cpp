@@ -1,14 +1,19 @@
 #include "driver/driver.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/config_image.h"
 #include "config/device_walk.h"
 #include "config/listing.h"
+#include "driver/command_line.h"
 #include "driver/file_names.h"
+#include "driver/platform_files.h"
+#include "driver/whole_output.h"
 #include "external/external_decoder.h"
 
 namespace {
@@ -25,8 +30,76 @@ constexpr DeviceList kDeviceLists[] = {
     {56, "MACRO", false},
 };
 
-void ReportFileError(const char* what, const std::string& name, int error) {
-  std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", what, name.c_str(), std::strerror(error));
+void ReportFileError(const FileError& error) {
+  std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", error.action.c_str(),
+               NameForMessages(error.name).c_str(), std::strerror(error.number));
+}
+
+// The first kConfigImageSize bytes of the input, or all it has; false on a
+// read error.
+bool ReadConfigBytes(std::FILE* input, std::vector<std::uint8_t>* bytes, int* error) {
+  bytes->resize(kConfigImageSize);
+  errno = 0;
+  const std::size_t count = std::fread(bytes->data(), 1, bytes->size(), input);
+  bytes->resize(count);
+  if (std::ferror(input)) {
+    *error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
+}
+
+// Lists the configuration file that the argument names. The input is opened
+// first and nothing is created when it cannot be; the listing replaces an old
+// one only once it is complete.
+int ListFile(const std::string& argument) {
+  const std::string inputName = InputFileName(argument);
+  const std::string listingName = OutputFileName(argument, kListingExtension);
+  FileIdentity inputIdentity;
+  int openError = 0;
+  std::FILE* input = OpenForReading(inputName, &inputIdentity, &openError);
+  if (input == nullptr) {
+    ReportFileError({"open", inputName, openError});
+    return kExitFileError;
+  }
+  if (listingName == inputName || SameFile(inputIdentity, IdentityOf(listingName))) {
+    std::fclose(input);
+    std::fprintf(stderr, "cfgshow: %s: the listing would replace the input\n",
+                 NameForMessages(listingName).c_str());
+    return kExitFileError;
+  }
+  CatchInterrupts();
+  WholeFile listingFile;
+  FileError error;
+  if (!listingFile.Open(listingName, StreamMode::kText, &error)) {
+    std::fclose(input);
+    ReportFileError(error);
+    return kExitFileError;
+  }
+  listing = listingFile.Stream();
+  LoadExternalDecoder();
+
+  std::vector<std::uint8_t> bytes;
+  int readError = 0;
+  const bool read = ReadConfigBytes(input, &bytes, &readError);
+  std::fclose(input);
+  if (read) {
+    LoadConfigBytes(bytes.data(), bytes.size());
+    ListConfigImage();
+    std::fputs("\n", listing);
+  }
+  listing = nullptr;
+  UnloadExternalDecoder();
+  if (!read) {
+    listingFile.Discard();
+    ReportFileError({"read", inputName, readError});
+    return kExitFileError;
+  }
+  if (!listingFile.Commit(&error)) {
+    ReportFileError(error);
+    return kExitFileError;
+  }
+  return kExitListed;
 }
 
 }  // namespace
@@ -39,36 +112,21 @@ void ListConfigImage() {
   }
 }
 
-int RunCfgshow(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("use: cfgshow filename\n", stderr);
-    return kExitUsage;
+int RunCfgshow(const std::vector<std::string>& arguments) {
+  OpenStandardStreams();
+  const CommandLine commandLine = ParseCommandLine(arguments);
+  switch (commandLine.action) {
+    case CommandAction::kShowHelp:
+      std::fputs(HelpText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? kExitListed : kExitFileError;
+    case CommandAction::kShowVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? kExitListed : kExitFileError;
+    case CommandAction::kUsageError:
+      std::fputs(kUsageMessage, stderr);
+      return kExitUsage;
+    case CommandAction::kList:
+      break;
   }
-  const std::string inputName = InputFileName(argv[1]);
-  const std::string listingName = ListingFileName(argv[1]);
-
-  listing = std::fopen(listingName.c_str(), "w");
-  if (listing == nullptr) {
-    ReportFileError("create", listingName, errno);
-    return kExitFileError;
-  }
-  LoadExternalDecoder();
-
-  int status = kExitListed;
-  if (LoadConfigFile(inputName.c_str())) {
-    ListConfigImage();
-  } else {
-    ReportFileError("open", inputName, errno);
-    status = kExitFileError;
-  }
-  std::fputs("\n", listing);
-  const bool written = std::ferror(listing) == 0;
-  const int closeError = std::fclose(listing) == 0 ? 0 : errno;
-  listing = nullptr;
-  UnloadExternalDecoder();
-  if (!written || closeError != 0) {
-    ReportFileError("write", listingName, closeError != 0 ? closeError : EIO);
-    status = kExitFileError;
-  }
-  return status;
+  return ListFile(commandLine.fileName);
 }
