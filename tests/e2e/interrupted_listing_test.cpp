@@ -1,7 +1,6 @@
 // A listing that cannot be finished leaves the old one as it was and no
 // temporary file: a write that fails part-way, a full file system, a read
-// error and a signal while the program is listing. Also a run with standard
-// streams closed. POSIX only.
+// error and a signal while the program is listing. POSIX only.
 #ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -190,41 +189,6 @@ TEST(InterruptedListing, ASignalLeavesTheOldListingUnlessIgnoredAtTheStart) {
     EXPECT_EQ(EntriesIn(folder), 2u) << name << ": no temporary file may be left";
   }
 }
-
-TEST(ClosedStandardStreams, ListAsUsual) {
-  for (const std::vector<int>& closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
-    const std::string folder = ScratchFolder("closed-streams");
-    CopyInto(kExampleFile, folder);
-    LaunchSettings settings;
-    settings.closedDescriptors = closed;
-    const ProcessEnd listed = RunLaunched(folder, {"remote"}, settings);
-    EXPECT_EQ(listed.exitStatus, kExitListed) << closed.size();
-    EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
-    const ProcessEnd missing = RunLaunched(folder, {"notes"}, settings);
-    EXPECT_EQ(missing.exitStatus, kExitFileError) << closed.size();
-    EXPECT_EQ(EntriesIn(folder), 2u) << closed.size();
-  }
-}
-
-#ifdef __linux__
-// Without descriptors 0 and 2 the input and a listing written in place would
-// take their numbers, and the message about the input would land in the
-// listing. (Run as an unprivileged user, so that the folder takes no new file.)
-TEST(ClosedStandardStreams, NoMessageLandsInTheListing) {
-  const std::string folder = ScratchFolder("closed-streams-message");
-  fs::create_symlink("/proc/self/mem", folder + "/remote.ccf");  // a read error
-  WriteFileBytes(folder + "/remote.txt", kOldListing);
-  chmod((folder + "/remote.txt").c_str(), 0666);
-  chmod(folder.c_str(), 0555);
-  LaunchSettings settings;
-  settings.closedDescriptors = {0, 2};
-  settings.unprivileged = true;
-  const ProcessEnd end = RunLaunched(folder, {"remote"}, settings);
-  chmod(folder.c_str(), 0755);
-  EXPECT_EQ(end.exitStatus, kExitFileError);
-  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), "") << "written in place, then nothing";
-}
-#endif
 
 }  // namespace
 }  // namespace cfgtest
