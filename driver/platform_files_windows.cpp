@@ -26,11 +26,13 @@ std::wstring Widen(const std::string& text) {
 std::string Narrow(const std::wstring& wide, UINT codePage) {
   if (wide.empty()) return std::string();
   const int size = static_cast<int>(wide.size());
-  const char* fallback = codePage == CP_UTF8 ? nullptr : "?";
+  const bool utf8 = codePage == CP_UTF8;
+  const char* fallback = utf8 ? nullptr : "?";
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;  // no look-alike letters
   const int length =
-      WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, fallback, nullptr);
+      WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, fallback, nullptr);
   std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), size, &text[0], length, fallback, nullptr);
+  WideCharToMultiByte(codePage, flags, wide.data(), size, &text[0], length, fallback, nullptr);
   return text;
 }
 
