@@ -99,10 +99,13 @@ DWORD AttributesOf(const std::string& name) { return GetFileAttributesW(Widen(na
 
 }  // namespace
 
+// The C runtime keeps descriptors 0 to 2 for the standard streams even when
+// the process was started without them (their handle reads -2), so no file
+// takes their numbers; they get the null device all the same, as on POSIX.
 void OpenStandardStreams() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     const intptr_t handle = _get_osfhandle(descriptor);
-    if (handle != -1 && handle != -2) continue;  // -2: a console handle that is absent
+    if (handle != -1 && handle != -2) continue;
     const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
     if (opened >= 0 && opened != descriptor) {
       _dup2(opened, descriptor);
