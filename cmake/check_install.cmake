@@ -36,7 +36,8 @@ get_filename_component(input "${EXAMPLE}" NAME)
 get_filename_component(listing "${EXAMPLE}" NAME_WE)
 file(WRITE "${work}/script.txt" "decode INSTALLED|7|-1|-1|-1,-1,-1,-1|\n")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env CFGSHOW_STANDIN_SCRIPT=script.txt ${EMULATOR} "${program}" "${input}"
+  COMMAND ${CMAKE_COMMAND} -E env CFGSHOW_STANDIN_SCRIPT=script.txt
+    ${EMULATOR} "${program}" "${input}"
   WORKING_DIRECTORY "${work}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${program} ${input}: status ${status}")

@@ -7,8 +7,10 @@
 enum class PathStyle { kPosix, kWindows };
 #ifdef _WIN32
 constexpr PathStyle kNativePathStyle = PathStyle::kWindows;
+constexpr char kFolderSeparator[] = "\\";  // also in "\\?\C:\..." names, where '/' is not
 #else
 constexpr PathStyle kNativePathStyle = PathStyle::kPosix;
+constexpr char kFolderSeparator[] = "/";
 #endif
 
 // The extension of the configuration file and of the text listing.

@@ -131,12 +131,12 @@ bool WholeFolder::Open(const std::string& name, FileError* error) {
 }
 
 std::FILE* WholeFolder::AddFile(const std::string& fileName, StreamMode mode, FileError* error) {
-  const std::string path = temporary_ + "/" + fileName;
+  const std::string path = temporary_ + kFolderSeparator + fileName;
   int createError = 0;
   InterruptsHeld held;
   std::FILE* stream = CreateNewFile(path, -1, mode, &createError);
   if (stream == nullptr) {
-    *error = {"create", name_ + "/" + fileName, createError};
+    *error = {"create", name_ + kFolderSeparator + fileName, createError};
     return nullptr;
   }
   files_.push_back(

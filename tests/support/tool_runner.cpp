@@ -53,8 +53,8 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
   // One file per test process: ctest may run the test groups side by side,
   // and on Windows a file that one cmd.exe writes cannot be opened by another.
   const auto streamFile = [](const char* stream) {
-    const std::string name = "cfgshow-test-" + std::string(stream) + "-" + std::to_string(ProcessId());
-    return (fs::temp_directory_path() / (name + ".out")).string();
+    const std::string name = std::string(stream) + "-" + std::to_string(ProcessId()) + ".out";
+    return (fs::temp_directory_path() / ("cfgshow-test-" + name)).string();
   };
   const std::string errorFile = streamFile("stderr");
   const std::string outputFile = streamFile("stdout");
