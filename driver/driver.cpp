@@ -1,68 +1,110 @@
 #include "driver/driver.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/config_image.h"
+#include "driver/command_line.h"
 #include "driver/file_names.h"
+#include "driver/platform_files.h"
+#include "driver/whole_output.h"
 #include "external/external_decoder.h"
 #include "output/listing.h"
 
 namespace {
 
-void ReportFileError(const char* what, const std::string& name, int error) {
-  std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", what, name.c_str(), std::strerror(error));
+void ReportFileError(const FileError& error) {
+  std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", error.action.c_str(),
+               NameForMessages(error.name).c_str(), std::strerror(error.number));
 }
 
-// Reads at most kConfigImageSize bytes of the named file; false when it
-// cannot be opened (errno tells why).
-bool ReadConfigFile(const std::string& name, ConfigImage& image) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
-  image.EndLoad(std::fread(image.BeginLoad(), 1, kConfigImageSize, file));
-  std::fclose(file);
+// The first kConfigImageSize bytes of the input, or all it has; false on a
+// read error.
+bool ReadConfigBytes(std::FILE* input, ConfigImage& image, int* error) {
+  errno = 0;
+  image.EndLoad(std::fread(image.BeginLoad(), 1, kConfigImageSize, input));
+  if (std::ferror(input)) {
+    *error = errno != 0 ? errno : EIO;
+    return false;
+  }
   return true;
 }
 
-}  // namespace
-
-int RunCfgshow(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("use: cfgshow filename\n", stderr);
-    return kExitUsage;
+// Lists the configuration file that the argument names. The input is opened
+// first and nothing is created when it cannot be; the listing replaces an old
+// one only once it is complete.
+int ListFile(const std::string& argument) {
+  const std::string inputName = InputFileName(argument);
+  const std::string listingName = OutputFileName(argument, kListingExtension);
+  FileIdentity inputIdentity;
+  int openError = 0;
+  std::FILE* input = OpenForReading(inputName, &inputIdentity, &openError);
+  if (input == nullptr) {
+    ReportFileError({"open", inputName, openError});
+    return kExitFileError;
   }
-  const std::string inputName = InputFileName(argv[1]);
-  const std::string listingName = ListingFileName(argv[1]);
-
+  if (listingName == inputName || SameFile(inputIdentity, IdentityOf(listingName))) {
+    std::fclose(input);
+    std::fprintf(stderr, "cfgshow: %s: the listing would replace the input\n",
+                 NameForMessages(listingName).c_str());
+    return kExitFileError;
+  }
+  CatchInterrupts();
+  WholeFile listingFile;
+  FileError error;
   // The writer ends the text listing's lines itself.
-  std::FILE* listing = std::fopen(listingName.c_str(), "wb");
-  if (listing == nullptr) {
-    ReportFileError("create", listingName, errno);
+  if (!listingFile.Open(listingName, StreamMode::kBinary, &error)) {
+    std::fclose(input);
+    ReportFileError(error);
     return kExitFileError;
   }
   const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
 
-  int status = kExitListed;
   auto image = std::make_unique<ConfigImage>();
-  int writeError = 0;
-  FileDestination destination(listing);
-  if (ReadConfigFile(inputName, *image)) {
-    writeError = WriteTextListing(*image, library.get(), destination);
-  } else {
-    ReportFileError("open", inputName, errno);
-    status = kExitFileError;
-    if (!destination.Write(kTextLineEndsCrLf ? "\r\n" : "\n", kTextLineEndsCrLf ? 2 : 1)) {
-      writeError = errno;
-    }
+  int readError = 0;
+  const bool read = ReadConfigBytes(input, *image, &readError);
+  std::fclose(input);
+  if (!read) {
+    listingFile.Discard();
+    ReportFileError({"read", inputName, readError});
+    return kExitFileError;
   }
-  const int closeError = std::fclose(listing) == 0 ? 0 : errno;
-  if (writeError != 0 || closeError != 0) {
-    ReportFileError("write", listingName, writeError != 0 ? writeError : closeError);
-    status = kExitFileError;
+  FileDestination destination(listingFile.Stream());
+  const int writeError = WriteTextListing(*image, library.get(), destination);
+  if (writeError != 0) {
+    listingFile.Discard();
+    ReportFileError({"write", listingName, writeError});
+    return kExitFileError;
   }
-  return status;
+  if (!listingFile.Commit(&error)) {
+    ReportFileError(error);
+    return kExitFileError;
+  }
+  return kExitListed;
+}
+
+}  // namespace
+
+int RunCfgshow(const std::vector<std::string>& arguments) {
+  OpenStandardStreams();
+  const CommandLine commandLine = ParseCommandLine(arguments);
+  switch (commandLine.action) {
+    case CommandAction::kShowHelp:
+      std::fputs(HelpText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? kExitListed : kExitFileError;
+    case CommandAction::kShowVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? kExitListed : kExitFileError;
+    case CommandAction::kUsageError:
+      std::fputs(kUsageMessage, stderr);
+      return kExitUsage;
+    case CommandAction::kList:
+      break;
+  }
+  return ListFile(commandLine.fileName);
 }

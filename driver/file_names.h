@@ -1,10 +1,30 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
-// The configuration file to read: the argument, with ".ccf" appended when it
-// holds no '.' at all (directory parts included).
-std::string InputFileName(const std::string& argument);
+// How a path is split into folders: on Windows a '\' and a drive's ':' end a
+// component too.
+enum class PathStyle { kPosix, kWindows };
+#ifdef _WIN32
+constexpr PathStyle kNativePathStyle = PathStyle::kWindows;
+constexpr char kFolderSeparator[] = "\\";  // also in "\\?\C:\..." names, where '/' is not
+#else
+constexpr PathStyle kNativePathStyle = PathStyle::kPosix;
+constexpr char kFolderSeparator[] = "/";
+#endif
 
-// The listing to write: the argument cut at its last '.', wherever it lies,
-// plus ".txt".
-std::string ListingFileName(const std::string& argument);
+// The extension of the configuration file and of the text listing.
+constexpr char kConfigExtension[] = ".ccf";
+constexpr char kListingExtension[] = ".txt";
+
+// Offset of the path's last component: just past its last separator.
+std::size_t LastComponentStart(const std::string& path, PathStyle style = kNativePathStyle);
+
+// The configuration file to read: the argument, with ".ccf" appended when its
+// last component has no extension.
+std::string InputFileName(const std::string& argument, PathStyle style = kNativePathStyle);
+
+// The output beside it: the argument without the extension of its last
+// component, plus the given extension (".txt" for the listing).
+std::string OutputFileName(const std::string& argument, const std::string& extension,
+                           PathStyle style = kNativePathStyle);

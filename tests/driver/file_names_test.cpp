@@ -5,32 +5,59 @@
 namespace {
 
 struct NameCase {
+  PathStyle style;
   const char* argument;
   const char* inputName;
   const char* listingName;
 };
 
-TEST(FileNames, DerivesInputAndListingNames) {
+constexpr PathStyle kPosix = PathStyle::kPosix;
+constexpr PathStyle kWindows = PathStyle::kWindows;
+
+TEST(FileNames, OnlyTheLastComponentCounts) {
   const NameCase cases[] = {
-      {"remote", "remote.ccf", "remote.txt"},
-      {"remote.ccf", "remote.ccf", "remote.txt"},
-      {"remote.old.ccf", "remote.old.ccf", "remote.old.txt"},
-      {"remote.", "remote.", "remote.txt"},
-      {"old.dir/remote", "old.dir/remote", "old.txt"},
-      {"./remote", "./remote", ".txt"},
-      {"dir/remote", "dir/remote.ccf", "dir/remote.txt"},
-      {"", ".ccf", ".txt"},
+      {kPosix, "remote", "remote.ccf", "remote.txt"},
+      {kPosix, "remote.ccf", "remote.ccf", "remote.txt"},
+      {kPosix, "remote.old.ccf", "remote.old.ccf", "remote.old.txt"},
+      {kPosix, "remote.", "remote.", "remote.txt"},
+      {kPosix, "old.dir/remote", "old.dir/remote.ccf", "old.dir/remote.txt"},
+      {kPosix, "./remote", "./remote.ccf", "./remote.txt"},
+      {kPosix, "../x/remote.ccf", "../x/remote.ccf", "../x/remote.txt"},
+      {kPosix, "dir/remote", "dir/remote.ccf", "dir/remote.txt"},
+      {kPosix, ".remote", ".remote.ccf", ".remote.txt"},
+      {kPosix, "dir/.remote", "dir/.remote.ccf", "dir/.remote.txt"},
+      {kPosix, ".remote.ccf", ".remote.ccf", ".remote.txt"},
+      {kPosix, "a.b/.remote", "a.b/.remote.ccf", "a.b/.remote.txt"},
+      {kPosix, "dir/", "dir/.ccf", "dir/.txt"},
+      {kPosix, "", ".ccf", ".txt"},
+      {kPosix, "-", "-.ccf", "-.txt"},
+      // A '\' is part of a POSIX file name.
+      {kPosix, "x.y\\remote", "x.y\\remote", "x.txt"},
+      {kWindows, "C:\\x.y\\remote", "C:\\x.y\\remote.ccf", "C:\\x.y\\remote.txt"},
+      {kWindows, "x.y\\remote.ccf", "x.y\\remote.ccf", "x.y\\remote.txt"},
+      {kWindows, "x.y/remote", "x.y/remote.ccf", "x.y/remote.txt"},
+      {kWindows, "C:.remote", "C:.remote.ccf", "C:.remote.txt"},
+      {kWindows, "C:remote.old.ccf", "C:remote.old.ccf", "C:remote.old.txt"},
+      {kWindows, "x.y\\.remote", "x.y\\.remote.ccf", "x.y\\.remote.txt"},
+      // Only a letter and a colon at the start name a drive.
+      {kWindows, "1:.remote", "1:.remote", "1:.txt"},
   };
   for (const NameCase& c : cases) {
-    EXPECT_EQ(InputFileName(c.argument), c.inputName) << c.argument;
-    EXPECT_EQ(ListingFileName(c.argument), c.listingName) << c.argument;
+    EXPECT_EQ(InputFileName(c.argument, c.style), c.inputName) << c.argument;
+    EXPECT_EQ(OutputFileName(c.argument, ".txt", c.style), c.listingName) << c.argument;
   }
+}
+
+TEST(FileNames, TakesTheOutputExtensionAsGiven) {
+  EXPECT_EQ(OutputFileName("old.dir/remote.ccf", ".json", kPosix), "old.dir/remote.json");
+  EXPECT_EQ(OutputFileName("remote", ".lircd.conf", kPosix), "remote.lircd.conf");
+  EXPECT_EQ(OutputFileName("C:\\x.y\\remote", ".flipper", kWindows), "C:\\x.y\\remote.flipper");
 }
 
 TEST(FileNames, LongNamesAreKeptWhole) {
   const std::string longName(1000, 'r');
   EXPECT_EQ(InputFileName(longName), longName + ".ccf");
-  EXPECT_EQ(ListingFileName(longName + ".ccf"), longName + ".txt");
+  EXPECT_EQ(OutputFileName(longName + ".ccf", ".txt"), longName + ".txt");
 }
 
 }  // namespace

@@ -66,13 +66,14 @@ TEST(CommandLine, ReadsTheNamedFileAndWritesTheListingBesideIt) {
   const auto& empty = emptyLists.Bytes();
   WriteFileBytes(folder + "/remote.ccf", std::string(empty.begin(), empty.end()));
   WriteFileBytes(folder + "/remote", "");
-  const ToolRun plain = RunTool(folder, {"remote"});
-  EXPECT_EQ(plain.exitStatus, kExitListed);
-  EXPECT_EQ(ReadListing(folder + "/remote.txt"), "\n");
-  // "./remote" holds a '.', so it is read as it stands and listed to ".txt".
-  const ToolRun dotted = RunTool(folder, {"./remote"});
-  EXPECT_EQ(dotted.exitStatus, kExitListed);
-  EXPECT_EQ(ReadListing(folder + "/.txt"), "Error in addressError in addressError in address\n");
+  // Only the last component counts: "./remote" has no extension either, so
+  // remote.ccf is read, not the empty file "remote".
+  for (const char* argument : {"remote", "./remote"}) {
+    fs::remove(folder + "/remote.txt");
+    const ToolRun run = RunTool(folder, {argument});
+    EXPECT_EQ(run.exitStatus, kExitListed) << argument;
+    EXPECT_EQ(ReadListing(folder + "/remote.txt"), "\n") << argument;
+  }
 }
 
 TEST(CommandLine, ReportsAnInputThatCannotBeOpened) {
@@ -81,16 +82,19 @@ TEST(CommandLine, ReportsAnInputThatCannotBeOpened) {
   EXPECT_EQ(run.exitStatus, kExitFileError);
   EXPECT_NE(run.standardError.find("remote.ccf"), std::string::npos) << run.standardError;
   EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
-  EXPECT_EQ(ReadListing(folder + "/remote.txt"), "\n");
+  EXPECT_EQ(FilesIn(folder), 0u) << "no listing may be created";
 }
 
 TEST(CommandLine, ReportsAListingThatCannotBeCreated) {
   const std::string folder = ScratchFolder("unwritable");
-  const ToolRun run = RunTool(folder, {"no-such-folder/remote.ccf"});
+  CopyInto(kExampleFile, folder);
+  fs::create_directory(folder + "/remote.txt");
+  const ToolRun run = RunTool(folder, {"remote.ccf"});
   EXPECT_EQ(run.exitStatus, kExitFileError);
-  EXPECT_NE(run.standardError.find("no-such-folder/remote.txt"), std::string::npos)
-      << run.standardError;
-  EXPECT_EQ(FilesIn(folder), 0u);
+  EXPECT_NE(run.standardError.find("remote.txt"), std::string::npos) << run.standardError;
+  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
+  EXPECT_EQ(FilesIn(folder), 2u);
+  EXPECT_EQ(FilesIn(folder + "/remote.txt"), 0u);
 }
 
 TEST(CommandLine, HandlesNamesLongerThanAnyFixedBuffer) {

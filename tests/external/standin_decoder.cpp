@@ -8,6 +8,8 @@
 //                                   the arguments it was called with
 //   unterminated                    one decode whose name and text fill their
 //                                   buffers without a terminating NUL
+//   stderr TEXT                     no decode: TEXT and a line end are written to
+//                                   the standard error stream at every call
 // Every ProtocolSupportLevel query is appended to the file named by
 // CFGSHOW_STANDIN_LOG, when that is set. A script is read once per process
 // (the first time its path is seen), so that a run offering millions of
@@ -70,7 +72,11 @@ STANDIN_EXPORT std::int32_t DECODER_LIBRARY_CALL Quillon(
     char* extraText) {
   std::vector<std::string> decodes;
   for (const std::string& line : ScriptLines()) {
-    if (line.rfind("claim ", 0) != 0) decodes.push_back(line);
+    if (line.rfind("stderr ", 0) == 0) {
+      std::fprintf(stderr, "%s\n", line.c_str() + 7);
+    } else if (line.rfind("claim ", 0) != 0) {
+      decodes.push_back(line);
+    }
   }
   const std::int32_t index = decodeState[0];
   if (index < 0 || index >= static_cast<std::int32_t>(decodes.size())) return 0;

@@ -52,8 +52,12 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
                 const std::string& program) {
   // One file per test process: ctest may run the test groups side by side,
   // and on Windows a file that one cmd.exe writes cannot be opened by another.
-  const std::string errorFile =
-      (fs::temp_directory_path() / ("cfgshow-test-stderr-" + std::to_string(ProcessId()) + ".out")).string();
+  const auto streamFile = [](const char* stream) {
+    const std::string name = std::string(stream) + "-" + std::to_string(ProcessId()) + ".out";
+    return (fs::temp_directory_path() / ("cfgshow-test-" + name)).string();
+  };
+  const std::string errorFile = streamFile("stderr");
+  const std::string outputFile = streamFile("stdout");
 #ifdef _WIN32
   const std::string changeFolder = "cd /d \"";  // cmd.exe's cd changes the drive only with /d
 #else
@@ -61,7 +65,7 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
 #endif
   std::string command = changeFolder + folder + "\" && \"" + program + "\"";
   for (const std::string& argument : arguments) command += " \"" + argument + "\"";
-  command += " 2>\"" + errorFile + "\"";
+  command += " >\"" + outputFile + "\" 2>\"" + errorFile + "\"";
 #ifdef _WIN32
   // cmd.exe strips the outer quotes of a command line that starts with one.
   command = "\"" + command + "\"";
@@ -73,9 +77,11 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
 #else
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-  run.standardError = ReadListing(errorFile);  // a text stream too: CRLF on Windows
+  run.standardError = ReadListing(errorFile);  // text streams too: CRLF on Windows
+  run.standardOutput = ReadListing(outputFile);
   std::error_code ignored;
   fs::remove(errorFile, ignored);
+  fs::remove(outputFile, ignored);
   return run;
 }
 

@@ -8,6 +8,7 @@ namespace cfgtest {
 struct ToolRun {
   int exitStatus = -1;
   std::string standardError;  // line ends taken back to LF, as by ReadListing
+  std::string standardOutput;
 };
 
 // A fresh, empty folder for one test.

@@ -1,0 +1,260 @@
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h:
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "driver/platform_files.h"
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &wide[0], length);
+  return wide;
+}
+
+// In the code page; characters it lacks become '?' (UTF-8 has them all).
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const bool utf8 = codePage == CP_UTF8;
+  const char* fallback = utf8 ? nullptr : "?";
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;  // no look-alike letters
+  const int length =
+      WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, fallback, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(codePage, flags, wide.data(), size, &text[0], length, fallback, nullptr);
+  return text;
+}
+
+int ErrnoOf(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_DIR_NOT_EMPTY:
+      return ENOTEMPTY;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EIO;
+  }
+}
+
+bool Failed(int* error) {
+  *error = ErrnoOf(GetLastError());
+  return false;
+}
+
+FileIdentity IdentityOfHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  FileIdentity identity;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) {
+    return identity;
+  }
+  identity.known = true;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.file = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  return identity;
+}
+
+// A handle for asking about a file or folder, not for its contents.
+HANDLE OpenForQuery(const std::wstring& name) {
+  return CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                     nullptr);
+}
+
+DWORD AttributesOf(const std::string& name) { return GetFileAttributesW(Widen(name).c_str()); }
+
+}  // namespace
+
+// The C runtime keeps descriptors 0 to 2 for the standard streams even when
+// the process was started without them (their handle reads -2), so no file
+// takes their numbers; they get the null device all the same, as on POSIX.
+void OpenStandardStreams() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    const intptr_t handle = _get_osfhandle(descriptor);
+    if (handle != -1 && handle != -2) continue;
+    const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
+    if (opened >= 0 && opened != descriptor) {
+      _dup2(opened, descriptor);
+      _close(opened);
+    }
+  }
+}
+
+std::string NameForMessages(const std::string& name) {
+  const UINT console = GetConsoleOutputCP();
+  return Narrow(Widen(name), console != 0 ? console : GetACP());
+}
+
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(Narrow(argv[i], CP_UTF8));
+  return arguments;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.volume == b.volume && a.file == b.file;
+}
+
+FileIdentity IdentityOf(const std::string& name) {
+  const HANDLE handle = OpenForQuery(Widen(name));
+  const FileIdentity identity = IdentityOfHandle(handle);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  return identity;
+}
+
+std::FILE* OpenForReading(const std::string& name, FileIdentity* identity, int* error) {
+  std::FILE* stream = _wfopen(Widen(name).c_str(), L"rb");
+  if (stream == nullptr) {
+    const DWORD attributes = AttributesOf(name);
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    *error = folder ? EISDIR : errno;
+    return nullptr;
+  }
+  *identity = IdentityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+  return stream;
+}
+
+std::string FollowLinks(const std::string& name) {
+  const DWORD attributes = AttributesOf(name);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return name;
+  }
+  const HANDLE handle = OpenForQuery(Widen(name));
+  if (handle == INVALID_HANDLE_VALUE) return name;  // a link that leads nowhere
+  std::wstring target(MAX_PATH, L'\0');
+  DWORD length = 0;
+  for (;;) {
+    length = GetFinalPathNameByHandleW(handle, &target[0], static_cast<DWORD>(target.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length < target.size()) break;
+    target.resize(length + 1);
+  }
+  CloseHandle(handle);
+  if (length == 0) return name;
+  target.resize(length);
+  return Narrow(target, CP_UTF8);
+}
+
+WriteTarget ProbeWriteTarget(const std::string& name, int* permissionBits) {
+  const HANDLE handle = CreateFileW(Widen(name).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? WriteTarget::kMissing : WriteTarget::kOther;
+  }
+  const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+  CloseHandle(handle);
+  *permissionBits = -1;  // a new file gets its folder's permissions
+  return disk ? WriteTarget::kWritableFile : WriteTarget::kOther;
+}
+
+std::FILE* CreateNewFile(const std::string& name, int, StreamMode mode, int* error) {
+  // Others may delete it while it is open: an interrupt removes it that way.
+  const HANDLE handle =
+      CreateFileW(Widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    Failed(error);
+    return nullptr;
+  }
+  const bool text = mode == StreamMode::kText;
+  const int descriptor =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), text ? _O_TEXT : _O_BINARY);
+  if (descriptor < 0) {
+    *error = errno;
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, text ? "w" : "wb");
+  if (stream == nullptr) {
+    *error = errno;
+    _close(descriptor);
+  }
+  return stream;
+}
+
+std::FILE* OpenForWriting(const std::string& name, StreamMode mode, int* error) {
+  std::FILE* stream = _wfopen(Widen(name).c_str(), mode == StreamMode::kText ? L"w" : L"wb");
+  if (stream == nullptr) *error = errno;
+  return stream;
+}
+
+bool RenameOver(const std::string& from, const std::string& to, int* error) {
+  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING) ||
+         Failed(error);
+}
+
+bool RemoveFile(const std::string& name) { return DeleteFileW(Widen(name).c_str()) != 0; }
+
+bool IsFolder(const std::string& name) {
+  const DWORD attributes = AttributesOf(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CreateFolder(const std::string& name, int* error) {
+  return CreateDirectoryW(Widen(name).c_str(), nullptr) || Failed(error);
+}
+
+bool RenameFolder(const std::string& from, const std::string& to, int* error) {
+  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), 0) || Failed(error);
+}
+
+bool RemoveFolderTree(const std::string& name) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(Widen(name + "\\*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string entryName = Narrow(entry.cFileName, CP_UTF8);
+      if (entryName == "." || entryName == "..") continue;
+      const std::string path = name + "\\" + entryName;
+      const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                          (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+      if (folder) {
+        RemoveFolderTree(path);
+      } else if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveDirectoryW(Widen(path).c_str());  // a link to a folder: the link alone
+      } else {
+        RemoveFile(path);
+      }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  return RemoveDirectoryW(Widen(name).c_str()) != 0;
+}
+
+std::uint64_t ProcessNumber() { return GetCurrentProcessId(); }
+#endif

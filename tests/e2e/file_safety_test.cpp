@@ -1,0 +1,81 @@
+// What the built program leaves alone: its input, an old listing when there is
+// nothing to list, and everything when it cannot open its input.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "driver/driver.h"
+#include "tests/support/listing_capture.h"
+#include "tests/support/tool_runner.h"
+
+namespace cfgtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
+
+std::size_t EntriesIn(const std::string& folder) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(FileSafety, TheListingNeverReplacesItsInput) {
+  enum class Link { kSameName, kHardLink };
+  for (const Link link : {Link::kSameName, Link::kHardLink}) {
+    const std::string folder = ScratchFolder("replace-input");
+    const std::string input = ReadFileBytes(kExampleFile);
+    std::string argument = "remote.txt";  // read as it is and listed to remote.txt
+    WriteFileBytes(folder + "/remote.txt", input);
+    if (link == Link::kHardLink) {
+      fs::create_hard_link(folder + "/remote.txt", folder + "/remote.ccf");
+      argument = "remote";
+    }
+    const ToolRun run = RunTool(folder, {argument});
+    EXPECT_EQ(run.exitStatus, kExitFileError) << argument;
+    EXPECT_EQ(run.standardError, "cfgshow: remote.txt: the listing would replace the input\n");
+    EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), input) << argument;
+    EXPECT_EQ(EntriesIn(folder), link == Link::kHardLink ? 2u : 1u) << argument;
+  }
+}
+
+TEST(FileSafety, AMissingInputChangesNothing) {
+  const std::string folder = ScratchFolder("missing-input");
+  WriteFileBytes(folder + "/notes.txt", "my own notes\n");
+  const ToolRun run = RunTool(folder, {"notes"});
+  EXPECT_EQ(run.exitStatus, kExitFileError);
+  EXPECT_EQ(run.standardError,
+            "cfgshow: cannot open notes.ccf: " + std::string(std::strerror(ENOENT)) + "\n");
+  EXPECT_EQ(ReadFileBytes(folder + "/notes.txt"), "my own notes\n");
+  EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
+TEST(FileSafety, AFolderIsNoInput) {
+  const std::string folder = ScratchFolder("folder-input");
+  fs::create_directory(folder + "/remote.ccf");
+  WriteFileBytes(folder + "/remote.txt", "old listing\n");
+  const ToolRun run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitFileError);
+  EXPECT_EQ(run.standardError,
+            "cfgshow: cannot open remote.ccf: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), "old listing\n");
+  EXPECT_EQ(EntriesIn(folder), 2u);
+}
+
+TEST(FileSafety, AnOldListingIsReplacedWhole) {
+  const std::string folder = ScratchFolder("old-listing");
+  CopyInto(kExampleFile, folder);
+  const std::string oldListing(100000, 'x');  // longer than the new one
+  WriteFileBytes(folder + "/remote.txt", oldListing);
+  const ToolRun run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  EXPECT_EQ(ReadListing(folder + "/remote.txt"),
+            ReadFileBytes(std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt"));
+  EXPECT_EQ(EntriesIn(folder), 2u);
+}
+
+}  // namespace
+}  // namespace cfgtest

@@ -1,0 +1,162 @@
+// How the built program puts its listing in place of an old one: a new file
+// renamed over the name, with the old one's permission bits, through symbolic
+// links, and in place where no new file can be made. POSIX file systems only.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "driver/driver.h"
+#include "tests/support/listing_capture.h"
+#include "tests/support/process_launcher.h"
+#include "tests/support/tool_runner.h"
+
+namespace cfgtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
+const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
+
+std::size_t EntriesIn(const std::string& folder) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+struct stat StatusOf(const std::string& path) {
+  struct stat status = {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+int PermissionBits(const std::string& path) { return StatusOf(path).st_mode & 07777; }
+
+TEST(ListingReplacement, AHardLinkToTheOldListingKeepsTheOldText) {
+  const std::string folder = ScratchFolder("hard-link");
+  CopyInto(kExampleFile, folder);
+  WriteFileBytes(folder + "/remote.txt", "old listing\n");
+  fs::create_hard_link(folder + "/remote.txt", folder + "/kept.txt");
+  const ToolRun run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+  EXPECT_EQ(ReadFileBytes(folder + "/kept.txt"), "old listing\n");
+  EXPECT_NE(StatusOf(folder + "/remote.txt").st_ino, StatusOf(folder + "/kept.txt").st_ino);
+  EXPECT_EQ(EntriesIn(folder), 3u);
+}
+
+TEST(ListingReplacement, KeepsTheOldPermissionBitsOrTakesThoseOfAPlainCreate) {
+  const struct {
+    mode_t umask;
+    int oldBits;  // -1: no old listing
+    int newBits;
+  } cases[] = {
+      {027, -1, 0640}, {077, -1, 0600}, {022, 0664, 0664}, {077, 0646, 0646}, {0, 0600, 0600},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = ScratchFolder("permissions");
+    CopyInto(kExampleFile, folder);
+    if (c.oldBits >= 0) {
+      WriteFileBytes(folder + "/remote.txt", "old listing\n");
+      chmod((folder + "/remote.txt").c_str(), static_cast<mode_t>(c.oldBits));
+    }
+    const mode_t saved = umask(c.umask);  // the program inherits it
+    const ToolRun run = RunTool(folder, {"remote"});
+    umask(saved);
+    EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+    EXPECT_EQ(PermissionBits(folder + "/remote.txt"), c.newBits)
+        << "umask " << c.umask << ", old " << c.oldBits;
+  }
+}
+
+TEST(ListingReplacement, FollowsSymbolicLinks) {
+  const struct {
+    const char* link;  // what remote.txt leads to; "{folder}" is the scratch folder
+    const char* target;
+    bool targetExists;
+  } cases[] = {
+      {"sub/real.txt", "sub/real.txt", true},
+      {"{folder}/sub/real.txt", "sub/real.txt", true},
+      {"sub/link.txt", "sub/real.txt", true},  // sub/link.txt leads to real.txt beside it
+      {"sub/made.txt", "sub/made.txt", false},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = ScratchFolder("symbolic-link");
+    CopyInto(kExampleFile, folder);
+    fs::create_directory(folder + "/sub");
+    WriteFileBytes(folder + "/sub/real.txt", "old listing\n");
+    fs::create_symlink("real.txt", folder + "/sub/link.txt");
+    std::string link = c.link;
+    if (link.rfind("{folder}", 0) == 0) link = folder + link.substr(8);
+    fs::create_symlink(link, folder + "/remote.txt");
+    EXPECT_EQ(fs::exists(folder + "/" + c.target), c.targetExists) << c.link;
+    const ToolRun run = RunTool(folder, {"remote"});
+    EXPECT_EQ(run.exitStatus, kExitListed) << c.link << ": " << run.standardError;
+    EXPECT_TRUE(fs::is_symlink(folder + "/remote.txt")) << c.link;
+    EXPECT_EQ(fs::read_symlink(folder + "/remote.txt").string(), link);
+    EXPECT_EQ(ReadFileBytes(folder + "/" + c.target), ReadFileBytes(kExampleListing)) << c.link;
+    EXPECT_EQ(EntriesIn(folder), 3u) << c.link;
+    EXPECT_EQ(EntriesIn(folder + "/sub"), c.targetExists ? 2u : 3u) << c.link;
+  }
+}
+
+TEST(ListingReplacement, WritesDevicesInPlace) {
+  const struct {
+    const char* device;
+    int exitStatus;
+    std::string standardError;
+  } cases[] = {
+      {"/dev/null", kExitListed, ""},
+      {"/dev/full", kExitFileError,
+       "cfgshow: cannot write remote.txt: " + std::string(std::strerror(ENOSPC)) + "\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = ScratchFolder("device");
+    CopyInto(kExampleFile, folder);
+    fs::create_symlink(c.device, folder + "/remote.txt");
+    const ToolRun run = RunTool(folder, {"remote"});
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.device;
+    EXPECT_EQ(run.standardError, c.standardError) << c.device;
+    EXPECT_EQ(fs::read_symlink(folder + "/remote.txt").string(), c.device);
+    EXPECT_EQ(EntriesIn(folder), 2u) << c.device;
+  }
+}
+
+// Run as an unprivileged user, so that the permission bits count.
+TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
+  const std::string folder = ScratchFolder("read-only-folder");
+  CopyInto(kExampleFile, folder);
+  WriteFileBytes(folder + "/remote.txt", "old listing\n");
+  chmod((folder + "/remote.txt").c_str(), 0666);
+  const ino_t oldInode = StatusOf(folder + "/remote.txt").st_ino;
+  chmod(folder.c_str(), 0555);
+  const ProcessEnd end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true});
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(end.exitStatus, kExitListed) << end.standardError;
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+  EXPECT_EQ(StatusOf(folder + "/remote.txt").st_ino, oldInode);
+  EXPECT_EQ(EntriesIn(folder), 2u);
+}
+
+TEST(ListingReplacement, AnUnwritableListingIsNotReplaced) {
+  const std::string folder = ScratchFolder("read-only-listing");
+  CopyInto(kExampleFile, folder);
+  WriteFileBytes(folder + "/remote.txt", "old listing\n");
+  chmod((folder + "/remote.txt").c_str(), 0444);
+  chmod(folder.c_str(), 0777);
+  const ProcessEnd end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true});
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(end.exitStatus, kExitFileError);
+  EXPECT_EQ(end.standardError,
+            "cfgshow: cannot create remote.txt: " + std::string(std::strerror(EACCES)) + "\n");
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), "old listing\n");
+  EXPECT_EQ(EntriesIn(folder), 2u);
+}
+
+}  // namespace
+}  // namespace cfgtest
+#endif
