@@ -24,8 +24,9 @@ constexpr std::uint32_t kLongestOneByteTicks = 0xFF;
 constexpr std::uint32_t kLongestTicks = 0xFFFF;
 constexpr std::uint8_t kTwoByteTicksMark = 0x00;
 constexpr std::size_t kMostDurationBytes = 0xFFFF;
-constexpr double kLowestSafeCarrierHz = 36000;
-constexpr double kHighestSafeCarrierHz = 40000;
+// The blaster's carrier of about 38 kHz suits codes learned at these.
+constexpr std::uint32_t kLowestSafeCarrierHz = 36000;
+constexpr std::uint32_t kHighestSafeCarrierHz = 40000;
 
 // JSON keys may hold blanks.
 const NameRules kRules{true, "", false, false, 0};
@@ -107,15 +108,11 @@ std::string LeftOutReason(const ExportSignal& signal, std::size_t durationBytes)
 }
 
 std::string CarrierWarning(const ExportSignal& signal) {
-  if (signal.carrierHz >= kLowestSafeCarrierHz && signal.carrierHz <= kHighestSafeCarrierHz) {
-    return "";
-  }
-  char text[96];
-  std::snprintf(text, sizeof text,
-                "carrier %.1f kHz, outside 36 to 40 kHz: the blaster sends about 38 kHz, so "
-                "the code may not work",
-                signal.carrierHz / 1000);
-  return text;
+  const std::uint32_t hz = RoundedHz(signal.carrierHz);
+  if (hz >= kLowestSafeCarrierHz && hz <= kHighestSafeCarrierHz) return "";
+  return "carrier " + std::to_string(hz) + " Hz, outside " +
+         std::to_string(kLowestSafeCarrierHz) + " to " + std::to_string(kHighestSafeCarrierHz) +
+         " Hz: the blaster sends about 38 kHz, so the code may not work";
 }
 
 }  // namespace
