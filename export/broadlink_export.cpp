@@ -110,8 +110,8 @@ std::string LeftOutReason(const ExportSignal& signal, std::size_t durationBytes)
 std::string CarrierWarning(const ExportSignal& signal) {
   const std::uint32_t hz = RoundedHz(signal.carrierHz);
   if (hz >= kLowestSafeCarrierHz && hz <= kHighestSafeCarrierHz) return "";
-  return "carrier " + std::to_string(hz) + " Hz, outside " +
-         std::to_string(kLowestSafeCarrierHz) + " to " + std::to_string(kHighestSafeCarrierHz) +
+  return "carrier " + std::to_string(hz) + " Hz, outside " + std::to_string(kLowestSafeCarrierHz) +
+         " to " + std::to_string(kHighestSafeCarrierHz) +
          " Hz: the blaster sends about 38 kHz, so the code may not work";
 }
 

@@ -81,11 +81,20 @@ TEST(ExportNames, SignalNamesAreLegalAndUniqueWithinTheirDevice) {
   const std::vector<NameCase> cases = {
       {"", "", "code_00000100", "code_00000100", "code_00000100"},
       {"", "  Vol +  ", "Vol_+", "Vol_+", "Vol +"},
-      {"", "Gr\xC3\xB6\xC3\x9F" "e", "Gr__e", "Gr__e", "Gr__e"},
+      {"",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "Gr__e", "Gr__e", "Gr__e"},
       {"", "\xF0\x9F\x98\x80!", "_!", "_!", "_!"},
       {"", "bad\xFF\xC3", "bad__", "bad__", "bad__"},
-      {"", "\xC3" "A\xE2\x82", "_A__", "_A__", "_A__"},
-      {"", "\t\x01" "Ctl\x7F\n", "_Ctl_", "_Ctl_", "_Ctl_"},
+      {"",
+       "\xC3"
+       "A\xE2\x82",
+       "_A__", "_A__", "_A__"},
+      {"",
+       "\t\x01"
+       "Ctl\x7F\n",
+       "_Ctl_", "_Ctl_", "_Ctl_"},
       {"", "#1 Fav", "#1_Fav", "_1_Fav", "#1 Fav"},
       {"", "a\"b\\c", "a\"b\\c", "a\"b\\c", "a\"b\\c"},
       {"", "   ", "code_00000109", "code_00000109", "code_00000109"},

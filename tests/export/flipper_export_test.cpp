@@ -14,9 +14,7 @@ struct ParsedCase {
   const char* what;
   Durations durations;
   std::vector<ExportDecode> decodes;
-  const char* protocol;  // nullptr: raw
-  const char* address;
-  const char* command;
+  const char* expected;  // "raw", or "PROTOCOL ADDRESS / COMMAND"
 };
 
 // Every case becomes one signal of one device, named after the case.
@@ -46,15 +44,14 @@ void ExpectSignals(const std::vector<ParsedCase>& cases) {
     const FlipperSignalRead& signal = file.signals[i];
     SCOPED_TRACE(c.what);
     EXPECT_EQ(signal.Value("name"), c.what);
-    if (c.protocol == nullptr) {
-      EXPECT_EQ(signal.Value("type"), "raw");
+    if (signal.Value("type") == "raw") {
+      EXPECT_EQ("raw", std::string(c.expected));
       EXPECT_EQ(signal.Value("frequency"), "38000");
       EXPECT_EQ(signal.Value("data"), DataText(c.durations));
     } else {
-      EXPECT_EQ(signal.Value("type"), "parsed");
-      EXPECT_EQ(signal.Value("protocol"), c.protocol);
-      EXPECT_EQ(signal.Value("address"), c.address);
-      EXPECT_EQ(signal.Value("command"), c.command);
+      EXPECT_EQ(signal.Value("protocol") + " " + signal.Value("address") + " / " +
+                    signal.Value("command"),
+                c.expected);
     }
   }
 }
@@ -62,50 +59,53 @@ void ExpectSignals(const std::vector<ParsedCase>& cases) {
 TEST(FlipperExport, DecodesOfFlipperProtocolsBecomeParsedSignals) {
   const Durations nec = DurationsOf(NecFrame(4, 251, 8, 247));
   const Durations necExt = DurationsOf(NecFrame(26, 43, 16, 239));
-  const Durations sony = DurationsOf(SonyFrame(12, 21, 1));
+  const Durations sony12 = DurationsOf(SonyFrame(12, 21, 1));
+  const Durations sony15 = DurationsOf(SonyFrame(15, 100, 151));
+  const Durations sony20 = DurationsOf(SonyFrame(20, 57, 26, 73));
+  const Durations rc5 = DurationsOf(Rc5Frame(false, 20, 53));
+  const Durations rc5System0 = DurationsOf(Rc5Frame(false, 0, 12));
+  const Durations rc6 = {2664, 889, 444, 444};
+  const ExportDecode sonyDecode = BuiltInDecode("SONY12", 1, -1, 21);
   ExpectSignals({
-      {"NEC", nec, {BuiltInDecode("NEC", 4, 251, 8)}, "NEC", "04 00 00 00", "08 00 00 00"},
-      {"NEC_subdevice_as_listed", nec, {BuiltInDecode("NEC2", 4, -1, 8)}, "NEC", "04 00 00 00",
-       "08 00 00 00"},
-      {"NECext", necExt, {BuiltInDecode("NEC2", 26, 43, 16)}, "NECext", "1A 2B 00 00",
-       "10 EF 00 00"},
-      {"SIRC", sony, {BuiltInDecode("SONY12", 1, -1, 21)}, "SIRC", "01 00 00 00", "15 00 00 00"},
-      {"SIRC15", DurationsOf(SonyFrame(15, 100, 151)), {BuiltInDecode("SONY15", 151, -1, 100)},
-       "SIRC15", "97 00 00 00", "64 00 00 00"},
-      {"SIRC20", DurationsOf(SonyFrame(20, 57, 26, 73)), {BuiltInDecode("SONY20", 26, 73, 57)},
-       "SIRC20", "3A 09 00 00", "39 00 00 00"},
-      {"RC5", DurationsOf(Rc5Frame(false, 20, 53)), {BuiltInDecode("RC5", 20, -1, 53)}, "RC5",
-       "14 00 00 00", "35 00 00 00"},
-      {"RC5_short_form", DurationsOf(Rc5Frame(false, 0, 12)), {ShortFormDecode("RC5", 0, -1, 12)},
-       "RC5", "00 00 00 00", "0C 00 00 00"},
-      {"RC6_short_form", {2664, 889, 444, 444}, {ShortFormDecode("RC6", 4, -1, 12)}, "RC6",
-       "04 00 00 00", "0C 00 00 00"},
-      {"RC5x_short_form", {889, 889}, {ShortFormDecode("RC5x", 5, -1, 70)}, nullptr, "", ""},
-      {"Kaseikyo", {3456, 1728}, {BuiltInDecode("PANASONIC", 160, 0, 5)}, nullptr, "", ""},
+      {"NEC", nec, {BuiltInDecode("NEC", 4, 251, 8)}, "NEC 04 00 00 00 / 08 00 00 00"},
+      {"NEC_as_listed", nec, {BuiltInDecode("NEC2", 4, -1, 8)}, "NEC 04 00 00 00 / 08 00 00 00"},
+      {"NECext", necExt, {BuiltInDecode("NEC2", 26, 43, 16)}, "NECext 1A 2B 00 00 / 10 EF 00 00"},
+      {"SIRC", sony12, {sonyDecode}, "SIRC 01 00 00 00 / 15 00 00 00"},
+      {"SIRC15",
+       sony15,
+       {BuiltInDecode("SONY15", 151, -1, 100)},
+       "SIRC15 97 00 00 00 / 64 00 00 00"},
+      {"SIRC20", sony20, {BuiltInDecode("SONY20", 26, 73, 57)}, "SIRC20 3A 09 00 00 / 39 00 00 00"},
+      {"RC5", rc5, {BuiltInDecode("RC5", 20, -1, 53)}, "RC5 14 00 00 00 / 35 00 00 00"},
+      {"RC5_short_form",
+       rc5System0,
+       {ShortFormDecode("RC5", 0, -1, 12)},
+       "RC5 00 00 00 00 / 0C 00 00 00"},
+      {"RC6_short_form", rc6, {ShortFormDecode("RC6", 4, -1, 12)}, "RC6 04 00 00 00 / 0C 00 00 00"},
+      {"RC5x_short_form", {889, 889}, {ShortFormDecode("RC5x", 5, -1, 70)}, "raw"},
+      {"Kaseikyo", {3456, 1728}, {BuiltInDecode("PANASONIC", 160, 0, 5)}, "raw"},
       // Once and repeat frame of one Sony code: one decode.
-      {"SIRC_twice", sony,
-       {BuiltInDecode("SONY12", 1, -1, 21), BuiltInDecode("SONY12", 1, -1, 21)}, "SIRC",
-       "01 00 00 00", "15 00 00 00"},
+      {"SIRC_twice", sony12, {sonyDecode, sonyDecode}, "SIRC 01 00 00 00 / 15 00 00 00"},
   });
 }
 
 TEST(FlipperExport, DoubtfulOrOutOfRangeDecodesStayRaw) {
   const Durations nec = DurationsOf(NecFrame(4, 251, 8, 0));
+  const ExportDecode necDecode = BuiltInDecode("NEC", 4, 251, 8);
+  const ExportDecode flaggedNec = BuiltInDecode("NEC", 4, 251, 8, true);
   ExpectSignals({
-      {"flagged_NEC", nec, {BuiltInDecode("NEC", 4, 251, 8, true)}, nullptr, "", ""},
-      {"two_decodes", nec, {BuiltInDecode("NEC", 4, 251, 8), BuiltInDecode("SONY12", 1, -1, 8)},
-       nullptr, "", ""},
-      {"same_numbers_one_flagged", nec,
-       {BuiltInDecode("NEC", 4, 251, 8), BuiltInDecode("NEC", 4, 251, 8, true)}, nullptr, "", ""},
-      {"NEC_device_past_a_byte", nec, {BuiltInDecode("NEC", 256, 3, 8)}, nullptr, "", ""},
-      {"SIRC_device_past_5_bits", nec, {BuiltInDecode("SONY12", 32, -1, 8)}, nullptr, "", ""},
-      {"SIRC_command_past_7_bits", nec, {BuiltInDecode("SONY12", 1, -1, 128)}, nullptr, "", ""},
-      {"SIRC20_device_past_5_bits", nec, {BuiltInDecode("SONY20", 32, 1, 8)}, nullptr, "", ""},
-      {"RC5_command_64", nec, {BuiltInDecode("RC5", 1, -1, 64)}, nullptr, "", ""},
-      {"RC5_short_form_command_64", nec, {ShortFormDecode("RC5", 1, -1, 64)}, nullptr, "", ""},
-      {"RC6_built_in", nec, {BuiltInDecode("RC6", 1, -1, 8)}, nullptr, "", ""},
-      {"NEC1_short_form", nec, {ShortFormDecode("NEC1", 4, 251, 8)}, nullptr, "", ""},
-      {"no_decode", nec, {}, nullptr, "", ""},
+      {"flagged_NEC", nec, {flaggedNec}, "raw"},
+      {"two_decodes", nec, {necDecode, BuiltInDecode("SONY12", 1, -1, 8)}, "raw"},
+      {"same_numbers_one_flagged", nec, {necDecode, flaggedNec}, "raw"},
+      {"NEC_device_past_a_byte", nec, {BuiltInDecode("NEC", 256, 3, 8)}, "raw"},
+      {"SIRC_device_past_5_bits", nec, {BuiltInDecode("SONY12", 32, -1, 8)}, "raw"},
+      {"SIRC_command_past_7_bits", nec, {BuiltInDecode("SONY12", 1, -1, 128)}, "raw"},
+      {"SIRC20_device_past_5_bits", nec, {BuiltInDecode("SONY20", 32, 1, 8)}, "raw"},
+      {"RC5_command_64", nec, {BuiltInDecode("RC5", 1, -1, 64)}, "raw"},
+      {"RC5_short_form_command_64", nec, {ShortFormDecode("RC5", 1, -1, 64)}, "raw"},
+      {"RC6_built_in", nec, {BuiltInDecode("RC6", 1, -1, 8)}, "raw"},
+      {"NEC1_short_form", nec, {ShortFormDecode("NEC1", 4, 251, 8)}, "raw"},
+      {"no_decode", nec, {}, "raw"},
   });
 }
 
@@ -196,9 +196,9 @@ TEST(FlipperExport, DeviceWithoutSignalToSendGetsNoFile) {
       Device("MACRO", "Unsendable", {Signal("Flat", 0x40, 0, {500, 500})}),
   });
   EXPECT_TRUE(result.files.empty());
-  EXPECT_EQ(result.notes, std::vector<std::string>{
-                              "MACRO \"Unsendable\" \"Flat\" (code 00000040): left out: no "
-                              "carrier, which a raw Flipper signal needs"});
+  EXPECT_EQ(result.notes,
+            std::vector<std::string>{"MACRO \"Unsendable\" \"Flat\" (code 00000040): left out: no "
+                                     "carrier, which a raw Flipper signal needs"});
 }
 
 }  // namespace

@@ -18,11 +18,12 @@ std::string ExportedText(const std::vector<ExportDevice>& devices) {
 
 TEST(LircExport, WritesARemoteOfRawCodesPerDeviceAndCarrier) {
   const Durations longCode = {9000, 4500, 560, 560, 560, 1690, 560, 560, 560, 1690, 560, 40000};
-  const std::string text = ExportedText({Device(
-      "DEVICE", "TV",
-      {Signal("Power", 0x100, 38000, longCode), Signal("Input", 0x200, 36000.4, {889, 889, 1778, 0}),
-       Signal("Mute", 0x300, 37999.6, {500, 1500, 500, 60000}),
-       Signal("Flat", 0x400, 0, {100, 200, 300, 20000})})});
+  const std::string text =
+      ExportedText({Device("DEVICE", "TV",
+                           {Signal("Power", 0x100, 38000, longCode),
+                            Signal("Input", 0x200, 36000.4, {889, 889, 1778, 0}),
+                            Signal("Mute", 0x300, 37999.6, {500, 1500, 500, 60000}),
+                            Signal("Flat", 0x400, 0, {100, 200, 300, 20000})})});
   EXPECT_EQ(text,
             "# Raw infrared codes: a remote per device and carrier.\n"
             "\n"

@@ -13,8 +13,8 @@ Durations DurationsOf(const Pairs& pairs) {
   return durations;
 }
 
-ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device,
-                           std::int64_t subdevice, std::int64_t function, bool flagged) {
+ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                           std::int64_t function, bool flagged) {
   ExportDecode decode;
   decode.protocol = protocol;
   decode.device = device;

@@ -15,8 +15,8 @@ using Durations = std::vector<std::uint32_t>;
 // Marks and spaces of the pairs, rounded to whole microseconds.
 Durations DurationsOf(const Pairs& pairs);
 
-ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device,
-                           std::int64_t subdevice, std::int64_t function, bool flagged = false);
+ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                           std::int64_t function, bool flagged = false);
 ExportDecode ShortFormDecode(const std::string& protocol, std::int64_t device,
                              std::int64_t subdevice, std::int64_t function);
 

@@ -49,8 +49,8 @@ struct FlipperRange {
   std::uint32_t largestCommand;
 };
 constexpr FlipperRange kFlipperRanges[] = {
-    {"NEC", 0xFF, 0xFF},     {"NECext", 0xFFFF, 0xFFFF}, {"SIRC", 0x1F, 0x7F},
-    {"SIRC15", 0xFF, 0x7F},  {"SIRC20", 0x1FFF, 0x7F},   {"RC5", 0x1F, 0x3F},
+    {"NEC", 0xFF, 0xFF},    {"NECext", 0xFFFF, 0xFFFF}, {"SIRC", 0x1F, 0x7F},
+    {"SIRC15", 0xFF, 0x7F}, {"SIRC20", 0x1FFF, 0x7F},   {"RC5", 0x1F, 0x3F},
     {"RC6", 0xFF, 0xFF},
 };
 
@@ -147,8 +147,8 @@ void CheckLircRemote(const LircRemote& remote, Problems& problems) {
 }
 
 // One raw_codes section; lines[at] is its first line. Returns the line after it.
-std::size_t ReadRawCodes(const std::vector<std::string>& lines, std::size_t at,
-                         LircRemote& remote, Problems& problems) {
+std::size_t ReadRawCodes(const std::vector<std::string>& lines, std::size_t at, LircRemote& remote,
+                         Problems& problems) {
   for (; at < lines.size(); ++at) {
     const std::vector<std::string> words = Words(lines[at]);
     if (lines[at].rfind("#", 0) == 0) continue;
