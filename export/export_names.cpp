@@ -108,11 +108,16 @@ std::vector<std::string> UniqueNames(const std::vector<std::string>& names,
       repeated.push_back(i);
     }
   }
+  // The next number to try for each name, so that many copies of one name
+  // take linear time.
+  std::map<std::string, int> nextNumber;
   for (std::size_t i : repeated) {
-    for (int number = 2;; ++number) {
+    int& number = nextNumber.emplace(Key(names[i], rules), 2).first->second;
+    for (;; ++number) {
       std::string candidate = Suffixed(names[i], number, rules);
       if (taken.insert(Key(candidate, rules)).second) {
         unique[i] = std::move(candidate);
+        ++number;
         break;
       }
     }

@@ -93,8 +93,8 @@ TEST(BroadlinkExport, LeavesOutCodesItCannotSendAndWarnsOfOtherCarriers) {
       {Signal("Empty", 0x700, 38000, {}),
        "DEVICE \"TV\" \"Empty\" (code 00000700): left out: the code holds no durations", false},
       {Signal("Flat", 0xB20, 0, {500, 500}),
-       "DEVICE \"TV\" \"Flat\" (code 00000B20): left out: no carrier, and the blaster sends "
-       "every code on one",
+       "DEVICE \"TV\" \"Flat\" (code 00000B20): left out: no carrier, but the blaster sends "
+       "every code on one of about 38 kHz",
        false},
       {Signal("Largest", 0xC30, 38000, Durations(65535, 500)), "", true},
       {Signal("TooLarge", 0xC31, 38000, Durations(65536, 500)),
