@@ -99,8 +99,9 @@ std::string JsonString(const std::string& text) {
 std::string LeftOutReason(const ExportSignal& signal, std::size_t durationBytes) {
   const std::string common = ReasonNoFormatSends(signal);
   if (!common.empty()) return common;
-  if (!(signal.carrierHz > 0))
+  if (!(signal.carrierHz > 0)) {
     return "no carrier, but the blaster sends every code on one of about 38 kHz";
+  }
   if (durationBytes > kMostDurationBytes) {
     return std::to_string(durationBytes) + " duration bytes, more than the " +
            std::to_string(kMostDurationBytes) + " of a Broadlink packet";
