@@ -1,0 +1,157 @@
+// Home Assistant's Broadlink codes: {"version": 1, "data": {DEVICE: {BUTTON:
+// PACKET}}}, each packet base64. A Broadlink IR packet is 0x26, a repeat
+// count, the 16-bit little-endian count of the duration bytes, then the
+// durations, marks first and the final space last, in ticks of 269/8192 ms:
+// one byte below 256 ticks, else 0x00 and two bytes, most significant first.
+// The packet holds no carrier: the blaster sends at about 38 kHz.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "export/export_common.h"
+#include "export/export_model.h"
+
+namespace {
+
+constexpr std::uint8_t kInfraredPacket = 0x26;
+constexpr std::uint8_t kSentOnce = 0;  // the repeat count
+// A tick is 269/8192 ms, about 32.84 microseconds.
+constexpr std::uint64_t kTickUsNumerator = 269000;
+constexpr std::uint64_t kTickUsDenominator = 8192;
+constexpr std::uint32_t kLongestOneByteTicks = 0xFF;
+constexpr std::uint32_t kLongestTicks = 0xFFFF;
+constexpr std::uint8_t kTwoByteTicksMark = 0x00;
+constexpr std::size_t kMostDurationBytes = 0xFFFF;
+// The blaster's carrier of about 38 kHz suits codes learned at these.
+constexpr std::uint32_t kLowestSafeCarrierHz = 36000;
+constexpr std::uint32_t kHighestSafeCarrierHz = 40000;
+
+// JSON keys may hold blanks.
+const NameRules kRules{true, "", false, false, 0};
+
+// The duration in whole ticks, rounded to the nearest, at least one and at
+// most what two bytes hold.
+std::uint32_t Ticks(std::uint32_t durationUs) {
+  const std::uint64_t scaled = std::uint64_t{durationUs} * kTickUsDenominator;
+  const std::uint64_t ticks = (scaled + kTickUsNumerator / 2) / kTickUsNumerator;
+  if (ticks < 1) return 1;
+  return ticks > kLongestTicks ? kLongestTicks : static_cast<std::uint32_t>(ticks);
+}
+
+std::vector<std::uint8_t> DurationBytes(const ExportSignal& signal) {
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t duration : signal.durationsUs) {
+    const std::uint32_t ticks = Ticks(duration);
+    if (ticks > kLongestOneByteTicks) {
+      bytes.push_back(kTwoByteTicksMark);
+      bytes.push_back(static_cast<std::uint8_t>(ticks >> 8));
+    }
+    bytes.push_back(static_cast<std::uint8_t>(ticks & 0xFF));
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> Packet(const std::vector<std::uint8_t>& durationBytes) {
+  std::vector<std::uint8_t> packet = {kInfraredPacket, kSentOnce,
+                                      static_cast<std::uint8_t>(durationBytes.size() & 0xFF),
+                                      static_cast<std::uint8_t>(durationBytes.size() >> 8)};
+  packet.insert(packet.end(), durationBytes.begin(), durationBytes.end());
+  return packet;
+}
+
+// Standard base64 with padding.
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+    std::uint32_t group = std::uint32_t{bytes[at]} << 16;
+    if (count > 1) group |= std::uint32_t{bytes[at + 1]} << 8;
+    if (count > 2) group |= bytes[at + 2];
+    for (std::size_t i = 0; i < 4; ++i) {
+      text += i <= count ? kAlphabet[group >> (18 - 6 * i) & 0x3F] : '=';
+    }
+  }
+  return text;
+}
+
+std::string JsonString(const std::string& text) {
+  std::string json = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      char escape[sizeof "\\u0000"];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(byte));
+      json += escape;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+std::string LeftOutReason(const ExportSignal& signal, std::size_t durationBytes) {
+  const std::string common = ReasonNoFormatSends(signal);
+  if (!common.empty()) return common;
+  if (!(signal.carrierHz > 0)) {
+    return "no carrier, but the blaster sends every code on one of about 38 kHz";
+  }
+  if (durationBytes > kMostDurationBytes) {
+    return std::to_string(durationBytes) + " duration bytes, more than the " +
+           std::to_string(kMostDurationBytes) + " of a Broadlink packet";
+  }
+  return "";
+}
+
+std::string CarrierWarning(const ExportSignal& signal) {
+  const std::uint32_t hz = RoundedHz(signal.carrierHz);
+  if (hz >= kLowestSafeCarrierHz && hz <= kHighestSafeCarrierHz) return "";
+  return "carrier " + std::to_string(hz) + " Hz, outside " + std::to_string(kLowestSafeCarrierHz) +
+         " to " + std::to_string(kHighestSafeCarrierHz) +
+         " Hz: the blaster sends about 38 kHz, so the code may not work";
+}
+
+}  // namespace
+
+ExportResult ExportBroadlink(const std::vector<ExportDevice>& devices) {
+  ExportResult result;
+  std::vector<const ExportDevice*> all;
+  for (const ExportDevice& device : devices) all.push_back(&device);
+  const std::vector<std::string> deviceNames = DeviceNames(all, kRules);
+
+  std::string text = "{\n  \"version\": 1,\n  \"data\": {";
+  for (std::size_t d = 0; d < devices.size(); ++d) {
+    const ExportDevice& device = devices[d];
+    std::vector<std::string> baseNames;
+    std::vector<std::string> packets;
+    for (const ExportSignal& signal : device.signals) {
+      const std::vector<std::uint8_t> bytes = DurationBytes(signal);
+      const std::string reason = LeftOutReason(signal, bytes.size());
+      if (!reason.empty()) {
+        result.notes.push_back(LeftOutNote(device, signal, kRules, reason));
+        continue;
+      }
+      const std::string warning = CarrierWarning(signal);
+      if (!warning.empty()) result.notes.push_back(CodeNote(device, signal, kRules, warning));
+      baseNames.push_back(SignalBaseName(signal, kRules));
+      packets.push_back(Base64(Packet(bytes)));
+    }
+    const std::vector<std::string> names = UniqueNames(baseNames, kRules);
+    text += d == 0 ? "\n" : ",\n";
+    text += "    " + JsonString(deviceNames[d]) + ": {";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      text += i == 0 ? "\n" : ",\n";
+      text += "      " + JsonString(names[i]) + ": \"" + packets[i] + "\"";
+    }
+    text += names.empty() ? "}" : "\n    }";
+  }
+  text += devices.empty() ? "}\n}\n" : "\n  }\n}\n";
+  result.files.push_back({"", std::move(text)});
+  return result;
+}

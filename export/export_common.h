@@ -1,0 +1,24 @@
+#pragma once
+// Pieces that the export writers share.
+#include <cstdint>
+#include <string>
+
+#include "export/export_model.h"
+#include "export/export_names.h"
+
+// A note or file comment on a code: LIST "DEVICE" "SIGNAL" (code ADDRESS):
+// TEXT, with the names the format would give (the list left out when empty)
+// and the record's address in 8 hexadecimal digits; on one line.
+std::string CodeNote(const ExportDevice& device, const ExportSignal& signal, const NameRules& rules,
+                     const std::string& text);
+
+// The note on a code left out of an export for the given reason.
+std::string LeftOutNote(const ExportDevice& device, const ExportSignal& signal,
+                        const NameRules& rules, const std::string& reason);
+
+// Why no format can send the code, or "" when a format may.
+std::string ReasonNoFormatSends(const ExportSignal& signal);
+
+// The carrier rounded to whole hertz (saturated to the range of the result;
+// learned carriers lie far below 2^32 Hz).
+std::uint32_t RoundedHz(double carrierHz);

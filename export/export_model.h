@@ -1,0 +1,62 @@
+#pragma once
+// The learned codes of a configuration file as the export writers see them,
+// and the writers: pure functions from this model to the contents of the
+// files of another remote's or program's format.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A built-in or short-form decode of a code (never the external library's).
+struct ExportDecode {
+  std::string protocol;  // as listed: "NEC", "NEC2", "SONY12", "SONY15", "SONY20", "RC5",
+                         // "PANASONIC", "JVC1", ...; short forms: "RC5", "RC5x", "RC6", "NEC1"
+  bool fromShortForm = false;  // decoded from a short Pronto form (5000/5001/6000/900A)
+  std::int64_t device = -1, subdevice = -1, function = -1;  // -1: none; for NEC and NEC2 a
+                                                            // subdevice of -1 reads as
+                                                            // 255 - device, as listed
+  bool flagged = false;  // the decode shows an error word or a unit number (for NEC: the
+                         // fourth byte is not the function's complement)
+};
+
+struct ExportSignal {
+  std::string name;                        // UTF-8; may be empty or hold any characters
+  std::uint32_t address = 0;               // the IR code record's address in the file
+  double carrierHz = 0;                    // 0: the code has no carrier
+  std::vector<std::uint32_t> durationsUs;  // what is sent, whole microseconds, marks first,
+                                           // alternating, ending with the code's final space
+  std::string unavailable;                 // non-empty: why the code cannot be sent in any target;
+                                           // durationsUs is then empty
+  std::vector<ExportDecode> decodes;       // in listing order
+};
+
+struct ExportDevice {
+  std::string list;  // "HOME", "DEVICE", "MACRO"; "" for codes given on the command line
+  std::string name;  // UTF-8
+  std::vector<ExportSignal> signals;
+};
+
+struct ExportFile {
+  std::string name;  // Flipper: "TV.ir"; the other formats write one file, named ""
+  std::string text;  // LF line ends
+};
+
+struct ExportResult {
+  std::vector<ExportFile> files;
+  // One line per code left out and per warning, without a line end or a
+  // program name, naming the device, the signal, the code's address and the
+  // reason.
+  std::vector<std::string> notes;
+};
+
+// One Flipper Zero infrared file (.ir) per device with at least one signal
+// the Flipper can send. Signals become "parsed" where one unambiguous decode
+// maps onto a Flipper protocol, else "raw".
+ExportResult ExportFlipper(const std::vector<ExportDevice>& devices);
+
+// One lircd.conf of raw codes: a remote per device and carrier, for devices
+// with at least one code LIRC can send; left-out codes are comments.
+ExportResult ExportLirc(const std::vector<ExportDevice>& devices);
+
+// One JSON file of Broadlink IR packets in the layout Home Assistant's
+// Broadlink integration keeps; every device has an object, maybe empty.
+ExportResult ExportBroadlink(const std::vector<ExportDevice>& devices);

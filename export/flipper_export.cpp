@@ -1,0 +1,125 @@
+// Flipper Zero infrared files: a header, then per signal a '#' line and its
+// fields, one "key: value" per line. A parsed signal names a protocol and
+// holds its address and command as 4 bytes, least significant first; a raw
+// signal holds its carrier and every duration, marks first, final space
+// included (the format has no gap field).
+#include <cstdio>
+#include <optional>
+
+#include "export/export_common.h"
+#include "export/export_model.h"
+#include "export/flipper_protocols.h"
+
+namespace {
+
+constexpr std::uint32_t kLowestCarrierHz = 10000;
+constexpr std::uint32_t kHighestCarrierHz = 1000000;
+constexpr std::size_t kMostRawDurations = 1024;
+constexpr const char* kDutyCycle = "0.330000";
+constexpr const char* kFileExtension = ".ir";
+// Longest device name, which is the file's name without its extension.
+constexpr std::size_t kLongestFileStem = 128;
+
+// Blanks become '_' in all names, as in the Flipper's own files; a device's
+// name is its file's name, legal on the Flipper's FAT card and on Windows and
+// unique there (letter case aside).
+const NameRules kSignalRules{false, "", false, false, 0};
+const NameRules kDeviceRules{false, "/\\:*?\"<>|", true, true, kLongestFileStem};
+
+struct FlipperEntry {
+  std::optional<FlipperParsedSignal> parsed;
+  std::string leftOutReason;  // non-empty: the signal is left out
+};
+
+std::string RawLeftOutReason(const ExportSignal& signal) {
+  const std::string common = ReasonNoFormatSends(signal);
+  if (!common.empty()) return common;
+  if (!(signal.carrierHz > 0)) return "no carrier, which a raw Flipper signal needs";
+  const std::uint32_t hz = RoundedHz(signal.carrierHz);
+  if (hz < kLowestCarrierHz || hz > kHighestCarrierHz) {
+    return "carrier " + std::to_string(hz) + " Hz, outside the Flipper's " +
+           std::to_string(kLowestCarrierHz) + " to " + std::to_string(kHighestCarrierHz) + " Hz";
+  }
+  if (signal.durationsUs.size() > kMostRawDurations) {
+    return std::to_string(signal.durationsUs.size()) + " durations, more than the " +
+           std::to_string(kMostRawDurations) + " of a raw Flipper signal";
+  }
+  return "";
+}
+
+FlipperEntry EntryOf(const ExportSignal& signal) {
+  FlipperEntry entry;
+  if (!signal.unavailable.empty()) {
+    entry.leftOutReason = signal.unavailable;
+    return entry;
+  }
+  entry.parsed = FlipperParsed(signal.decodes);
+  if (!entry.parsed) entry.leftOutReason = RawLeftOutReason(signal);
+  return entry;
+}
+
+std::string FlipperBytes(std::uint32_t value) {
+  char text[sizeof "XX XX XX XX"];
+  std::snprintf(text, sizeof text, "%02X %02X %02X %02X", static_cast<unsigned>(value & 0xFF),
+                static_cast<unsigned>(value >> 8 & 0xFF), static_cast<unsigned>(value >> 16 & 0xFF),
+                static_cast<unsigned>(value >> 24));
+  return text;
+}
+
+void AppendSignal(std::string& text, const std::string& name, const ExportSignal& signal,
+                  const FlipperEntry& entry) {
+  text += "#\nname: " + name + "\n";
+  if (entry.parsed) {
+    text += "type: parsed\nprotocol: " + entry.parsed->protocol +
+            "\naddress: " + FlipperBytes(entry.parsed->address) +
+            "\ncommand: " + FlipperBytes(entry.parsed->command) + "\n";
+    return;
+  }
+  text += "type: raw\nfrequency: " + std::to_string(RoundedHz(signal.carrierHz)) +
+          "\nduty_cycle: " + kDutyCycle + "\ndata:";
+  for (std::uint32_t duration : signal.durationsUs) text += " " + std::to_string(duration);
+  text += "\n";
+}
+
+}  // namespace
+
+ExportResult ExportFlipper(const std::vector<ExportDevice>& devices) {
+  ExportResult result;
+  std::vector<const ExportDevice*> written;
+  std::vector<std::string> texts;
+  for (const ExportDevice& device : devices) {
+    std::vector<FlipperEntry> entries;
+    std::vector<std::string> baseNames;
+    for (const ExportSignal& signal : device.signals) {
+      entries.push_back(EntryOf(signal));
+      if (entries.back().leftOutReason.empty()) {
+        baseNames.push_back(SignalBaseName(signal, kSignalRules));
+      } else {
+        result.notes.push_back(
+            LeftOutNote(device, signal, kSignalRules, entries.back().leftOutReason));
+      }
+    }
+    if (baseNames.empty()) continue;
+
+    const std::vector<std::string> names = UniqueNames(baseNames, kSignalRules);
+    std::string text = "Filetype: IR signals file\nVersion: 1\n";
+    std::size_t nameIndex = 0;
+    for (std::size_t i = 0; i < device.signals.size(); ++i) {
+      if (entries[i].leftOutReason.empty()) {
+        AppendSignal(text, names[nameIndex++], device.signals[i], entries[i]);
+      } else {
+        text += "# " +
+                LeftOutNote(device, device.signals[i], kSignalRules, entries[i].leftOutReason) +
+                "\n";
+      }
+    }
+    written.push_back(&device);
+    texts.push_back(std::move(text));
+  }
+
+  const std::vector<std::string> deviceNames = DeviceNames(written, kDeviceRules);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    result.files.push_back({deviceNames[i] + kFileExtension, std::move(texts[i])});
+  }
+  return result;
+}

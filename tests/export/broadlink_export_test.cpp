@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "export/export_model.h"
+#include "tests/support/export_fixtures.h"
+#include "tests/support/export_readers.h"
+
+namespace cfgtest {
+namespace {
+
+constexpr double kTickUs = 269000.0 / 8192;
+
+TEST(BroadlinkExport, WritesPacketsOfEveryDeviceAsJson) {
+  const ExportResult result = ExportBroadlink({
+      Device("DEVICE", "TV",
+             {Signal("Mute", 0x100, 38000, {500, 1500, 500, 109446}),
+              Signal("Say \"hi\" \\ now", 0x200, 36000, {500, 500})}),
+      Device("HOME", "Empty", {}),
+  });
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(result.files[0].name, "");
+  EXPECT_EQ(result.files[0].text,
+            "{\n"
+            "  \"version\": 1,\n"
+            "  \"data\": {\n"
+            "    \"TV\": {\n"
+            "      \"Mute\": \"JgAGAA8uDwANBQ==\",\n"
+            "      \"Say \\\"hi\\\" \\\\ now\": \"JgACAA8P\"\n"
+            "    },\n"
+            "    \"Empty\": {}\n"
+            "  }\n"
+            "}\n");
+  EXPECT_TRUE(result.notes.empty());
+  EXPECT_EQ(ExportBroadlink({}).files[0].text, "{\n  \"version\": 1,\n  \"data\": {}\n}\n");
+}
+
+struct TickCase {
+  const char* what;
+  std::uint32_t durationUs;
+  std::uint32_t ticks;  // 0: within half a tick of the duration
+};
+
+TEST(BroadlinkExport, PacketsDecodeBackToTheDurations) {
+  const TickCase cases[] = {
+      {"NEC lead-in mark", 9000, 0},
+      {"NEC bit mark", 560, 0},
+      {"below half a tick, at least one", 10, 1},
+      {"one byte, largest", 8389, 255},
+      {"two bytes, smallest", 8390, 256},
+      {"two bytes", 109446, 3333},
+      {"largest tick count", 2151983, 65535},
+      {"cut to the largest tick count", 2151984, 65535},
+      {"cut, far beyond", 3000000, 65535},
+      {"odd duration count: a mark last", 560, 0},
+  };
+  Durations durations;
+  for (const TickCase& c : cases) durations.push_back(c.durationUs);
+  const ExportResult result =
+      ExportBroadlink({Device("DEVICE", "TV", {Signal("All", 0x10, 38000, durations)})});
+  Problems problems;
+  const BroadlinkFileRead file = ReadBroadlinkFile(result.files[0].text);
+  ASSERT_EQ(file.problems, Problems{});
+  ASSERT_EQ(file.devices.size(), 1u);
+  ASSERT_EQ(file.devices[0].codes.size(), 1u);
+  const std::vector<std::uint32_t> ticks =
+      BroadlinkPacketTicks(file.devices[0].codes[0].second, problems);
+  EXPECT_EQ(problems, Problems{});
+  ASSERT_EQ(ticks.size(), std::size(cases));
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const TickCase& c = cases[i];
+    SCOPED_TRACE(c.what);
+    if (c.ticks != 0) {
+      EXPECT_EQ(ticks[i], c.ticks);
+    } else {
+      EXPECT_LE(std::fabs(ticks[i] * kTickUs - c.durationUs), kTickUs / 2);
+    }
+  }
+}
+
+struct NoteCase {
+  ExportSignal signal;
+  const char* note;  // "" for none
+  bool written;
+};
+
+TEST(BroadlinkExport, LeavesOutCodesItCannotSendAndWarnsOfOtherCarriers) {
+  const NoteCase cases[] = {
+      {UnavailableSignal("Odd", 0xA10, "inconsistent record"),
+       "DEVICE \"TV\" \"Odd\" (code 00000A10): left out: inconsistent record", false},
+      {Signal("Empty", 0x700, 38000, {}),
+       "DEVICE \"TV\" \"Empty\" (code 00000700): left out: the code holds no durations", false},
+      {Signal("Flat", 0xB20, 0, {500, 500}),
+       "DEVICE \"TV\" \"Flat\" (code 00000B20): left out: no carrier, but the blaster sends "
+       "every code on one of about 38 kHz",
+       false},
+      {Signal("Largest", 0xC30, 38000, Durations(65535, 500)), "", true},
+      {Signal("TooLarge", 0xC31, 38000, Durations(65536, 500)),
+       "DEVICE \"TV\" \"TooLarge\" (code 00000C31): left out: 65536 duration bytes, more than "
+       "the 65535 of a Broadlink packet",
+       false},
+      {Signal("Lowest", 0xD40, 36000, {500, 500}), "", true},
+      {Signal("Highest", 0xD41, 40000, {500, 500}), "", true},
+      {Signal("Low", 0xD42, 35999, {500, 500}),
+       "DEVICE \"TV\" \"Low\" (code 00000D42): carrier 35999 Hz, outside 36000 to 40000 Hz: "
+       "the blaster sends about 38 kHz, so the code may not work",
+       true},
+      {Signal("High", 0xD43, 56000, {500, 500}),
+       "DEVICE \"TV\" \"High\" (code 00000D43): carrier 56000 Hz, outside 36000 to 40000 Hz: "
+       "the blaster sends about 38 kHz, so the code may not work",
+       true},
+  };
+  std::vector<ExportSignal> signals;
+  std::vector<std::string> notes, written;
+  for (const NoteCase& c : cases) {
+    signals.push_back(c.signal);
+    if (*c.note != '\0') notes.push_back(c.note);
+    if (c.written) written.push_back(c.signal.name);
+  }
+  const ExportResult result = ExportBroadlink({Device("DEVICE", "TV", signals)});
+  EXPECT_EQ(result.notes, notes);
+  const BroadlinkFileRead file = ReadBroadlinkFile(result.files[0].text);
+  EXPECT_EQ(file.problems, Problems{});
+  ASSERT_EQ(file.devices.size(), 1u);
+  std::vector<std::string> buttons;
+  for (const auto& code : file.devices[0].codes) buttons.push_back(code.first);
+  EXPECT_EQ(buttons, written);
+}
+
+}  // namespace
+}  // namespace cfgtest

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "export/export_model.h"
+#include "tests/support/export_fixtures.h"
+#include "tests/support/export_readers.h"
+
+namespace cfgtest {
+namespace {
+
+std::string ExportedText(const std::vector<ExportDevice>& devices) {
+  const ExportResult result = ExportLirc(devices);
+  EXPECT_EQ(result.files.size(), 1u);
+  return result.files.empty() ? "" : result.files[0].text;
+}
+
+TEST(LircExport, WritesARemoteOfRawCodesPerDeviceAndCarrier) {
+  const Durations longCode = {9000, 4500, 560, 560, 560, 1690, 560, 560, 560, 1690, 560, 40000};
+  const std::string text =
+      ExportedText({Device("DEVICE", "TV",
+                           {Signal("Power", 0x100, 38000, longCode),
+                            Signal("Input", 0x200, 36000.4, {889, 889, 1778, 0}),
+                            Signal("Mute", 0x300, 37999.6, {500, 1500, 500, 60000}),
+                            Signal("Flat", 0x400, 0, {100, 200, 300, 20000})})});
+  EXPECT_EQ(text,
+            "# Raw infrared codes: a remote per device and carrier.\n"
+            "\n"
+            "begin remote\n"
+            "  name  TV\n"
+            "  flags RAW_CODES\n"
+            "  eps   30\n"
+            "  aeps  100\n"
+            "  frequency 38000\n"
+            "  gap   60000\n"
+            "  begin raw_codes\n"
+            "    name Power\n"
+            "      9000 4500 560 560 560 1690 560 560\n"
+            "      560 1690 560\n"
+            "    name Mute\n"
+            "      500 1500 500\n"
+            "  end raw_codes\n"
+            "end remote\n"
+            "\n"
+            "begin remote\n"
+            "  name  TV_2\n"
+            "  flags RAW_CODES\n"
+            "  eps   30\n"
+            "  aeps  100\n"
+            "  frequency 36000\n"
+            "  gap   0\n"
+            "  begin raw_codes\n"
+            "    name Input\n"
+            "      889 889 1778\n"
+            "  end raw_codes\n"
+            "end remote\n"
+            "\n"
+            "begin remote\n"
+            "  name  TV_3\n"
+            "  flags RAW_CODES\n"
+            "  eps   30\n"
+            "  aeps  100\n"
+            "  frequency 0\n"
+            "  gap   20000\n"
+            "  begin raw_codes\n"
+            "    name Flat\n"
+            "      100 200 300\n"
+            "  end raw_codes\n"
+            "end remote\n");
+  EXPECT_EQ(ReadLircConf(text).problems, Problems{});
+}
+
+TEST(LircExport, RemoteNamesOfFurtherCarriersAreUniqueInTheFile) {
+  const LircConfRead conf = ReadLircConf(ExportedText({
+      Device("DEVICE", "TV", {ShortSignal("Power", 1), Signal("Input", 2, 56000, {500, 500})}),
+      Device("DEVICE", "tv_2", {ShortSignal("Power", 3)}),
+  }));
+  EXPECT_EQ(conf.problems, Problems{});
+  std::vector<std::string> names;
+  for (const LircRemote& remote : conf.remotes) names.push_back(remote.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"TV", "TV_3", "tv_2"}));
+}
+
+struct LeftOutCase {
+  ExportSignal signal;
+  const char* note;  // "" when the code is written
+};
+
+TEST(LircExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
+  const LeftOutCase cases[] = {
+      {UnavailableSignal("Odd", 0xA10, "format 7000 is not analysed"),
+       "DEVICE \"TV\" \"Odd\" (code 00000A10): left out: format 7000 is not analysed"},
+      {Signal("Empty", 0x700, 38000, {}),
+       "DEVICE \"TV\" \"Empty\" (code 00000700): left out: the code holds no durations"},
+      {Signal("ZeroSpace", 0xB20, 38000, {500, 0, 500, 9000}),
+       "DEVICE \"TV\" \"ZeroSpace\" (code 00000B20): left out: a duration of 0 \xC2\xB5s, which "
+       "LIRC cannot send"},
+      {Signal("ZeroFinalSpace", 0xB21, 38000, {500, 300, 500, 0}), ""},
+      {Signal("Longest", 0xC30, 38000, {16777215, 500, 500, 16777215}), ""},
+      {Signal("TooLong", 0xC31, 38000, {500, 500, 500, 16777216}),
+       "DEVICE \"TV\" \"TooLong\" (code 00000C31): left out: a duration of 16777216 \xC2\xB5s, "
+       "longer than the 16777215 \xC2\xB5s LIRC carries"},
+  };
+  std::vector<ExportSignal> signals;
+  std::vector<std::string> notes, kept;
+  for (const LeftOutCase& c : cases) {
+    signals.push_back(c.signal);
+    if (*c.note != '\0') {
+      notes.push_back(c.note);
+    } else {
+      kept.push_back(c.signal.name);
+    }
+  }
+  const ExportResult result = ExportLirc({Device("DEVICE", "TV", signals)});
+  EXPECT_EQ(result.notes, notes);
+  ASSERT_EQ(result.files.size(), 1u);
+  const LircConfRead conf = ReadLircConf(result.files[0].text);
+  EXPECT_EQ(conf.problems, Problems{});
+  std::vector<std::string> comments = {"Raw infrared codes: a remote per device and carrier."};
+  comments.insert(comments.end(), notes.begin(), notes.end());
+  EXPECT_EQ(conf.comments, comments);
+  ASSERT_EQ(conf.remotes.size(), 1u);
+  std::vector<std::string> written;
+  for (const LircButton& button : conf.remotes[0].buttons) written.push_back(button.name);
+  EXPECT_EQ(written, kept);
+  EXPECT_EQ(conf.remotes[0].gap, 16777215);
+}
+
+TEST(LircExport, DeviceWithoutCodeToSendKeepsOnlyItsComments) {
+  const ExportResult result = ExportLirc({
+      Device("DEVICE", "Empty", {}),
+      Device("MACRO", "Unsendable", {Signal("Zero", 0x40, 38000, {0, 500})}),
+  });
+  const std::string note =
+      "MACRO \"Unsendable\" \"Zero\" (code 00000040): left out: a duration of 0 \xC2\xB5s, which "
+      "LIRC cannot send";
+  EXPECT_EQ(result.notes, std::vector<std::string>{note});
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(result.files[0].text,
+            "# Raw infrared codes: a remote per device and carrier.\n\n# " + note + "\n");
+}
+
+}  // namespace
+}  // namespace cfgtest

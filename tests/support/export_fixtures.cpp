@@ -1,0 +1,64 @@
+#include "tests/support/export_fixtures.h"
+
+#include <cmath>
+
+namespace cfgtest {
+
+Durations DurationsOf(const Pairs& pairs) {
+  Durations durations;
+  for (const Pair& pair : pairs) {
+    durations.push_back(static_cast<std::uint32_t>(std::lround(pair.markUs)));
+    durations.push_back(static_cast<std::uint32_t>(std::lround(pair.spaceUs)));
+  }
+  return durations;
+}
+
+ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                           std::int64_t function, bool flagged) {
+  ExportDecode decode;
+  decode.protocol = protocol;
+  decode.device = device;
+  decode.subdevice = subdevice;
+  decode.function = function;
+  decode.flagged = flagged;
+  return decode;
+}
+
+ExportDecode ShortFormDecode(const std::string& protocol, std::int64_t device,
+                             std::int64_t subdevice, std::int64_t function) {
+  ExportDecode decode = BuiltInDecode(protocol, device, subdevice, function);
+  decode.fromShortForm = true;
+  return decode;
+}
+
+ExportSignal Signal(const std::string& name, std::uint32_t address, double carrierHz,
+                    const Durations& durationsUs, const std::vector<ExportDecode>& decodes) {
+  ExportSignal signal;
+  signal.name = name;
+  signal.address = address;
+  signal.carrierHz = carrierHz;
+  signal.durationsUs = durationsUs;
+  signal.decodes = decodes;
+  return signal;
+}
+
+ExportSignal UnavailableSignal(const std::string& name, std::uint32_t address,
+                               const std::string& reason) {
+  ExportSignal signal;
+  signal.name = name;
+  signal.address = address;
+  signal.carrierHz = 38000;
+  signal.unavailable = reason;
+  return signal;
+}
+
+ExportDevice Device(const std::string& list, const std::string& name,
+                    const std::vector<ExportSignal>& signals) {
+  return ExportDevice{list, name, signals};
+}
+
+ExportSignal ShortSignal(const std::string& name, std::uint32_t address) {
+  return Signal(name, address, 38000, {500, 1500, 500, 30000});
+}
+
+}  // namespace cfgtest

@@ -1,0 +1,34 @@
+#pragma once
+// Export models written the way the tests read best: signals from protocol
+// frames or duration lists, decodes from their numbers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/export_model.h"
+#include "tests/support/signal_builder.h"
+
+namespace cfgtest {
+
+using Durations = std::vector<std::uint32_t>;
+
+// Marks and spaces of the pairs, rounded to whole microseconds.
+Durations DurationsOf(const Pairs& pairs);
+
+ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                           std::int64_t function, bool flagged = false);
+ExportDecode ShortFormDecode(const std::string& protocol, std::int64_t device,
+                             std::int64_t subdevice, std::int64_t function);
+
+ExportSignal Signal(const std::string& name, std::uint32_t address, double carrierHz,
+                    const Durations& durationsUs, const std::vector<ExportDecode>& decodes = {});
+ExportSignal UnavailableSignal(const std::string& name, std::uint32_t address,
+                               const std::string& reason);
+
+ExportDevice Device(const std::string& list, const std::string& name,
+                    const std::vector<ExportSignal>& signals);
+
+// A short code (mark, space, mark, final space) at 38 kHz.
+ExportSignal ShortSignal(const std::string& name, std::uint32_t address);
+
+}  // namespace cfgtest
