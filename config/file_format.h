@@ -10,6 +10,10 @@ constexpr std::uint32_t kAddressMask = 0x7FFFFFFF;
 
 // FileHeader, at address 0.
 constexpr std::uint32_t kHeaderCapabilities = 36;  // 4 bytes: which record layouts follow
+// Capability bits: the colour-screen records, and the Marantz device record
+// (which takes precedence over the colour one for devices).
+constexpr std::uint32_t kCapabilityColour = 0x100;
+constexpr std::uint32_t kCapabilityMarantz = 0x800;
 constexpr std::uint32_t kHeaderHomeList = 48;
 constexpr std::uint32_t kHeaderDeviceList = 52;
 constexpr std::uint32_t kHeaderMacroList = 56;
@@ -31,6 +35,36 @@ constexpr std::uint32_t kDeviceRightKeyName = 56;
 constexpr std::uint32_t kDeviceFirstPanel = 60;
 constexpr std::uint32_t kDeviceRecordSize = 64;
 
+// DeviceRecord, colour-screen layout: the grey keys, Far Left and Far Right,
+// four key labels and the first panel further on.
+constexpr std::uint32_t kColourDeviceFarLeftKey = 48;
+constexpr std::uint32_t kColourDeviceFarRightKey = 52;
+constexpr std::uint32_t kColourDeviceLeftKeyName = 60;
+constexpr std::uint32_t kColourDeviceRightKeyName = 64;
+constexpr std::uint32_t kColourDeviceFarLeftKeyName = 68;
+constexpr std::uint32_t kColourDeviceFarRightKeyName = 72;
+constexpr std::uint32_t kColourDeviceFirstPanel = 76;
+constexpr std::uint32_t kColourDeviceRecordSize = 86;
+
+// DeviceRecord, Marantz layout: Mute, Chan-, Chan+, Vol-, Vol+ in that order,
+// then M, Return, Ex and the four arrows.
+constexpr std::uint32_t kMarantzDeviceMuteKey = 28;
+constexpr std::uint32_t kMarantzDeviceChannelDownKey = 32;
+constexpr std::uint32_t kMarantzDeviceChannelUpKey = 36;
+constexpr std::uint32_t kMarantzDeviceVolumeDownKey = 40;
+constexpr std::uint32_t kMarantzDeviceVolumeUpKey = 44;
+constexpr std::uint32_t kMarantzDeviceMKey = 48;
+constexpr std::uint32_t kMarantzDeviceReturnKey = 52;
+constexpr std::uint32_t kMarantzDeviceExKey = 56;
+constexpr std::uint32_t kMarantzDeviceUpKey = 60;
+constexpr std::uint32_t kMarantzDeviceLeftArrowKey = 64;
+constexpr std::uint32_t kMarantzDeviceRightArrowKey = 68;
+constexpr std::uint32_t kMarantzDeviceDownKey = 72;
+constexpr std::uint32_t kMarantzDeviceLeftKeyName = 84;
+constexpr std::uint32_t kMarantzDeviceRightKeyName = 88;
+constexpr std::uint32_t kMarantzDeviceFirstPanel = 92;
+constexpr std::uint32_t kMarantzDeviceRecordSize = 96;
+
 // PanelRecord.
 constexpr std::uint32_t kPanelNext = 0;
 constexpr std::uint32_t kPanelName = 4;
@@ -42,6 +76,9 @@ constexpr std::uint32_t kFrameWidth = 0;   // 2 bytes
 constexpr std::uint32_t kFrameHeight = 2;  // 2 bytes
 constexpr std::uint32_t kFrameChildCount = 18;  // 1 byte
 constexpr std::uint32_t kFrameChildren = 20;
+// FrameRecord, colour-screen layout: a 4-byte colour at 17, then the children.
+constexpr std::uint32_t kColourFrameChildCount = 21;  // 1 byte
+constexpr std::uint32_t kColourFrameChildren = 23;
 
 // ChildEntry: its position within its panel or frame, its record and kind.
 constexpr std::uint32_t kChildEntrySize = 9;

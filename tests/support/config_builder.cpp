@@ -4,7 +4,15 @@
 
 namespace cfgtest {
 
-ConfigBuilder::ConfigBuilder() : bytes_(kHeaderSize, 0) {}
+ConfigBuilder::ConfigBuilder(Layout layout) : layout_(layout), bytes_(kHeaderSize, 0) {
+  const std::uint32_t capabilities[] = {0, kCapabilityColour, kCapabilityMarantz,
+                                        kCapabilityMarantz | kCapabilityColour};
+  Put32(kHeaderCapabilities, capabilities[static_cast<int>(layout)]);
+}
+
+bool ConfigBuilder::ColourFrames() const {
+  return layout_ == Layout::kColour || layout_ == Layout::kMarantzColourFrames;
+}
 
 void ConfigBuilder::Grow(std::uint32_t end) {
   if (end > bytes_.size()) bytes_.resize(end, 0);
@@ -98,9 +106,12 @@ std::uint32_t ConfigBuilder::IrCodeRecord(const IrCode& code) {
   return address;
 }
 
-std::uint32_t ConfigBuilder::Button(const std::string& name, std::uint32_t actionList) {
+std::uint32_t ConfigBuilder::Button(const std::string& name, std::uint32_t actionList,
+                                    std::uint16_t width, std::uint16_t height) {
   const std::uint32_t label = Label(name);
   const std::uint32_t address = Reserve(kButtonRecordSize);
+  Put16(address + kButtonWidth, width);
+  Put16(address + kButtonHeight, height);
   Put32(address + kButtonActions, actionList);
   Put32(address + kButtonName, label);
   return address;
@@ -116,10 +127,16 @@ void ConfigBuilder::PutChildren(std::uint32_t firstEntry, const std::vector<Chil
   }
 }
 
-std::uint32_t ConfigBuilder::Frame(const std::vector<Child>& children) {
-  const std::uint32_t address = Reserve(kFrameChildren + kChildEntrySize * children.size());
-  Put8(address + kFrameChildCount, static_cast<std::uint8_t>(children.size()));
-  PutChildren(address + kFrameChildren, children);
+std::uint32_t ConfigBuilder::Frame(const std::vector<Child>& children, std::uint16_t width,
+                                   std::uint16_t height) {
+  const std::uint32_t count = ColourFrames() ? kColourFrameChildCount : kFrameChildCount;
+  const std::uint32_t first = ColourFrames() ? kColourFrameChildren : kFrameChildren;
+  const std::uint32_t address = Reserve(first + kChildEntrySize * children.size());
+  Put16(address + kFrameWidth, width);
+  Put16(address + kFrameHeight, height);
+  if (ColourFrames()) Put32(address + 17, 0x00C0FFEE);  // the frame's colour, not read
+  Put8(address + count, static_cast<std::uint8_t>(children.size()));
+  PutChildren(address + first, children);
   return address;
 }
 
@@ -138,20 +155,56 @@ std::uint32_t ConfigBuilder::DeviceRecord(const Device& device) {
   const std::uint32_t name = Label(device.name);
   const std::uint32_t leftName = Label(device.leftName);
   const std::uint32_t rightName = Label(device.rightName);
-  const std::uint32_t address = Reserve(kDeviceRecordSize);
+  std::uint32_t address = 0;
+  if (layout_ == Layout::kGrey) {
+    address = Reserve(kDeviceRecordSize);
+    Put32(address + kDeviceVolumeDownKey, device.volumeDown);
+    Put32(address + kDeviceVolumeUpKey, device.volumeUp);
+    Put32(address + kDeviceChannelDownKey, device.channelDown);
+    Put32(address + kDeviceChannelUpKey, device.channelUp);
+    Put32(address + kDeviceMuteKey, device.mute);
+    Put32(address + kDeviceLeftKeyName, leftName);
+    Put32(address + kDeviceRightKeyName, rightName);
+    Put32(address + kDeviceFirstPanel, device.firstPanel);
+  } else if (layout_ == Layout::kColour) {
+    const std::uint32_t farLeftName = Label(device.farLeftName);
+    const std::uint32_t farRightName = Label(device.farRightName);
+    address = Reserve(kColourDeviceRecordSize);
+    Put32(address + kDeviceVolumeDownKey, device.volumeDown);
+    Put32(address + kDeviceVolumeUpKey, device.volumeUp);
+    Put32(address + kDeviceChannelDownKey, device.channelDown);
+    Put32(address + kDeviceChannelUpKey, device.channelUp);
+    Put32(address + kDeviceMuteKey, device.mute);
+    Put32(address + kColourDeviceFarLeftKey, device.farLeft);
+    Put32(address + kColourDeviceFarRightKey, device.farRight);
+    Put32(address + kColourDeviceLeftKeyName, leftName);
+    Put32(address + kColourDeviceRightKeyName, rightName);
+    Put32(address + kColourDeviceFarLeftKeyName, farLeftName);
+    Put32(address + kColourDeviceFarRightKeyName, farRightName);
+    Put32(address + kColourDeviceFirstPanel, device.firstPanel);
+  } else {
+    address = Reserve(kMarantzDeviceRecordSize);
+    Put32(address + kMarantzDeviceMuteKey, device.mute);
+    Put32(address + kMarantzDeviceChannelDownKey, device.channelDown);
+    Put32(address + kMarantzDeviceChannelUpKey, device.channelUp);
+    Put32(address + kMarantzDeviceVolumeDownKey, device.volumeDown);
+    Put32(address + kMarantzDeviceVolumeUpKey, device.volumeUp);
+    Put32(address + kMarantzDeviceMKey, device.m);
+    Put32(address + kMarantzDeviceReturnKey, device.back);
+    Put32(address + kMarantzDeviceExKey, device.ex);
+    Put32(address + kMarantzDeviceUpKey, device.up);
+    Put32(address + kMarantzDeviceLeftArrowKey, device.leftArrow);
+    Put32(address + kMarantzDeviceRightArrowKey, device.rightArrow);
+    Put32(address + kMarantzDeviceDownKey, device.down);
+    Put32(address + kMarantzDeviceLeftKeyName, leftName);
+    Put32(address + kMarantzDeviceRightKeyName, rightName);
+    Put32(address + kMarantzDeviceFirstPanel, device.firstPanel);
+  }
   Put32(address + kDeviceNext, device.next);
   Put32(address + kDeviceName, name);
   Put32(address + kDeviceActionKey, device.action);
   Put32(address + kDeviceLeftKey, device.left);
   Put32(address + kDeviceRightKey, device.right);
-  Put32(address + kDeviceVolumeDownKey, device.volumeDown);
-  Put32(address + kDeviceVolumeUpKey, device.volumeUp);
-  Put32(address + kDeviceChannelDownKey, device.channelDown);
-  Put32(address + kDeviceChannelUpKey, device.channelUp);
-  Put32(address + kDeviceMuteKey, device.mute);
-  Put32(address + kDeviceLeftKeyName, leftName);
-  Put32(address + kDeviceRightKeyName, rightName);
-  Put32(address + kDeviceFirstPanel, device.firstPanel);
   return address;
 }
 

@@ -30,8 +30,9 @@ inline Child OtherChild(std::uint8_t kind, std::uint32_t record, std::uint16_t f
   return {kind, record, first, second};
 }
 
-// Action list addresses of a device's keys, 0 for none; Left and Right also
-// carry a name.
+// Action list addresses of a device's keys, 0 for none; Left and Right (and
+// Far Left and Far Right) also carry a name. Keys that the file's record
+// layout does not have are not written.
 struct Device {
   std::string name;
   std::uint32_t next = 0;
@@ -46,6 +47,27 @@ struct Device {
   std::string leftName = "Left";
   std::string rightName = "Right";
   std::uint32_t firstPanel = 0;
+  // Colour-screen devices.
+  std::uint32_t farLeft = 0;
+  std::uint32_t farRight = 0;
+  std::string farLeftName = "Far Left";
+  std::string farRightName = "Far Right";
+  // Marantz devices.
+  std::uint32_t m = 0;
+  std::uint32_t back = 0;  // the Return key
+  std::uint32_t ex = 0;
+  std::uint32_t up = 0;
+  std::uint32_t leftArrow = 0;
+  std::uint32_t rightArrow = 0;
+  std::uint32_t down = 0;
+};
+
+// The record layouts a file can have, set in its header's capability word.
+enum class Layout {
+  kGrey,
+  kColour,                // colour devices and frames
+  kMarantz,               // Marantz devices, grey frames
+  kMarantzColourFrames,   // Marantz devices, colour frames
 };
 
 // A learned IR code record. Burst words are mark, space, mark, space...
@@ -61,8 +83,9 @@ struct IrCode {
 
 class ConfigBuilder {
  public:
-  // The header (list heads at 48, 52 and 56) takes the first 64 bytes.
-  ConfigBuilder();
+  // The header (list heads at 48, 52 and 56, the capability word at 36)
+  // takes the first 64 bytes.
+  explicit ConfigBuilder(Layout layout = Layout::kGrey);
 
   // Next free address; Reserve moves it on.
   std::uint32_t Here() const { return static_cast<std::uint32_t>(bytes_.size()); }
@@ -77,8 +100,11 @@ class ConfigBuilder {
   std::uint32_t Words(const std::vector<std::uint16_t>& words);
   std::uint32_t Actions(const std::vector<Action>& actions);
   std::uint32_t IrCodeRecord(const IrCode& code);
-  std::uint32_t Button(const std::string& name, std::uint32_t actionList);
-  std::uint32_t Frame(const std::vector<Child>& children);
+  std::uint32_t Button(const std::string& name, std::uint32_t actionList, std::uint16_t width = 0,
+                       std::uint16_t height = 0);
+  // A frame of the file's layout; width and height are its first two values.
+  std::uint32_t Frame(const std::vector<Child>& children, std::uint16_t width = 0,
+                      std::uint16_t height = 0);
   std::uint32_t Panel(const std::string& name, const std::vector<Child>& children,
                       std::uint32_t next = 0);
   std::uint32_t DeviceRecord(const Device& device);
@@ -93,8 +119,11 @@ class ConfigBuilder {
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
  private:
+  bool ColourFrames() const;
+
   void Grow(std::uint32_t end);
   void PutChildren(std::uint32_t firstEntry, const std::vector<Child>& children);
+  Layout layout_;
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -21,8 +21,8 @@ std::uint32_t IrButton(ConfigBuilder& config, const std::string& name, std::uint
 
 }  // namespace
 
-ConfigBuilder BuildExampleConfig() {
-  ConfigBuilder config;
+ConfigBuilder BuildExampleConfig(Layout layout) {
+  ConfigBuilder config(layout);
   const std::string powerGlyph(1, '\xA5');
 
   // TV: NEC, device 4.
@@ -99,6 +99,16 @@ ConfigBuilder BuildExampleConfig() {
   tv.channelUp = config.IrActions({tvChannelUp});
   tv.mute = config.Actions({{2, 0}, {1, tvMute}});
   tv.firstPanel = tvMainPanel;
+  if (layout == Layout::kColour) {
+    tv.farLeft = config.IrActions({tvInput});
+    tv.farLeftName = "Input";
+    tv.farRight = config.IrActions({tvPower});
+  } else if (layout != Layout::kGrey) {
+    tv.m = config.IrActions({tvMute});
+    tv.back = config.Actions({{3, 0}});
+    tv.up = config.IrActions({tvChannelUp});
+    tv.down = config.IrActions({tvChannelDown});
+  }
   const std::uint32_t tvDevice = config.DeviceRecord(tv);
 
   // Home: a welcome panel; macro: switches everything on, its Left and Right

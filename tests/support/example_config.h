@@ -4,6 +4,7 @@
 namespace cfgtest {
 
 // The bundled example: a small living-room setup with real protocol signals.
-ConfigBuilder BuildExampleConfig();
+// In another record layout the same setup gains the keys of that layout.
+ConfigBuilder BuildExampleConfig(Layout layout = Layout::kGrey);
 
 }  // namespace cfgtest

@@ -54,6 +54,8 @@ ConfigBuilder BrokenRecords() {
 std::vector<NamedConfig> FuzzSeeds() {
   std::vector<NamedConfig> seeds;
   seeds.push_back({"example", BuildExampleConfig()});
+  seeds.push_back({"example_colour", BuildExampleConfig(Layout::kColour)});
+  seeds.push_back({"example_marantz", BuildExampleConfig(Layout::kMarantzColourFrames)});
   seeds.push_back({"realistic_small", BuildRealisticConfig(24 * 1024)});
   seeds.push_back({"cycles", Cycles()});
   seeds.push_back({"broken_records", BrokenRecords()});
