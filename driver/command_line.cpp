@@ -4,12 +4,40 @@
 
 namespace {
 
-enum : OptionId { kHelpOption, kVersionOption };
+enum : OptionId { kHelpOption, kVersionOption, kFormatOption, kOutputOption, kDecodeOption };
 
 const std::vector<OptionSpec> kCfgshowOptions = {
-    {kHelpOption, "help", 'h', false},
-    {kVersionOption, "version", 0, false},
+    {kHelpOption, "help", 'h', false},     {kVersionOption, "version", 0, false},
+    {kFormatOption, "format", 'f', true},  {kOutputOption, "output", 'o', true},
+    {kDecodeOption, "decode", 0, false},
 };
+
+struct FormatInfo {
+  OutputFormat format;
+  const char* name;
+  const char* extension;
+};
+
+constexpr FormatInfo kFormats[] = {
+    {OutputFormat::kText, "text", ".txt"},
+    {OutputFormat::kJson, "json", ".json"},
+    {OutputFormat::kFlipper, "flipper", ".flipper"},
+    {OutputFormat::kLirc, "lirc", ".lircd.conf"},
+    {OutputFormat::kBroadlink, "broadlink", ".broadlink.json"},
+};
+
+const FormatInfo& InfoOf(OutputFormat format) {
+  for (const FormatInfo& info : kFormats) {
+    if (info.format == format) return info;
+  }
+  return kFormats[0];
+}
+
+CommandLine UsageError(const std::string& problem) {
+  CommandLine commandLine;
+  commandLine.problem = problem;
+  return commandLine;
+}
 
 const OptionSpec* FindLong(const std::vector<OptionSpec>& options, const std::string& name) {
   for (const OptionSpec& option : options) {
@@ -63,17 +91,60 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
   return parsed;
 }
 
+const char* FormatName(OutputFormat format) { return InfoOf(format).name; }
+const char* FormatExtension(OutputFormat format) { return InfoOf(format).extension; }
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed = ParseArguments(arguments, kCfgshowOptions);
+  if (!parsed.valid) return UsageError("");
   CommandLine commandLine;
-  if (!parsed.valid) return commandLine;
-  if (!parsed.options.empty()) {
-    // The first of --help and --version decides; the operands do not matter then.
-    commandLine.action = parsed.options.front().id == kHelpOption ? CommandAction::kShowHelp
-                                                                  : CommandAction::kShowVersion;
+  // The first of --help and --version decides; nothing else matters then.
+  for (const ParsedOption& option : parsed.options) {
+    if (option.id == kHelpOption || option.id == kVersionOption) {
+      commandLine.action =
+          option.id == kHelpOption ? CommandAction::kShowHelp : CommandAction::kShowVersion;
+      return commandLine;
+    }
+  }
+  bool decode = false;
+  for (const ParsedOption& option : parsed.options) {
+    switch (option.id) {
+      case kFormatOption: {
+        const FormatInfo* found = nullptr;
+        for (const FormatInfo& info : kFormats) {
+          if (option.value == info.name) found = &info;
+        }
+        if (found == nullptr) {
+          return UsageError("cfgshow: unknown format \"" + option.value +
+                            "\": the formats are text, json, flipper, lirc and broadlink");
+        }
+        commandLine.format = found->format;
+        break;
+      }
+      case kOutputOption:
+        commandLine.hasOutput = true;
+        commandLine.output = option.value;
+        break;
+      case kDecodeOption:
+        decode = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (commandLine.hasOutput && commandLine.output.empty()) {
+    return UsageError("cfgshow: --output needs a file name, or - for the standard output");
+  }
+  if (commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
+      commandLine.output == "-") {
+    return UsageError("cfgshow: the Flipper export is a folder of files, not one stream");
+  }
+  if (decode) {
+    commandLine.action = CommandAction::kDecode;
+    commandLine.codes = parsed.operands;
     return commandLine;
   }
-  if (parsed.operands.size() != 1) return commandLine;
+  if (parsed.operands.size() != 1) return UsageError("");
   commandLine.action = CommandAction::kList;
   commandLine.fileName = parsed.operands[0];
   return commandLine;
@@ -83,21 +154,36 @@ std::string VersionText() { return std::string("cfgshow ") + CFGSHOW_VERSION + "
 
 std::string HelpText() {
   return std::string(
-             "cfgshow lists a learning remote control's .ccf configuration file as text,\n"
-             "with every learned infrared code and the protocol decoded from it.\n"
+             "cfgshow lists a learning remote control's .ccf configuration file, with every\n"
+             "learned infrared code and the protocol decoded from it, and exports the codes.\n"
              "\n"
-             "use: cfgshow [-h | --help | --version] [--] FILE\n"
+             "use: cfgshow [OPTIONS] [--] FILE\n"
+             "     cfgshow [OPTIONS] --decode [CODE ...]\n"
              "\n"
              "Reads FILE, with \".ccf\" appended when the last component of its path has no\n"
-             "extension, and writes the listing beside it: FILE without that extension,\n"
-             "plus \".txt\" (cfgshow remote, cfgshow remote.ccf: remote.ccf to remote.txt).\n"
-             "The listing is replaced only once it is complete, and never the input itself.\n"
+             "extension, and writes the output beside it: FILE without that extension, plus\n"
+             "the format's (cfgshow remote, cfgshow remote.ccf: remote.ccf to remote.txt).\n"
+             "An output is replaced only once it is complete, and never the input itself.\n"
              "\n"
-             "  -h, --help  show this text\n"
-             "  --version   show the version\n"
-             "  --          end of the options, for a FILE whose name starts with '-'\n"
+             "  -f, --format FORMAT  what to write (the extension of the output's name):\n"
+             "                         text       the listing (.txt), the default\n"
+             "                         json       the listing as JSON (.json)\n"
+             "                         flipper    Flipper Zero infrared files (a folder .flipper)\n"
+             "                         lirc       a LIRC configuration (.lircd.conf)\n"
+             "                         broadlink  Home Assistant's Broadlink codes\n"
+             "                                    (.broadlink.json)\n"
+             "  -o, --output PATH    write there instead; - is the standard output\n"
+             "  --decode             decode Pronto hex codes instead of a file: each argument\n"
+             "                       of several words is a code, single-word arguments in a\n"
+             "                       row make one code; without arguments one code a line\n"
+             "                       from the standard input. The results go to the\n"
+             "                       standard output (or PATH)\n"
+             "  -h, --help           show this text\n"
+             "  --version            show the version\n"
+             "  --                   end of the options, for a FILE whose name starts with '-'\n"
              "\n"
-             "Exit status: 0 listed, 1 wrong command line, 2 a file cannot be read or written.\n"
+             "Exit status: 0 done, 1 wrong command line, 2 a file cannot be read or written,\n"
+             "or a code given to --decode is not valid Pronto hex.\n"
              "\n"
              "The decoder library ") +
          DecoderLibraryFileName() +

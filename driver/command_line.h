@@ -30,15 +30,30 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
                                const std::vector<OptionSpec>& options);
 
-enum class CommandAction { kList, kShowHelp, kShowVersion, kUsageError };
+enum class CommandAction { kList, kDecode, kShowHelp, kShowVersion, kUsageError };
+
+// What is written: the text listing, the JSON listing, or an export.
+enum class OutputFormat { kText, kJson, kFlipper, kLirc, kBroadlink };
 
 struct CommandLine {
   CommandAction action = CommandAction::kUsageError;
+  std::string problem;  // for kUsageError: a line that says what is wrong, or ""
+  OutputFormat format = OutputFormat::kText;
+  bool hasOutput = false;
+  std::string output;    // --output: a path, or "-" for the standard output
   std::string fileName;  // the one operand, for kList
+  std::vector<std::string> codes;  // the operands, for kDecode
 };
 
-// cfgshow's command line: -h/--help, --version, or exactly one file name.
+// cfgshow's command line: -h/--help, --version, or options and exactly one
+// file name, or --decode and the codes (none: they come on the standard
+// input).
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The name of a format on the command line, and the extension of the output
+// it derives from the input's name (a folder's for Flipper).
+const char* FormatName(OutputFormat format);
+const char* FormatExtension(OutputFormat format);
 
 // The message for a wrong command line, on the standard error stream.
 constexpr char kUsageMessage[] = "use: cfgshow filename\n";

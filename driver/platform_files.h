@@ -15,6 +15,10 @@ enum class StreamMode { kText, kBinary };
 // they were not), so that no file opened later becomes a standard stream.
 void OpenStandardStreams();
 
+// Makes a standard stream (stdout) write its bytes as written, without the
+// platform's text line ends.
+void UseBinaryMode(std::FILE* stream);
+
 // The name as the console can show it: on Windows in its code page, with '?'
 // for a character it lacks.
 std::string NameForMessages(const std::string& name);

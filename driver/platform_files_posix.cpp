@@ -144,6 +144,8 @@ bool RenameOver(const std::string& from, const std::string& to, int* error) {
   return false;
 }
 
+void UseBinaryMode(std::FILE*) {}
+
 bool RemoveFile(const std::string& name) { return unlink(name.c_str()) == 0; }
 
 bool IsFolder(const std::string& name) {

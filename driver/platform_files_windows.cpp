@@ -207,6 +207,8 @@ std::FILE* CreateNewFile(const std::string& name, int, StreamMode mode, int* err
   return stream;
 }
 
+void UseBinaryMode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
 std::FILE* OpenForWriting(const std::string& name, StreamMode mode, int* error) {
   std::FILE* stream = _wfopen(Widen(name).c_str(), mode == StreamMode::kText ? L"w" : L"wb");
   if (stream == nullptr) *error = errno;

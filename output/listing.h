@@ -1,5 +1,7 @@
 #pragma once
 // The whole text listing of a configuration image.
+#include <string>
+
 #include "config/config_image.h"
 #include "config/listing_walk.h"
 #include "decoders/decoder_library.h"
@@ -18,3 +20,8 @@ constexpr bool kTextLineEndsCrLf = false;
 int WriteTextListing(const ConfigImage& image, const DecoderLibrary* library,
                       ByteDestination& destination, bool crlfLineEnds = kTextLineEndsCrLf,
                       WalkLimits limits = {});
+
+// The JSON listing of the image; fileName is the input's name as given.
+int WriteJsonListing(const ConfigImage& image, const DecoderLibrary* library,
+                     const std::string& fileName, ByteDestination& destination,
+                     WalkLimits limits = {});

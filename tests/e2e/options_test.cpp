@@ -36,10 +36,13 @@ TEST(Options, HelpGoesToTheStandardOutput) {
     EXPECT_EQ(run.standardError, "") << option;
     EXPECT_EQ(run.standardOutput, HelpText()) << option;
   }
-  // What it tells: the use, the names, the exit statuses, the library.
+  // What it tells: the use, the names, every option, the exit statuses, the library.
   for (const std::string& part :
-       {std::string("cfgshow [-h | --help | --version] [--] FILE"), std::string("\".ccf\""),
-        std::string("\".txt\""), std::string("0 listed, 1 wrong command line, 2 a file"),
+       {std::string("cfgshow [OPTIONS] [--] FILE"), std::string("--decode [CODE ...]"),
+        std::string("\".ccf\""), std::string("(.txt)"), std::string("--format FORMAT"),
+        std::string("--output PATH"), std::string("json"), std::string("flipper"),
+        std::string("lirc"), std::string("broadlink"),
+        std::string("0 done, 1 wrong command line, 2 a file"),
         std::string(DecoderLibraryFileName())}) {
     EXPECT_NE(HelpText().find(part), std::string::npos) << part;
   }

@@ -5,6 +5,10 @@
 //
 // To write the expected listings anew (after a deliberate change of the
 // listing): CFGSHOW_UPDATE_GOLDEN=1 ctest -R 'core|with_standin'.
+//
+// On Windows the listing's line ends are CR LF and count two bytes towards
+// the size limit, so a listing that the limit stops ends elsewhere there:
+// its summary is NAME.windows.sha256 where one is committed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,9 +79,14 @@ void CheckGoldenListings(const std::string& variant) {
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     const std::string listing = ReadListing(folder + "/" + input.name + ".txt");
     const bool small = listing.size() <= kLargestCommittedListing;
-    const std::string golden =
-        kGoldenFolder + "/" + input.name + variant + (small ? ".txt" : ".sha256");
+    std::string golden = kGoldenFolder + "/" + input.name + variant + (small ? ".txt" : ".sha256");
     const std::string expected = small ? listing : Summary(listing);
+#ifdef _WIN32
+    const std::string windowsGolden = kGoldenFolder + "/" + input.name + variant + ".windows.sha256";
+    if (!small && (FileExists(windowsGolden) || (Updating() && ReadFileBytes(golden) != expected))) {
+      golden = windowsGolden;
+    }
+#endif
     if (Updating()) {
       WriteFileBytes(golden, expected);
       continue;

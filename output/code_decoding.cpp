@@ -1,0 +1,126 @@
+#include "output/code_decoding.h"
+
+#include "ircode/number_text.h"
+#include "ircode/pronto_short_forms.h"
+#include "output/export_listing.h"
+#include "output/json_listing.h"
+#include "output/text_listing.h"
+
+namespace {
+
+bool HasSeveralWords(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(" \t,");
+  if (start == std::string::npos) return false;
+  const std::size_t gap = text.find_first_of(" \t,", start);
+  return gap != std::string::npos && text.find_first_not_of(" \t,", gap) != std::string::npos;
+}
+
+Decode ShortFormDecode(const ShortFormCode& code) {
+  Decode decode;
+  decode.source = DecodeSource::kPronto;
+  decode.form = DecodeForm::kShortForm;
+  decode.protocol = ShortFormName(code.protocol);
+  decode.device = code.device;
+  decode.subdevice = code.subdevice < 0 ? kNoNumber : code.subdevice;
+  decode.function = code.function;
+  return decode;
+}
+
+}  // namespace
+
+std::vector<CodeText> CodesOfArguments(const std::vector<std::string>& arguments) {
+  std::vector<CodeText> codes;
+  bool joining = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string origin = "argument " + std::to_string(i + 1);
+    if (HasSeveralWords(arguments[i])) {
+      codes.push_back({arguments[i], origin});
+      joining = false;
+    } else if (joining) {
+      codes.back().text += " " + arguments[i];
+    } else {
+      codes.push_back({arguments[i], origin});
+      joining = true;
+    }
+  }
+  return codes;
+}
+
+std::vector<CodeText> CodesOfLines(const std::string& text) {
+  std::vector<CodeText> codes;
+  std::size_t start = 0;
+  for (int line = 1; start < text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string code = text.substr(start, end - start);
+    start = end + 1;
+    if (!code.empty() && code.back() == '\r') code.pop_back();
+    const std::size_t first = code.find_first_not_of(" \t");
+    if (first == std::string::npos || code[first] == '#') continue;
+    codes.push_back({code, "line " + std::to_string(line)});
+  }
+  return codes;
+}
+
+DecodedCode DecodeCode(const std::string& text, CodeAnalyzer& analyzer) {
+  DecodedCode decoded;
+  std::vector<std::uint16_t> words;
+  if (!ParseProntoHexWords(text, words, decoded.error)) return decoded;
+  ProntoCode code;
+  if (!ProntoCodeFromWords(words, code, decoded.error)) return decoded;
+  IrCodeRecord& record = decoded.record;
+  record.learned = code.Learned();
+  record.consistent = true;
+  record.dumpWords = words;
+  if (!record.learned && IsShortFormWord(code.format)) {
+    ShortFormCode shortForm{};
+    if (!ParseShortForm(words, shortForm, decoded.error)) return decoded;
+    decoded.decodes.push_back(ShortFormDecode(shortForm));
+  }
+  record.code = std::move(code);
+  if (record.learned) analyzer.Analyze(record.code, decoded.decodes);
+  decoded.valid = true;
+  return decoded;
+}
+
+void AppendDecodedCodeText(const DecodedCode& code, std::string& text) {
+  std::string line;
+  if (code.record.learned) {
+    AppendDecodesAndCarrier(code.record, code.decodes.data(), code.decodes.size(), line);
+  } else {
+    // A short form shows its decode and its protocol's carrier in the same
+    // shape; another format shows no decode and no carrier.
+    for (const Decode& decode : code.decodes) AppendDecodeText(decode, line);
+    ShortFormCode shortForm{};
+    std::string error;
+    const bool shortFormCode = ParseShortForm(code.record.dumpWords, shortForm, error);
+    line += "\tfreq=";
+    AppendFixed1(line, shortFormCode ? static_cast<float>(ShortFormCarrierKHz(shortForm.protocol))
+                                     : 0.0f);
+    line += "KHz\n";
+  }
+  text.append(line, line[0] == '\t' ? 1 : 0, std::string::npos);
+}
+
+void AppendDecodedCodeJson(const DecodedCode& code, std::string& text) {
+  // The record's own decodes, without the short form's, which the JSON of a
+  // record adds itself.
+  std::vector<Decode> decodes;
+  for (const Decode& decode : code.decodes) {
+    if (decode.source != DecodeSource::kPronto) decodes.push_back(decode);
+  }
+  AppendIrCodeJson(code.record, decodes.data(), decodes.size(), false, text);
+  text += '\n';
+}
+
+ExportDevice DecodedCodesDevice(const std::vector<DecodedCode>& codes) {
+  ExportDevice device{"", "decoded", {}};
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (!codes[i].valid) continue;
+    ExportSignal signal =
+        ExportSignalOf(codes[i].record, codes[i].decodes.data(), codes[i].decodes.size());
+    signal.name = "code_" + std::to_string(i + 1);
+    device.signals.push_back(std::move(signal));
+  }
+  return device;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The learned codes of a configuration file as the export writers take them:
+// every IR code action of every device, by the walk that lists the file.
+#include <vector>
+
+#include "config/config_image.h"
+#include "config/listing_walk.h"
+#include "decoders/decoder_library.h"
+#include "export/export_model.h"
+#include "ircode/pronto_code.h"
+
+// Every device of the three lists with a signal per IR code action: hard
+// keys named by their key (labelled keys by their label), buttons by their
+// label, else by the code's label. The walk stops where the text listing's
+// limits stop it.
+std::vector<ExportDevice> ExportDevicesOf(const ConfigImage& image, const DecoderLibrary* library,
+                                          WalkLimits limits = {});
+
+// One IR code record as a signal (named by the code's label).
+ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
+                            std::size_t decodeCount);
+
+// A label's text as UTF-8 (glyphs by their names); empty where there is none.
+std::string LabelUtf8(const Label& label);

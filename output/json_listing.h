@@ -1,0 +1,81 @@
+#pragma once
+// The JSON listing: the walk's events as one JSON document, written as they
+// come. It also renders the text listing from the very same events (into a
+// writer of its own that may just count): the walk's size limit rests on the
+// text's bytes whatever the format, and the two can never disagree.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/listing_sink.h"
+#include "config/record_layout.h"
+#include "output/listing_writer.h"
+#include "output/text_listing.h"
+
+// The version of the document's layout, raised with every change to it.
+constexpr int kJsonListingVersion = 1;
+
+struct JsonFileInfo {
+  std::string name;  // UTF-8, as given
+  std::uint32_t bytes;
+  std::uint32_t capabilities;
+  const RecordLayout* layout;
+};
+
+class JsonListing : public ListingSink {
+ public:
+  // json: where the document goes (LF line ends); text: where the text
+  // listing rendered from the same events goes (a DiscardDestination when
+  // only its size is wanted).
+  JsonListing(ListingWriter& json, ListingWriter& text, const JsonFileInfo& file);
+
+  void BeginList(const char* listName) override;
+  void EndList() override;
+  void BeginDevice(const DeviceEvent& device) override;
+  void EndDevice() override;
+  void BeginHardKey(const HardKeyEvent& key) override;
+  void EndHardKey() override;
+  void BeginPanel(const PanelEvent& panel) override;
+  void EndPanel() override;
+  void BeginFrame(const FrameEvent& frame) override;
+  void EndFrame() override;
+  void BeginButton(const ButtonEvent& button) override;
+  void EndButton() override;
+  void UnknownChild(const UnknownChildEvent& child) override;
+  void OtherAction(const OtherActionEvent& action) override;
+  void IrCode(const IrCodeEvent& code) override;
+  void ReadError() override;
+  void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override;
+  void LimitReached(LimitKind kind) override;
+  void EndListing() override;
+  bool WantsDetails() const override { return true; }
+  std::uint64_t TextBytes() const override { return text_.TextBytes(); }
+
+ private:
+  // An object open in the document, with the errors found at its place.
+  struct Node {
+    std::vector<std::string> errors;
+    bool devicePanelsOpen = false;  // a device: its "panels" array is open
+  };
+
+  void Open(const char* fields);
+  void Close();
+  void AddError(const std::string& message);
+  void Comma();
+  void Written() { json_.Written(); }
+
+  ListingWriter& json_;
+  std::string& out_;
+  TextListing text_;
+  std::vector<Node> open_;
+  // Whether the array being filled already holds an element.
+  std::vector<bool> arrayHasElement_;
+  const char* stopped_ = nullptr;
+};
+
+// The JSON of one IR code record with its decodes, as the listing writes it.
+void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::size_t decodeCount,
+                      bool withAddress, std::string& out);
+
+// The JSON of one decode.
+void AppendDecodeJson(const Decode& decode, std::string& out);
