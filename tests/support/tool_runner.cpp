@@ -48,8 +48,10 @@ std::string CopyInto(const std::string& file, const std::string& folder) {
   return copy.string();
 }
 
-ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
-                const std::string& program) {
+namespace {
+
+ToolRun Run(const std::string& folder, const std::vector<std::string>& arguments,
+            const std::string& program, const std::string* input) {
   // One file per test process: ctest may run the test groups side by side,
   // and on Windows a file that one cmd.exe writes cannot be opened by another.
   const auto streamFile = [](const char* stream) {
@@ -58,6 +60,8 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
   };
   const std::string errorFile = streamFile("stderr");
   const std::string outputFile = streamFile("stdout");
+  const std::string inputFile = streamFile("stdin");
+  if (input != nullptr) WriteFileBytes(inputFile, *input);
 #ifdef _WIN32
   const std::string changeFolder = "cd /d \"";  // cmd.exe's cd changes the drive only with /d
 #else
@@ -66,6 +70,7 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
   std::string command = changeFolder + folder + "\" && \"" + program + "\"";
   for (const std::string& argument : arguments) command += " \"" + argument + "\"";
   command += " >\"" + outputFile + "\" 2>\"" + errorFile + "\"";
+  if (input != nullptr) command += " <\"" + inputFile + "\"";
 #ifdef _WIN32
   // cmd.exe strips the outer quotes of a command line that starts with one.
   command = "\"" + command + "\"";
@@ -79,10 +84,24 @@ ToolRun RunTool(const std::string& folder, const std::vector<std::string>& argum
 #endif
   run.standardError = ReadListing(errorFile);  // text streams too: CRLF on Windows
   run.standardOutput = ReadListing(outputFile);
+  run.standardOutputBytes = ReadFileBytes(outputFile);
   std::error_code ignored;
   fs::remove(errorFile, ignored);
   fs::remove(outputFile, ignored);
+  fs::remove(inputFile, ignored);
   return run;
+}
+
+}  // namespace
+
+ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+                const std::string& program) {
+  return Run(folder, arguments, program, nullptr);
+}
+
+ToolRun RunToolWithInput(const std::string& folder, const std::vector<std::string>& arguments,
+                         const std::string& input) {
+  return Run(folder, arguments, ToolPath(), &input);
 }
 
 void SetEnvironment(const std::string& name, const std::string& value) {

@@ -8,7 +8,8 @@ namespace cfgtest {
 struct ToolRun {
   int exitStatus = -1;
   std::string standardError;  // line ends taken back to LF, as by ReadListing
-  std::string standardOutput;
+  std::string standardOutput;       // likewise
+  std::string standardOutputBytes;  // as written
 };
 
 // A fresh, empty folder for one test.
@@ -21,6 +22,10 @@ std::string ToolPath();
 // the given folder.
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,
                 const std::string& program = ToolPath());
+
+// The same with the given bytes on the standard input.
+ToolRun RunToolWithInput(const std::string& folder, const std::vector<std::string>& arguments,
+                         const std::string& input);
 
 // Copies a file into a folder, keeping its name; returns the copy's path.
 std::string CopyInto(const std::string& file, const std::string& folder);

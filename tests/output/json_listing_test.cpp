@@ -1,0 +1,136 @@
+// The JSON listing: written from the same walk as the text listing (the text
+// rendered from the events the JSON sink receives is the golden text), labels
+// that cannot break the document, and the walk's limits at the same place.
+#include "output/json_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "config/config_image.h"
+#include "output/json_text.h"
+#include "output/listing.h"
+#include "tests/support/decoder_fixture.h"
+#include "tests/support/golden_files.h"
+#include "tests/support/listing_capture.h"
+
+namespace cfgtest {
+namespace {
+
+struct Outputs {
+  std::string json;
+  std::string text;
+};
+
+// The JSON listing of a file, and the text listing rendered from the events
+// that the JSON sink received (with LF line ends).
+Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {},
+                   bool keepJson = true) {
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(bytes.data(), bytes.size());
+  Outputs outputs;
+  StringDestination jsonText(outputs.json);
+  DiscardDestination discard;
+  ListingWriter json(keepJson ? static_cast<ByteDestination&>(jsonText) : discard, false);
+  StringDestination textDestination(outputs.text);
+  ListingWriter text(textDestination, false);
+  JsonListing listing(json, text,
+                      {"file.ccf", image->LoadedByteCount(), image->Capabilities(),
+                       &LayoutFor(image->Capabilities())});
+  ListingWalk(*image, listing, TestLibrary(), limits).ListAll();
+  json.Finish();
+  text.Finish();
+  return outputs;
+}
+
+TEST(JsonListing, TheTextOfItsEventsIsTheGoldenListing) {
+  for (const NamedConfig& input : GoldenInputs()) {
+    SCOPED_TRACE(input.name);
+    // The crafted cases' JSON runs to hundreds of megabytes: only counted.
+    const bool small = input.config.Bytes().size() < 128 * 1024;
+    ExpectGoldenListing(input.name, "", ListAsJson(input.config.Bytes(), {}, small).text);
+  }
+}
+
+TEST(JsonListing, StopsWhereTheTextStops) {
+  // A listing cut by the size limit ends at the same code in both outputs.
+  ConfigBuilder config;
+  std::vector<Child> buttons;
+  for (std::uint16_t i = 0; i < 100; ++i) {
+    IrCode code;
+    code.format = 0x7000;
+    code.frequencyWord = i;
+    buttons.push_back(
+        ButtonChild(config.Button("B", config.IrActions({config.IrCodeRecord(code)}))));
+  }
+  Device device{"D"};
+  device.firstPanel = config.Panel("P", buttons);
+  config.SetLists(config.DeviceRecord(device), 0, 0);
+  const Outputs outputs = ListAsJson(config.Bytes(), {kWalkStepLimit, 1000});
+  EXPECT_EQ(outputs.text, ListConfig(config, {kWalkStepLimit, 1000}) + "\n");
+  std::size_t textCodes = 0, jsonCodes = 0;
+  for (std::size_t at = 0; (at = outputs.text.find("\t7000 ", at)) != std::string::npos; ++at) {
+    ++textCodes;
+  }
+  for (std::size_t at = 0; (at = outputs.json.find("\"pronto\":", at)) != std::string::npos;
+       ++at) {
+    ++jsonCodes;
+  }
+  EXPECT_GT(textCodes, 0u);
+  EXPECT_EQ(jsonCodes, textCodes);
+  EXPECT_NE(outputs.json.find("\"stopped\":\"listing too long\""), std::string::npos);
+  EXPECT_NE(outputs.json.find("\"Error: listing too long, listing stopped\""), std::string::npos);
+}
+
+TEST(JsonText, LabelsAreWindows1252AndCannotBreakTheDocument) {
+  struct Case {
+    std::string bytes;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"Plain", "\"Plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {std::string("\x01\n\t\r\x1F\x7F", 6), "\"\\u0001\\n\\t\\r\\u001F\\u007F\""},
+      {"\x80\x85\x99\xA9\xFF", "\"\xE2\x82\xAC\xE2\x80\xA6\xE2\x84\xA2\xC2\xA9\xC3\xBF\""},
+      // The five bytes that Windows-1252 leaves undefined: their C1 controls.
+      {"\x81\x8D\x8F\x90\x9D", "\"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\""},
+      {std::string("\0", 1), "\"\\u0000\""},
+  };
+  for (const Case& c : cases) {
+    std::string json;
+    AppendJsonString1252(json, c.bytes);
+    EXPECT_EQ(json, c.json);
+  }
+}
+
+TEST(JsonListing, ShowsWhatTheTextLeavesOut) {
+  // A button without an IR code, an action of another type, an NEC
+  // subdevice that the text does not show, and an error at its place.
+  ConfigBuilder config;
+  const std::uint32_t code =
+      config.IrCodeRecord(LearnedCode("Power", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()));
+  Device device{"TV"};
+  device.volumeUp = config.Actions({{4, 0}, {1, code}});
+  device.firstPanel = config.Panel(
+      "P", {ButtonChild(config.Button("Menu", config.Actions({{3, 0}}))), OtherChild(9, 1, 2, 3)});
+  config.SetLists(config.DeviceRecord(device), 0, 0x7FFFFF);
+  const std::string json = ListAsJson(config.Bytes()).json;
+  EXPECT_NE(json.find("{\"type\":\"button\",\"address\":"), std::string::npos);
+  EXPECT_NE(json.find("\"name\":\"Menu\",\"has_ir_code\":false"), std::string::npos);
+  EXPECT_NE(json.find("{\"type\":4,\"name\":\"delay\",\"values\":[0,"), std::string::npos);
+  EXPECT_NE(json.find("\"protocol\":\"NEC\",\"device\":4,\"subdevice\":251,\"function\":8,"
+                      "\"efc\":[53],\"text\":\"\\t(NEC):4:8  EFC=053\""),
+            std::string::npos);
+  EXPECT_NE(json.find("{\"type\":\"unknown\",\"kind\":9,\"address\":1,\"values\":[2,3]"),
+            std::string::npos);
+  // The MACRO head points past the file: its device's fields read 0 with an
+  // error each, on the device (its name, read at 0, is the header's empty one).
+  EXPECT_NE(json.find("{\"address\":8388607,\"name\":\"\",\"hard_keys\":[],\"panels\":[],"
+                      "\"errors\":[\"Error in address\",\"Error in address\""),
+            std::string::npos);
+  EXPECT_NE(json.find("\"stopped\":null}\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cfgtest

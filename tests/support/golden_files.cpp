@@ -1,0 +1,74 @@
+#include "tests/support/golden_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/fuzz_seeds.h"
+#include "tests/support/sha256.h"
+#include "tests/support/tool_runner.h"
+
+namespace cfgtest {
+
+namespace {
+
+const std::string kGoldenFolder = CFGSHOW_GOLDEN_DIR;
+
+std::string Summary(const std::string& listing) {
+  return std::to_string(listing.size()) + " " + Sha256Hex(listing) + "\n";
+}
+
+bool Updating() { return std::getenv("CFGSHOW_UPDATE_GOLDEN") != nullptr; }
+
+// Compares line by line so that a failure shows the first line that differs.
+void ExpectSameText(const std::string& actual, const std::string& expected,
+                    const std::string& what) {
+  if (actual == expected) return;
+  std::istringstream actualLines(actual), expectedLines(expected);
+  std::string a, e;
+  for (int line = 1;; ++line) {
+    const bool moreActual = static_cast<bool>(std::getline(actualLines, a));
+    const bool moreExpected = static_cast<bool>(std::getline(expectedLines, e));
+    if (!moreActual || !moreExpected || a != e) {
+      ADD_FAILURE() << what << ": first difference at line " << line << "\n  expected: "
+                    << (moreExpected ? e : "(end)") << "\n  actual:   "
+                    << (moreActual ? a : "(end)");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<NamedConfig> GoldenInputs() {
+  std::vector<NamedConfig> inputs = FuzzSeeds();
+  inputs.push_back({"realistic_reduced", BuildRealisticConfig(80 * 1024)});
+  for (NamedConfig& crafted : CraftedWorstCases()) inputs.push_back(std::move(crafted));
+  return inputs;
+}
+
+// On Windows the listing's line ends are CR LF and count two bytes towards
+// the size limit, so a listing that the limit stops ends elsewhere there:
+// its summary is NAME.windows.sha256 where one is committed.
+void ExpectGoldenListing(const std::string& inputName, const std::string& variant,
+                         const std::string& listing) {
+  const bool small = listing.size() <= kLargestCommittedListing;
+  std::string golden = kGoldenFolder + "/" + inputName + variant + (small ? ".txt" : ".sha256");
+  const std::string expected = small ? listing : Summary(listing);
+#ifdef _WIN32
+  const std::string windowsGolden = kGoldenFolder + "/" + inputName + variant + ".windows.sha256";
+  if (!small && (FileExists(windowsGolden) || (Updating() && ReadFileBytes(golden) != expected))) {
+    golden = windowsGolden;
+  }
+#endif
+  if (Updating()) {
+    WriteFileBytes(golden, expected);
+    return;
+  }
+  ASSERT_TRUE(FileExists(golden)) << golden << " is missing";
+  ExpectSameText(expected, ReadFileBytes(golden), golden);
+}
+
+}  // namespace cfgtest
