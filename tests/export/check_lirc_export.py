@@ -3,6 +3,8 @@
 send, for every button, exactly the durations expected of it.
 
     check_lirc_export.py LIRCD_CONF EXPECTED_JSON
+    check_lirc_export.py --folder FOLDER   every NAME.lircd.conf with its
+                                           NAME.expected.json
 
 EXPECTED_JSON names every remote and button of the file, each with the
 durations of its code in microseconds, marks first, ending with the code's
@@ -114,6 +116,12 @@ def check_remote(irsimsend, remote, text, buttons, folder, problems):
 
 def check(irsimsend, conf_text, expected):
     problems = []
+    if not expected:
+        # A file without a code to send: LIRC has nothing to read in it.
+        blocks = remote_blocks(conf_text)
+        if blocks:
+            problems.append(f"the file holds the remotes {[n for n, _ in blocks]}, expected none")
+        return problems, len(blocks), 0
     with tempfile.TemporaryDirectory(prefix="cfgshow-lirc-") as folder:
         # The whole file first: LIRC must read it and send every button.
         status, names, sent = run_irsimsend(irsimsend, conf_text, folder)
@@ -134,6 +142,28 @@ def check(irsimsend, conf_text, expected):
     return problems, len(blocks), button_count
 
 
+def check_pair(irsimsend, conf_path, expected_path):
+    """Checks one file; prints what is wrong and returns 0, 1 or 2 (unusable)."""
+    with open(conf_path, encoding="utf-8", newline="") as conf:
+        conf_text = conf.read()
+    with open(expected_path, encoding="utf-8") as expected_file:
+        expected = json.load(expected_file)
+    for remote, buttons in expected.items():
+        for name, durations in buttons.items():
+            if not durations or len(durations) % 2 != 0:
+                print(f"{expected_path}: {remote} {name}: not a list of mark-space pairs")
+                return 2
+    problems, remotes, buttons = check(irsimsend, conf_text, expected)
+    for problem in problems[:MOST_PROBLEMS_SHOWN]:
+        print(f"{conf_path}: {problem}")
+    if len(problems) > MOST_PROBLEMS_SHOWN:
+        print(f"... and {len(problems) - MOST_PROBLEMS_SHOWN} more")
+    if problems:
+        return 1
+    print(f"{conf_path}: LIRC sends {buttons} buttons of {remotes} remotes as expected")
+    return 0
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -144,24 +174,18 @@ def main():
         print("irsimsend not found (Debian package lirc)" +
               (": CFGSHOW_REQUIRE_LIRC=1 makes that a failure" if required else ": skipped"))
         return 1 if required else SKIPPED
-    with open(sys.argv[1], encoding="utf-8", newline="") as conf:
-        conf_text = conf.read()
-    with open(sys.argv[2], encoding="utf-8") as expected_file:
-        expected = json.load(expected_file)
-    for remote, buttons in expected.items():
-        for name, durations in buttons.items():
-            if not durations or len(durations) % 2 != 0:
-                print(f"{sys.argv[2]}: {remote} {name}: not a list of mark-space pairs")
-                return 2
-    problems, remotes, buttons = check(irsimsend, conf_text, expected)
-    for problem in problems[:MOST_PROBLEMS_SHOWN]:
-        print(problem)
-    if len(problems) > MOST_PROBLEMS_SHOWN:
-        print(f"... and {len(problems) - MOST_PROBLEMS_SHOWN} more")
-    if problems:
-        return 1
-    print(f"LIRC sends {buttons} buttons of {remotes} remotes as expected")
-    return 0
+    if sys.argv[1] != "--folder":
+        return check_pair(irsimsend, sys.argv[1], sys.argv[2])
+    folder = sys.argv[2]
+    confs = sorted(f for f in os.listdir(folder) if f.endswith(".lircd.conf"))
+    if not confs:
+        print(f"{folder}: no .lircd.conf files")
+        return 2
+    worst = 0
+    for conf in confs:
+        base = os.path.join(folder, conf[:-len(".lircd.conf")])
+        worst = max(worst, check_pair(irsimsend, base + ".lircd.conf", base + ".expected.json"))
+    return worst
 
 
 if __name__ == "__main__":

@@ -1,0 +1,162 @@
+// The exports of whole configuration files (the example, the seeds of the
+// fuzzer and a realistic file): every IR code action becomes a signal of its
+// target or a note that says why it is left out, the files keep their
+// formats' rules, and what they send is what the codes hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/config_image.h"
+#include "export/export_model.h"
+#include "output/export_listing.h"
+#include "tests/support/crafted_configs.h"
+#include "tests/support/export_fixtures.h"
+#include "tests/support/export_readers.h"
+#include "tests/support/fuzz_seeds.h"
+#include "tests/support/listing_capture.h"
+
+namespace cfgtest {
+namespace {
+
+std::vector<NamedConfig> Files() {
+  std::vector<NamedConfig> files = FuzzSeeds();
+  files.push_back({"realistic_reduced", BuildRealisticConfig(80 * 1024)});
+  return files;
+}
+
+std::vector<ExportDevice> ModelOf(const ConfigBuilder& config) {
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(config.Bytes().data(), config.Bytes().size());
+  return ExportDevicesOf(*image, nullptr);
+}
+
+std::vector<std::string> LeftOutNotes(const ExportResult& result) {
+  std::vector<std::string> notes;
+  for (const std::string& note : result.notes) {
+    if (note.find("left out") != std::string::npos) notes.push_back(note);
+  }
+  return notes;
+}
+
+std::vector<std::uint32_t> Numbers(const std::string& text) {
+  std::vector<std::uint32_t> numbers;
+  for (const char* at = text.c_str(); *at != '\0';) {
+    char* end = nullptr;
+    numbers.push_back(static_cast<std::uint32_t>(std::strtoul(at, &end, 10)));
+    if (end == at) break;
+    at = end;
+  }
+  return numbers;
+}
+
+// Walks the model's signals in order beside what a target sent for them (in
+// the same order) and its left-out notes: each signal is either sent, and
+// then checked by the caller, or named by the next note.
+template <class CheckSent>
+void ExpectEverySignalSentOrLeftOut(const std::vector<ExportDevice>& model, std::size_t sentCount,
+                                    const std::vector<std::string>& notes, CheckSent checkSent) {
+  std::size_t sent = 0;
+  std::size_t note = 0;
+  for (const ExportDevice& device : model) {
+    for (const ExportSignal& signal : device.signals) {
+      if (note < notes.size() && notes[note].find(Hex8(signal.address)) != std::string::npos) {
+        ++note;
+        continue;
+      }
+      ASSERT_LT(sent, sentCount) << "signal " << signal.name << " is neither sent nor noted";
+      checkSent(signal, sent++);
+    }
+  }
+  EXPECT_EQ(sent, sentCount) << "more signals sent than the file holds";
+  EXPECT_EQ(note, notes.size()) << "notes left over";
+}
+
+TEST(ExportOfFiles, FlipperFilesHoldEverySignal) {
+  for (const NamedConfig& file : Files()) {
+    SCOPED_TRACE(file.name);
+    const std::vector<ExportDevice> model = ModelOf(file.config);
+    const ExportResult result = ExportFlipper(model);
+    std::vector<FlipperSignalRead> signals;
+    for (const ExportFile& exported : result.files) {
+      const FlipperFileRead read = ReadFlipperFile(exported.text);
+      EXPECT_EQ(read.problems, Problems{}) << exported.name;
+      EXPECT_EQ(exported.text.find('\r'), std::string::npos);
+      signals.insert(signals.end(), read.signals.begin(), read.signals.end());
+    }
+    ExpectEverySignalSentOrLeftOut(
+        model, signals.size(), LeftOutNotes(result), [&](const ExportSignal& signal, std::size_t i) {
+          if (signals[i].Value("type") == "raw") {
+            EXPECT_EQ(Numbers(signals[i].Value("data")), signal.durationsUs) << signal.name;
+          } else {
+            EXPECT_FALSE(signal.decodes.empty()) << signal.name;
+          }
+        });
+  }
+}
+
+TEST(ExportOfFiles, BroadlinkPacketsDecodeBackToEverySignal) {
+  constexpr double kTickUs = 269000.0 / 8192.0;
+  for (const NamedConfig& file : Files()) {
+    SCOPED_TRACE(file.name);
+    const std::vector<ExportDevice> model = ModelOf(file.config);
+    const ExportResult result = ExportBroadlink(model);
+    ASSERT_EQ(result.files.size(), 1u);
+    const BroadlinkFileRead read = ReadBroadlinkFile(result.files[0].text);
+    EXPECT_EQ(read.problems, Problems{});
+    std::vector<std::string> packets;
+    for (const BroadlinkDeviceRead& device : read.devices) {
+      for (const auto& code : device.codes) packets.push_back(code.second);
+    }
+    ExpectEverySignalSentOrLeftOut(
+        model, packets.size(), LeftOutNotes(result), [&](const ExportSignal& signal, std::size_t i) {
+          Problems problems;
+          const std::vector<std::uint32_t> ticks = BroadlinkPacketTicks(packets[i], problems);
+          EXPECT_EQ(problems, Problems{});
+          ASSERT_EQ(ticks.size(), signal.durationsUs.size()) << signal.name;
+          for (std::size_t k = 0; k < ticks.size(); ++k) {
+            const double durationUs = std::min<double>(signal.durationsUs[k], 65535 * kTickUs);
+            EXPECT_LE(std::abs(ticks[k] * kTickUs - durationUs), kTickUs / 2 + 1e-9)
+                << signal.name << " duration " << k;
+          }
+        });
+  }
+}
+
+TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {
+  for (const NamedConfig& file : Files()) {
+    SCOPED_TRACE(file.name);
+    const std::vector<ExportDevice> model = ModelOf(file.config);
+    const ExportResult result = ExportLirc(model);
+    ASSERT_EQ(result.files.size(), 1u);
+    EXPECT_EQ(result.files[0].text.find('\r'), std::string::npos);
+    const LircConfRead read = ReadLircConf(result.files[0].text);
+    EXPECT_EQ(read.problems, Problems{});
+    // LIRC groups a device's codes by carrier: the buttons, each with the
+    // remote's gap in place of its final space, match the sent codes as a set.
+    std::vector<std::vector<std::uint32_t>> buttons;
+    for (const LircRemote& remote : read.remotes) {
+      for (const LircButton& button : remote.buttons) {
+        buttons.push_back(button.durationsUs);
+        buttons.back().push_back(static_cast<std::uint32_t>(remote.gap));
+      }
+    }
+    std::vector<std::vector<std::uint32_t>> sent;
+    ExpectEverySignalSentOrLeftOut(model, buttons.size(), LeftOutNotes(result),
+                                   [&](const ExportSignal& signal, std::size_t) {
+                                     sent.push_back(signal.durationsUs);
+                                   });
+    auto withoutFinalSpace = [](std::vector<std::vector<std::uint32_t>> codes) {
+      for (auto& code : codes) code.pop_back();
+      std::sort(codes.begin(), codes.end());
+      return codes;
+    };
+    EXPECT_EQ(withoutFinalSpace(buttons), withoutFinalSpace(sent));
+  }
+}
+
+}  // namespace
+}  // namespace cfgtest
