@@ -60,6 +60,18 @@ void AppendLabelJson(const LabelRead& read, std::string& out, std::vector<std::s
   }
 }
 
+// A child entry's position within its panel or frame, and its record's size.
+void AppendPlacement(const Placement& placement, std::string& out) {
+  out += ",\"x\":";
+  AppendDecimal(out, placement.x);
+  out += ",\"y\":";
+  AppendDecimal(out, placement.y);
+  out += ",\"width\":";
+  AppendDecimal(out, placement.width);
+  out += ",\"height\":";
+  AppendDecimal(out, placement.height);
+}
+
 void AppendErrors(const std::vector<std::string>& errors, std::string& out) {
   out += "\"errors\":[";
   for (std::size_t i = 0; i < errors.size(); ++i) {
@@ -337,6 +349,7 @@ void JsonListing::BeginFrame(const FrameEvent& frame) {
   text_.BeginFrame(frame);
   Open("{\"type\":\"frame\",\"address\":");
   AppendDecimal(out_, frame.address);
+  AppendPlacement(frame.placement, out_);
   out_ += ",\"children\":[";
 }
 
@@ -349,6 +362,7 @@ void JsonListing::BeginButton(const ButtonEvent& button) {
   text_.BeginButton(button);
   Open("{\"type\":\"button\",\"address\":");
   AppendDecimal(out_, button.address);
+  AppendPlacement(button.placement, out_);
   out_ += ",\"name\":";
   AppendLabelJson(button.name, out_, open_.back().errors);
   out_ += button.hasIrCode ? ",\"has_ir_code\":true" : ",\"has_ir_code\":false";

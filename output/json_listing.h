@@ -12,8 +12,9 @@
 #include "output/listing_writer.h"
 #include "output/text_listing.h"
 
-// The version of the document's layout, raised with every change to it.
-constexpr int kJsonListingVersion = 1;
+// The version of the document's layout, raised with every change to it:
+// 2 added the positions and sizes of frames and buttons.
+constexpr int kJsonListingVersion = 2;
 
 struct JsonFileInfo {
   std::string name;  // UTF-8, as given

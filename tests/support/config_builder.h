@@ -23,8 +23,13 @@ struct Child {
   std::uint16_t secondValue = 0;
 };
 
-inline Child FrameChild(std::uint32_t frame) { return {0, frame, 0, 0}; }
-inline Child ButtonChild(std::uint32_t button) { return {1, button, 0, 0}; }
+// A child's first two values are its position within its panel or frame.
+inline Child FrameChild(std::uint32_t frame, std::uint16_t x = 0, std::uint16_t y = 0) {
+  return {0, frame, x, y};
+}
+inline Child ButtonChild(std::uint32_t button, std::uint16_t x = 0, std::uint16_t y = 0) {
+  return {1, button, x, y};
+}
 inline Child OtherChild(std::uint8_t kind, std::uint32_t record, std::uint16_t first,
                         std::uint16_t second) {
   return {kind, record, first, second};

@@ -15,8 +15,10 @@ std::uint32_t NecCode(ConfigBuilder& config, const std::string& name, std::uint8
                                   NecRepeatFrame()));
 }
 
-std::uint32_t IrButton(ConfigBuilder& config, const std::string& name, std::uint32_t code) {
-  return config.Button(name, config.IrActions({code}));
+// Buttons and frames are laid out on the grey screen's 240 x 220 points.
+std::uint32_t IrButton(ConfigBuilder& config, const std::string& name, std::uint32_t code,
+                       std::uint16_t width = 100, std::uint16_t height = 40) {
+  return config.Button(name, config.IrActions({code}), width, height);
 }
 
 }  // namespace
@@ -34,17 +36,21 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
   const std::uint32_t tvMute = NecCode(config, "Mute", 9);
   const std::uint32_t tvInput = NecCode(config, "Input", 11);
   const std::uint32_t tvDigits =
-      config.Frame({ButtonChild(IrButton(config, "1", NecCode(config, "1", 17))),
-                    ButtonChild(IrButton(config, "2", NecCode(config, "2", 18)))});
+      config.Frame({ButtonChild(IrButton(config, "1", NecCode(config, "1", 17), 60, 40), 0, 0),
+                    ButtonChild(IrButton(config, "2", NecCode(config, "2", 18), 60, 40), 70, 0)},
+                   130, 40);
   const std::uint32_t tvKeypad =
-      config.Frame({FrameChild(tvDigits), ButtonChild(IrButton(config, "Input", tvInput)),
-                    OtherChild(3, 0x1F40, 120, 48)});
-  const std::uint32_t tvMenuPanel =
-      config.Panel("Menu", {ButtonChild(config.Button("Back", config.Actions({{2, 0}})))});
-  const std::uint32_t tvMainPanel =
-      config.Panel("Main",
-                   {ButtonChild(IrButton(config, powerGlyph, tvPower)), FrameChild(tvKeypad)},
-                   tvMenuPanel);
+      config.Frame({FrameChild(tvDigits, 10, 10),
+                    ButtonChild(IrButton(config, "Input", tvInput, 60, 40), 150, 10),
+                    OtherChild(3, 0x1F40, 120, 48)},
+                   220, 110);
+  const std::uint32_t tvMenuPanel = config.Panel(
+      "Menu", {ButtonChild(config.Button("Back", config.Actions({{2, 0}}), 80, 40), 80, 90)});
+  const std::uint32_t tvMainPanel = config.Panel(
+      "Main",
+      {ButtonChild(IrButton(config, powerGlyph, tvPower, 60, 40), 90, 20),
+       FrameChild(tvKeypad, 10, 90)},
+      tvMenuPanel);
 
   // VCR and amplifier: Sony 12 and 20 bit, RC5, Denon.
   const std::uint32_t vcrPlay = Code(config, LearnedCode("Play", 40.0, SonyFrame(12, 26, 11),
@@ -55,12 +61,12 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
       Code(config, LearnedCode("Vol+", 36.0, Rc5Frame(true, 16, 16)));
   const std::uint32_t ampTuner =
       Code(config, LearnedCode("Tuner", 38.0, DenonFrame(8, 69, false), DenonFrame(8, 69, true)));
-  const std::uint32_t vcrPanel =
-      config.Panel("Transport", {ButtonChild(IrButton(config, std::string(1, '\x87'), vcrPlay)),
-                                 ButtonChild(IrButton(config, "Stop", vcrStop))});
-  const std::uint32_t ampPanel =
-      config.Panel("Amp", {ButtonChild(IrButton(config, "Tuner", ampTuner)),
-                           ButtonChild(config.Button("No code", config.Actions({})))});
+  const std::uint32_t vcrPanel = config.Panel(
+      "Transport", {ButtonChild(IrButton(config, std::string(1, '\x87'), vcrPlay, 90, 50), 20, 85),
+                    ButtonChild(IrButton(config, "Stop", vcrStop, 90, 50), 130, 85)});
+  const std::uint32_t ampPanel = config.Panel(
+      "Amp", {ButtonChild(IrButton(config, "Tuner", ampTuner, 200, 40), 20, 40),
+              ButtonChild(config.Button("No code", config.Actions({}), 200, 40), 20, 130)});
 
   // Satellite, DVD, cable box and an old box without carrier.
   const std::uint32_t satGuide =
@@ -74,14 +80,15 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
 
   const std::uint32_t sat = config.DeviceRecord(
       {"Satellite", 0, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right",
-       config.Panel("Sat", {ButtonChild(IrButton(config, "Guide", satGuide))})});
+       config.Panel("Sat", {ButtonChild(IrButton(config, "Guide", satGuide), 70, 90)})});
   const std::uint32_t dvd = config.DeviceRecord(
       {"DVD", sat, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right",
-       config.Panel("Disc", {ButtonChild(IrButton(config, std::string(1, '\xAB'), dvdOpen))})});
+       config.Panel("Disc",
+                    {ButtonChild(IrButton(config, std::string(1, '\xAB'), dvdOpen), 70, 90)})});
   const std::uint32_t cable = config.DeviceRecord(
       {"Cable", dvd, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right",
-       config.Panel("Cable", {ButtonChild(IrButton(config, "Guide", cableGuide)),
-                              ButtonChild(IrButton(config, "Up", oldBoxUp))})});
+       config.Panel("Cable", {ButtonChild(IrButton(config, "Guide", cableGuide, 105, 40), 10, 20),
+                              ButtonChild(IrButton(config, "Up", oldBoxUp, 105, 40), 125, 20)})});
   Device amplifier{"Amplifier", cable};
   amplifier.volumeUp = config.IrActions({ampVolumeUp});
   amplifier.firstPanel = ampPanel;
@@ -115,7 +122,7 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
   // keys are not listed.
   const std::uint32_t home = config.DeviceRecord(
       {"Home", 0, config.Actions({{3, 0}}), 0, 0, 0, 0, 0, 0, 0, "Left", "Right",
-       config.Panel("Welcome", {ButtonChild(IrButton(config, "TV on", tvPower))})});
+       config.Panel("Welcome", {ButtonChild(IrButton(config, "TV on", tvPower, 120, 40), 60, 90)})});
   Device watch{"Watch TV"};
   watch.action = config.IrActions({tvPower, satGuide});
   watch.left = config.IrActions({tvChannelDown});
