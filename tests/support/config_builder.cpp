@@ -44,6 +44,10 @@ void ConfigBuilder::Put32(std::uint32_t address, std::uint32_t value) {
   Put16(address + 2, static_cast<std::uint16_t>(value));
 }
 
+void ConfigBuilder::Truncate(std::uint32_t size) {
+  if (size < bytes_.size()) bytes_.resize(size);
+}
+
 void ConfigBuilder::SetLists(std::uint32_t home, std::uint32_t device, std::uint32_t macro) {
   Put32(kHeaderHomeList, home);
   Put32(kHeaderDeviceList, device);

@@ -120,6 +120,8 @@ class ConfigBuilder {
   void Put8(std::uint32_t address, std::uint8_t value);
   void Put16(std::uint32_t address, std::uint16_t value);
   void Put32(std::uint32_t address, std::uint32_t value);
+  // Cuts the file to its first size bytes (a larger size changes nothing).
+  void Truncate(std::uint32_t size);
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 

@@ -1,6 +1,7 @@
 #include "tests/support/decoder_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -12,19 +13,39 @@ namespace cfgtest {
 
 namespace {
 
+// Room the fake may fill in each text buffer it is handed (they hold 255).
+constexpr std::size_t kFakeTextSize = 64;
+
 std::set<std::string> claimedNames;
 std::vector<std::string> askedNames;
+FakeDecodes fakeDecodes = FakeDecodes::kNone;
 
 std::int32_t DECODER_LIBRARY_CALL FakeSupportLevel(const char* name) {
   askedNames.push_back(name);
   return claimedNames.count(name) != 0 ? 1 : 0;
 }
 
-std::int32_t DECODER_LIBRARY_CALL FakeDecode(std::int32_t*, std::int32_t*, std::int32_t,
-                                             std::int32_t, std::int32_t, char*, std::int32_t*,
-                                             std::int32_t*, std::int32_t*, std::int32_t*, char*,
-                                             char*) {
-  return 0;  // leaves the protocol name empty: no decode
+// Leaves the protocol name empty (no further decode) unless a decode of its
+// own is due: with kOnePerCode, at the first call for a code.
+std::int32_t DECODER_LIBRARY_CALL FakeDecode(std::int32_t* decodeState, std::int32_t* durations,
+                                             std::int32_t frequencyHz, std::int32_t oncePairs,
+                                             std::int32_t repeatPairs, char* protocolName,
+                                             std::int32_t* device, std::int32_t* subdevice,
+                                             std::int32_t* obc, std::int32_t* commandCodes,
+                                             char* miscText, char*) {
+  if (fakeDecodes == FakeDecodes::kNone || decodeState[0] != 0) return 0;
+  decodeState[0] = 1;
+  const std::int32_t durationCount = 2 * (oncePairs + repeatPairs);
+  std::int64_t sum = 0;
+  for (std::int32_t i = 0; i < durationCount; ++i) sum += durations[i];
+  std::snprintf(protocolName, kFakeTextSize, "Fake");
+  *device = oncePairs;
+  *subdevice = repeatPairs;
+  *obc = static_cast<std::int32_t>(sum % 1000);
+  commandCodes[0] = durationCount > 0 ? durations[0] : 0;
+  std::snprintf(miscText, kFakeTextSize, "hz=%ld last=%ld", static_cast<long>(frequencyHz),
+                static_cast<long>(durationCount > 0 ? durations[durationCount - 1] : 0));
+  return 1;
 }
 
 }  // namespace
@@ -88,9 +109,10 @@ void ExpectExactDecodes(const std::vector<DecodeCase>& cases) {
   }
 }
 
-ScopedClaims::ScopedClaims(std::set<std::string> claimed)
+ScopedClaims::ScopedClaims(std::set<std::string> claimed, FakeDecodes reports)
     : fake_(std::make_unique<ExternalDecoder>(FakeDecode, FakeSupportLevel)) {
   claimedNames = std::move(claimed);
+  fakeDecodes = reports;
   askedNames.clear();
   SetTestLibrary(fake_.get());
 }
@@ -98,6 +120,7 @@ ScopedClaims::ScopedClaims(std::set<std::string> claimed)
 ScopedClaims::~ScopedClaims() {
   SetTestLibrary(nullptr);
   claimedNames.clear();
+  fakeDecodes = FakeDecodes::kNone;
 }
 
 const std::vector<std::string>& ScopedClaims::Asked() { return askedNames; }

@@ -52,12 +52,22 @@ void ExpectExactDecodes(const std::vector<DecodeCase>& cases);
 // line and dump).
 std::string ListingOf(const IrCode& code);
 
+// What the fake library of ScopedClaims reports for a code.
+enum class FakeDecodes {
+  kNone,
+  // One decode per code, made from what the library is handed: "Fake" with
+  // the once pairs as device, the repeat pairs as subdevice, the sum of the
+  // durations modulo 1000 as function, the first duration as command code,
+  // and the carrier in Hz and the last duration as its text.
+  kOnePerCode,
+};
+
 // While alive, the test library (listing_capture.h) is an in-process fake
-// that claims the given protocol names, reports no decodes of its own, and
-// records every name it is asked about.
+// that claims the given protocol names, reports the decodes of its own that
+// reports says, and records every name it is asked about.
 class ScopedClaims {
  public:
-  explicit ScopedClaims(std::set<std::string> claimed);
+  explicit ScopedClaims(std::set<std::string> claimed, FakeDecodes reports = FakeDecodes::kNone);
   ~ScopedClaims();
   ScopedClaims(const ScopedClaims&) = delete;
   ScopedClaims& operator=(const ScopedClaims&) = delete;

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "config/config_image.h"
+#include "config/ir_code_record.h"
+#include "decoders/code_analysis.h"
 #include "output/listing.h"
 #include "output/text_listing.h"
 
@@ -18,12 +20,17 @@ const DecoderLibrary* testLibrary = nullptr;
 const DecoderLibrary* TestLibrary() { return testLibrary; }
 void SetTestLibrary(const DecoderLibrary* library) { testLibrary = library; }
 
-std::string ListBytes(const std::vector<std::uint8_t>& bytes, WalkLimits limits) {
+std::string FullListing(const std::vector<std::uint8_t>& bytes, WalkLimits limits) {
   auto image = std::make_unique<ConfigImage>();
   image->Load(bytes.data(), bytes.size());
   std::string text;
   StringDestination destination(text);
   WriteTextListing(*image, TestLibrary(), destination, false, limits);
+  return text;
+}
+
+std::string ListBytes(const std::vector<std::uint8_t>& bytes, WalkLimits limits) {
+  std::string text = FullListing(bytes, limits);
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
@@ -41,6 +48,27 @@ std::string ListIrCodeAt(const ConfigBuilder& config, std::uint32_t address) {
   TextListing sink(writer);
   ListingWalk(*image, sink, TestLibrary()).ListIrCode(address);
   writer.Finish();
+  return text;
+}
+
+IrCodeLister::IrCodeLister(const std::vector<std::uint8_t>& bytes)
+    : image_(std::make_unique<ConfigImage>()) {
+  image_->Load(bytes.data(), bytes.size());
+}
+
+IrCodeLister::~IrCodeLister() = default;
+
+// The record reader, the analysis of a consistent learned code and the text
+// writer, without a walk: nothing is carried over from one code to the next.
+std::string IrCodeLister::At(std::uint32_t address) const {
+  IrCodeRecord record;
+  ReadIrCodeRecord(*image_, address, record);
+  std::vector<Decode> decodes;
+  if (record.learned && record.consistent) {
+    CodeAnalyzer(TestLibrary()).Analyze(record.code, decodes);
+  }
+  std::string text;
+  AppendIrCodeText({record, decodes.data(), decodes.size()}, text);
   return text;
 }
 
