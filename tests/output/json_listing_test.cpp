@@ -24,7 +24,9 @@ struct Outputs {
 };
 
 // The JSON listing of a file, and the text listing rendered from the events
-// that the JSON sink received (with LF line ends).
+// that the JSON sink received (with LF line ends; its bytes are counted as
+// the platform's text files hold them, so that the limits stop where they
+// stop for the text listing).
 Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {},
                    bool keepJson = true) {
   auto image = std::make_unique<ConfigImage>();
@@ -34,13 +36,20 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   DiscardDestination discard;
   ListingWriter json(keepJson ? static_cast<ByteDestination&>(jsonText) : discard, false);
   StringDestination textDestination(outputs.text);
-  ListingWriter text(textDestination, false);
+  ListingWriter text(textDestination, kTextLineEndsCrLf);
   JsonListing listing(json, text,
                       {"file.ccf", image->LoadedByteCount(), image->Capabilities(),
                        &LayoutFor(image->Capabilities())});
   ListingWalk(*image, listing, TestLibrary(), limits).ListAll();
   json.Finish();
   text.Finish();
+  std::string lf;
+  for (std::size_t i = 0; i < outputs.text.size(); ++i) {
+    if (!(outputs.text[i] == '\r' && i + 1 < outputs.text.size() && outputs.text[i + 1] == '\n')) {
+      lf += outputs.text[i];
+    }
+  }
+  outputs.text = lf;
   return outputs;
 }
 
