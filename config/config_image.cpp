@@ -55,15 +55,7 @@ void ConfigImage::Load(const std::uint8_t* data, std::size_t size) {
   EndLoad(size);
 }
 
-std::uint32_t ConfigImage::Value(std::uint32_t address, int width) const {
-  address &= kAddressMask;
-  if (address + 4 <= kConfigImageSize) {
-    // Within the image: the bytes in place.
-    const std::uint8_t* at = bytes_.get() + address;
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) value = value << 8 | at[i];
-    return value;
-  }
+std::uint32_t ConfigImage::ValueNearTheEnd(std::uint32_t address, int width) const {
   std::uint32_t value = 0;
   for (int i = 0; i < width; ++i) {
     value = value * 256 + Peek(address + static_cast<std::uint32_t>(i));

@@ -44,7 +44,15 @@ class ConfigImage {
 
   // Big-endian unsigned integer of 1, 2 or 4 bytes; bytes past the loaded
   // ones read as 0. Reports nothing: see Beyond.
-  std::uint32_t Value(std::uint32_t address, int width) const;
+  std::uint32_t Value(std::uint32_t address, int width) const {
+    address &= kAddressMask;
+    if (address + 4 > kConfigImageSize) return ValueNearTheEnd(address, width);
+    // Within the image: the bytes in place.
+    const std::uint8_t* at = bytes_.get() + address;
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value = value << 8 | at[i];
+    return value;
+  }
 
   Label LabelAt(std::uint32_t address) const;
 
@@ -52,6 +60,8 @@ class ConfigImage {
   std::uint32_t Capabilities() const { return Value(kHeaderCapabilities, 4); }
 
  private:
+  std::uint32_t ValueNearTheEnd(std::uint32_t address, int width) const;
+
   struct Free {
     void operator()(std::uint8_t* bytes) const { std::free(bytes); }
   };

@@ -201,7 +201,11 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
   sink_.BeginFrame({frame, details_ ? PlacementOf(entry, frame) : Placement{}});
   SetOnPath(masked, true);
   const std::uint32_t childCount = Read(frame + layout_.frameChildCount, 1);
-  open.push_back({frame + layout_.frameChildren, childCount, 0, masked});
+  ChildList& list = open.emplace_back();
+  list.firstEntry = frame + layout_.frameChildren;
+  list.count = childCount;
+  list.nextIndex = 0;
+  list.frame = masked;
 }
 
 Placement ListingWalk::PlacementOf(std::uint32_t entry, std::uint32_t record) const {

@@ -12,8 +12,7 @@ ListingWriter::ListingWriter(ByteDestination& destination, bool crlfLineEnds)
   buffer_.reserve(kBlockBytes + kBlockBytes / 4);
 }
 
-std::uint64_t ListingWriter::Bytes() const {
-  if (!crlf_) return flushedBytes_ + buffer_.size();
+std::uint64_t ListingWriter::BytesWithCrLf() const {
   for (; scanned_ < buffer_.size(); ++scanned_) {
     if (buffer_[scanned_] == '\n') ++unflushedLineEnds_;
   }
