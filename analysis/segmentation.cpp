@@ -16,9 +16,6 @@ constexpr double kFrameStopRatio = 20.0;
 constexpr double kOfferRatio = 2.0;
 // The next frame starts after a space at least this many times its successor.
 constexpr double kNextStartRatio = 8.0;
-// X10 groups: a mark at least this long closes a group of short-mark pairs.
-constexpr float kX10LongMarkUs = 10400.0f;
-constexpr int kX10GroupPairs = 12;
 
 // The shortest, longest and longest-but-one values of a growing frame.
 struct Extremes {
@@ -44,7 +41,7 @@ constexpr int kRangeQueryPairs = 256;
 // The extremes of any run of one kind of duration (marks or spaces), each
 // answered in constant time from tables of the extremes of all runs of 2^k
 // durations.
-class RangeExtremes : public ExtremesFinder {
+class RangeExtremes final : public ExtremesFinder {
  public:
   RangeExtremes(const float* durations, int first, int count) {
     values_.resize(static_cast<std::size_t>(count));
