@@ -204,13 +204,8 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
     out += "null";
   }
   if (record.learned && !record.consistent) {
-    std::string message = "Inconsistent lengths: ";
-    AppendDecimal(message, record.sizeLessShift);
-    message += " total bytes != 14 overhead + 4*(";
-    AppendDecimal(message, record.code.oncePairs);
-    message += " once + ";
-    AppendDecimal(message, record.code.repeatPairs);
-    message += " again)";
+    std::string message;
+    AppendInconsistentLengths(record, message);
     errors.push_back(message);
   }
   for (int i = 0; i < record.burstErrors; ++i) errors.emplace_back(kReadError);
@@ -258,14 +253,8 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
     AppendDecodeJson(decodes[i], out);
   }
   if (shortFormParsed) {
-    Decode decode;
-    decode.source = DecodeSource::kPronto;
-    decode.form = DecodeForm::kShortForm;
-    decode.protocol = ShortFormName(shortForm.protocol);
-    decode.device = shortForm.device;
-    decode.subdevice = shortForm.subdevice < 0 ? kNoNumber : shortForm.subdevice;
-    decode.function = shortForm.function;
-    AppendDecodeJson(decode, out);
+    if (decodeCount > 0) out += ',';
+    AppendDecodeJson(ShortFormDecode(shortForm), out);
   }
   out += ']';
   if (isShortForm && !shortFormParsed) {
@@ -473,26 +462,14 @@ void JsonListing::ReadError() {
 void JsonListing::CycleFound(CycleKind kind, const char* listName, std::uint32_t address) {
   text_.CycleFound(kind, listName, address);
   std::string message;
-  switch (kind) {
-    case CycleKind::kDeviceList:
-      message = std::string("Error in ") + listName + " list: ";
-      break;
-    case CycleKind::kPanelList:
-      message = "Error in panel list: ";
-      break;
-    case CycleKind::kFrame:
-      message = "Error in frame: ";
-      break;
-  }
-  AppendHex(message, address, 8);
-  message += kind == CycleKind::kFrame ? " contains itself" : " listed already";
+  AppendCycleMessage(kind, listName, address, message);
   AddError(message);
 }
 
 void JsonListing::LimitReached(LimitKind kind) {
   text_.LimitReached(kind);
   stopped_ = kind == LimitKind::kWork ? "too much work" : "listing too long";
-  AddError(std::string("Error: ") + stopped_ + ", listing stopped");
+  AddError(LimitMessage(kind));
 }
 
 void JsonListing::EndListing() {

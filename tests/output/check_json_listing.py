@@ -65,20 +65,26 @@ def check_file(cfgshow, validator, code_validator, ccf):
     learned = []
     for number, code in enumerate(codes):
         dump = "\t" + "".join(w + " " for w in code["pronto"].split(" ") if w) + "\n"
-        words_at = text.find("\t", at)
-        end = text.find("\n", words_at)
-        # The code's dump line is the next line that holds its words (errors
-        # may stand between the words).
-        while end != -1 and text[words_at:end + 1].replace("Error in address", "") != dump:
-            words_at = text.find("\t", end)
-            end = text.find("\n", words_at)
-        if end == -1:
-            sys.exit(f"{ccf}: IR code {number} ({code['pronto'][:40]}...) has no dump line in order")
+        # The code's dump line is the next piece from a tab to a line end that
+        # holds its words (errors may stand between the words).
+        words_at = end = -1
+        search = at
+        while True:
+            words_at = text.find("\t", search)
+            end = text.find("\n", words_at) if words_at != -1 else -1
+            if end == -1:
+                sys.exit(f"{ccf}: IR code {number} ({code['pronto'][:40]}...) has no dump line "
+                         "in order")
+            if text[words_at:end + 1].replace("Error in address", "") == dump:
+                break
+            search = words_at + 1
         pieces = "".join(d["text"] + ("\n" if d["source"] == "library" else "")
                          for d in code["decodes"] if d["source"] != "pronto")
         if code["once"] is not None and pieces + "\tfreq=" not in text[at:words_at]:
             sys.exit(f"{ccf}: IR code {number}: the decodes {pieces!r} are not those of the text")
-        if code["once"] is not None:
+        # A code of the shifted layout dumps the zero word in its format's
+        # place: its dump is not its Pronto hex, so --decode is not asked.
+        if code["once"] is not None and code["pronto"].startswith(f"{code['format']:04X} "):
             learned.append(code)
         at = end + 1
     return learned
