@@ -67,8 +67,9 @@ std::vector<NamedConfig> FuzzSeeds() {
   seeds.push_back({"example_colour", BuildExampleConfig(Layout::kColour)});
   seeds.push_back({"example_marantz", BuildExampleConfig(Layout::kMarantzColourFrames)});
   seeds.push_back({"realistic_small", BuildRealisticConfig(24 * 1024)});
-  // Seeds whose files list every key of their layout, the ones with cycles
-  // a cycle of devices, of panels and of frames.
+  // Random files of seeds whose listings hold every key that their layout
+  // has beyond the grey ones, and those with cycles a cycle of devices, of
+  // panels and of frames.
   seeds.push_back({"generated_grey", GeneratedFile(Layout::kGrey, 6, false)});
   seeds.push_back({"generated_grey_cycles", GeneratedFile(Layout::kGrey, 90, true)});
   seeds.push_back({"generated_colour", GeneratedFile(Layout::kColour, 13, false)});
