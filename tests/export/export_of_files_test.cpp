@@ -26,9 +26,7 @@ namespace {
 std::vector<NamedConfig> Files() {
   std::vector<NamedConfig> files = FuzzSeeds();
   files.push_back({"realistic_reduced", BuildRealisticConfig(80 * 1024)});
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    files.push_back({"generated_" + std::to_string(seed), RandomConfig(seed, {true, seed % 4 == 0})});
-  }
+  for (NamedConfig& generated : GeneratedFiles(40)) files.push_back(std::move(generated));
   return files;
 }
 

@@ -85,10 +85,7 @@ int main(int argc, char** argv) {
   }
   std::vector<NamedConfig> files = cfgtest::FuzzSeeds();
   files.push_back({"realistic_reduced", cfgtest::BuildRealisticConfig(80 * 1024)});
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    files.push_back(
-        {"generated_" + std::to_string(seed), cfgtest::RandomConfig(seed, {true, seed % 4 == 0})});
-  }
+  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(40)) files.push_back(std::move(generated));
   int status = 0;
   for (const NamedConfig& file : files) {
     auto image = std::make_unique<ConfigImage>();

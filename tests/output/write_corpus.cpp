@@ -18,10 +18,7 @@ int main(int argc, char** argv) {
   }
   std::vector<cfgtest::NamedConfig> files = cfgtest::FuzzSeeds();
   files.push_back({"realistic_reduced", cfgtest::BuildRealisticConfig(80 * 1024)});
-  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-    files.push_back({"generated_" + std::to_string(seed),
-                     cfgtest::RandomConfig(seed, {true, seed % 3 == 0, seed % 5 == 0})});
-  }
+  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(60)) files.push_back(std::move(generated));
   for (const cfgtest::NamedConfig& file : files) {
     const auto& bytes = file.config.Bytes();
     cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + file.name + ".ccf",

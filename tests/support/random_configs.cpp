@@ -523,4 +523,19 @@ ConfigBuilder RandomConfig(std::uint32_t seed, const RandomConfigOptions& option
   return Generator(seed, options).Build();
 }
 
+std::vector<NamedConfig> GeneratedFiles(std::uint32_t count) {
+  constexpr Layout kLayouts[] = {Layout::kGrey, Layout::kColour, Layout::kMarantz,
+                                 Layout::kMarantzColourFrames};
+  std::vector<NamedConfig> files;
+  for (std::uint32_t seed = 1; seed <= count; ++seed) {
+    RandomConfigOptions options;
+    options.layout = kLayouts[seed % 4];
+    options.shareRecords = true;
+    options.allowCycles = seed % 3 == 0;
+    options.damage = seed % 5 == 0;
+    files.push_back({"generated_" + std::to_string(seed), RandomConfig(seed, options)});
+  }
+  return files;
+}
+
 }  // namespace cfgtest

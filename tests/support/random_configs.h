@@ -18,8 +18,11 @@
 // numbers are drawn from std::mt19937, whose sequence the standard fixes,
 // reduced by modulo (the std:: distributions differ between libraries).
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tests/support/config_builder.h"
+#include "tests/support/crafted_configs.h"
 
 namespace cfgtest {
 
@@ -41,5 +44,10 @@ struct RandomConfigOptions {
 };
 
 ConfigBuilder RandomConfig(std::uint32_t seed, const RandomConfigOptions& options);
+
+// Files for the checks of whole outputs: seeds 1 to count with shared records,
+// now and then cycles or damage, in every layout in turn, each named
+// generated_SEED.
+std::vector<NamedConfig> GeneratedFiles(std::uint32_t count);
 
 }  // namespace cfgtest
