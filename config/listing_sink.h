@@ -116,4 +116,8 @@ class ListingSink {
   // The bytes of the text listing so far: the walk's size limit rests on
   // them whatever the format written.
   virtual std::uint64_t TextBytes() const = 0;
+  // The bytes a format writes besides the text listing (the JSON document):
+  // bounded too, as frames and buttons without codes add to it and not to
+  // the text.
+  virtual std::uint64_t OwnBytes() const { return 0; }
 };

@@ -71,11 +71,11 @@ bool ListingWalk::Step(std::uint64_t steps) {
   return true;
 }
 
-// Step() for a step that lists something: also false once the listing is
-// too long.
+// Step() for a step that lists something: also false once the listing (or
+// the format's own output) is too long.
 bool ListingWalk::StepWithRoom() {
   if (!Step()) return false;
-  if (sink_.TextBytes() > limits_.listingBytes) {
+  if (sink_.TextBytes() > limits_.listingBytes || sink_.OwnBytes() > limits_.outputBytes) {
     Stop(LimitKind::kListingSize);
     return false;
   }

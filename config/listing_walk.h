@@ -11,8 +11,9 @@
 // - a repeated reference to an IR code reuses the decodes of its first
 //   analysis when no external decoder library is loaded;
 // - the walk stops, with an error, once the text listing has grown past
-//   WalkLimits::listingBytes or the walk and the analyses have taken more than
-//   WalkLimits::steps steps. It stops at the next device, panel, child entry or
+//   WalkLimits::listingBytes, another format's own output past
+//   WalkLimits::outputBytes, or the walk and the analyses have taken more
+//   than WalkLimits::steps steps. It stops at the next device, panel, child entry or
 //   IR code, so the code being listed when a limit is passed is listed whole.
 #include <cstdint>
 #include <unordered_map>
@@ -28,10 +29,14 @@
 
 constexpr std::uint64_t kListingLimitBytes = std::uint64_t{40} << 20;
 constexpr std::uint64_t kWalkStepLimit = std::uint64_t{1} << 27;
+// A JSON document is a few times its text listing; only a file crafted to
+// list almost nothing as text gets near this.
+constexpr std::uint64_t kOutputLimitBytes = 8 * kListingLimitBytes;
 
 struct WalkLimits {
   std::uint64_t steps = kWalkStepLimit;
   std::uint64_t listingBytes = kListingLimitBytes;
+  std::uint64_t outputBytes = kOutputLimitBytes;
 };
 
 // Steps of the walk for each word of an IR code record converted and dumped.

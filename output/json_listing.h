@@ -51,6 +51,7 @@ class JsonListing : public ListingSink {
   void EndListing() override;
   bool WantsDetails() const override { return true; }
   std::uint64_t TextBytes() const override { return text_.TextBytes(); }
+  std::uint64_t OwnBytes() const override { return json_.Bytes(); }
 
  private:
   // An object open in the document, with the errors found at its place.

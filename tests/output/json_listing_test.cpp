@@ -11,6 +11,7 @@
 #include "config/config_image.h"
 #include "output/json_text.h"
 #include "output/listing.h"
+#include "tests/support/crafted_configs.h"
 #include "tests/support/decoder_fixture.h"
 #include "tests/support/golden_files.h"
 #include "tests/support/listing_capture.h"
@@ -50,9 +51,13 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
 TEST(JsonListing, TheTextOfItsEventsIsTheGoldenListing) {
   for (const NamedConfig& input : GoldenInputs()) {
     SCOPED_TRACE(input.name);
-    // The crafted cases' JSON runs to hundreds of megabytes: only counted.
+    // The crafted cases' JSON runs to hundreds of megabytes: only counted,
+    // and without its own bound, which frames that list nothing as text reach
+    // first.
     const bool small = input.config.Bytes().size() < 128 * 1024;
-    ExpectGoldenListing(input.name, "", ListAsJson(input.config.Bytes(), {}, small).text);
+    WalkLimits limits;
+    limits.outputBytes = ~std::uint64_t{0};
+    ExpectGoldenListing(input.name, "", ListAsJson(input.config.Bytes(), limits, small).text);
   }
 }
 
@@ -84,6 +89,27 @@ TEST(JsonListing, StopsWhereTheTextStops) {
   EXPECT_EQ(jsonCodes, textCodes);
   EXPECT_NE(outputs.json.find("\"stopped\":\"listing too long\""), std::string::npos);
   EXPECT_NE(outputs.json.find("\"Error: listing too long, listing stopped\""), std::string::npos);
+}
+
+TEST(JsonListing, ItsOwnSizeIsBoundedWhenTheTextStaysShort) {
+  // Frames without buttons add to the JSON and nothing to the text: 8^4
+  // references to frames, and no code.
+  const ConfigBuilder config = BuildFrameFanOut(8, 4, false);
+  const Outputs whole = ListAsJson(config.Bytes());
+  EXPECT_NE(whole.json.find("\"stopped\":null"), std::string::npos);
+  ASSERT_GT(whole.json.size(), 40000u);
+
+  WalkLimits limits;
+  limits.outputBytes = 20000;
+  const Outputs stopped = ListAsJson(config.Bytes(), limits);
+  EXPECT_NE(stopped.json.find("\"stopped\":\"listing too long\""), std::string::npos);
+  EXPECT_GT(stopped.json.size(), 20000u);
+  EXPECT_LT(stopped.json.size(), 21000u);
+  // The text listing rendered alongside says where the walk stopped.
+  EXPECT_EQ(stopped.text, whole.text.substr(0, whole.text.size() - 1) +
+                              "\nError: listing too long, listing stopped\n");
+  // The text format has no such output of its own: the same limits list it whole.
+  EXPECT_EQ(ListConfig(config, limits) + "\n", whole.text);
 }
 
 TEST(JsonText, LabelsAreWindows1252AndCannotBreakTheDocument) {
