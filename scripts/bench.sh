@@ -10,7 +10,8 @@
 #     without a library, with the stand-in library claiming nothing (every
 #     reference to a code is then analysed again) and with it claiming every
 #     protocol (the built-in decodes are then all left out, so only the work
-#     limit ends the listing).
+#     limit ends the listing); their JSON listings too end in under 2 s, each
+#     under 330 MiB (its own bound of 320 MiB, and the code being listed).
 # Then runs the Google Benchmark of the analysis of single codes.
 #
 #   scripts/bench.sh [build folder]              (default: build-bench)
@@ -104,7 +105,7 @@ claim_all = os.path.join(files, "claim-all.txt")
 with open(claim_all, "w") as script:
     script.write("claim *\n")
 print(f"\n{'crafted file':28} {'input':>7} {'none':>8} {'claims none':>12} {'claims all':>11} "
-      f"{'largest listing':>16}")
+      f"{'largest listing':>16} {'json':>7} {'json bytes':>10}")
 names = sorted(f[:-4] for f in os.listdir(files) if f.endswith(".ccf") and f != "realistic.ccf")
 for name in names:
     ccf = os.path.join(files, name + ".ccf")
@@ -120,9 +121,13 @@ for name in names:
         t, _ = run([cfgshow, ccf], env)
         times.append(t)
         sizes.append(os.path.getsize(txt))
+    json = os.path.join(files, name + ".json")
+    json_time, _ = run([cfgshow, "--format", "json", ccf])
+    json_size = os.path.getsize(json)
+    os.remove(json)
     line = (f"{name:28} {os.path.getsize(ccf):7} {times[0]:7.3f}s {times[1]:11.3f}s "
-            f"{times[2]:10.3f}s {max(sizes):16}")
-    if max(times) >= 2 or max(sizes) >= 64 << 20:
+            f"{times[2]:10.3f}s {max(sizes):16} {json_time:6.3f}s {json_size:10}")
+    if max(times) >= 2 or max(sizes) >= 64 << 20 or json_time >= 2 or json_size >= 330 << 20:
         failed.append(name)
         line += "  MISSED"
     print(line)
