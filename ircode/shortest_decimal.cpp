@@ -91,8 +91,8 @@ struct Quotient {
 bool Divide(std::uint64_t number, int exponent, int decimalExponent, Quotient& out) {
   if (decimalExponent > kLargestWidePower || -decimalExponent > kLargestWidePower) return false;
   const int powerBits = kPowersOfTen.bits[std::abs(decimalExponent)];
-  const int numeratorBits = BitsOf(number) + (exponent > 0 ? exponent : 0) +
-                            (decimalExponent < 0 ? powerBits : 0);
+  const int numeratorBits =
+      BitsOf(number) + (exponent > 0 ? exponent : 0) + (decimalExponent < 0 ? powerBits : 0);
   const int divisorBits = (exponent < 0 ? -exponent : 0) + (decimalExponent > 0 ? powerBits : 0);
   if (numeratorBits >= kWideBits || divisorBits >= kWideBits) return false;
   Wide numerator = number;
@@ -273,8 +273,8 @@ void AppendShortestOf(std::string& text, T value) {
   }
   const T magnitude = std::fabs(value);
   Decimal decimal;
-  if (!ShortestExactly(BinaryOf(magnitude), static_cast<double>(magnitude),
-                       kRoundTripDigits<T>, decimal)) {
+  if (!ShortestExactly(BinaryOf(magnitude), static_cast<double>(magnitude), kRoundTripDigits<T>,
+                       decimal)) {
     decimal = ShortestByReadingBack(magnitude);
   }
   AppendDecimal(text, decimal, magnitude);

@@ -16,8 +16,11 @@ constexpr std::uint16_t kStoredMethod = 0;
 constexpr std::uint16_t kDosTime = 0;
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 constexpr std::uint32_t kDosFolderAttribute = 0x10;
+constexpr std::uint64_t kLocalHeaderBytes = 30;  // before the name
+constexpr std::uint64_t kEndRecordBytes = 22;
 constexpr std::uint64_t kLargestOffset = 0xFFFFFFFF;
 constexpr std::size_t kMostEntries = 0xFFFF;
+constexpr std::size_t kLongestName = 0xFFFF;
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> table{};
@@ -60,7 +63,9 @@ void AppendCommonFields(std::string& out, const ZipEntry& entry, std::uint32_t c
 
 std::uint32_t Crc32(const std::string& bytes) {
   std::uint32_t crc = 0xFFFFFFFF;
-  for (const char c : bytes) crc = kCrcTable[(crc ^ static_cast<std::uint8_t>(c)) & 0xFF] ^ crc >> 8;
+  for (const char c : bytes) {
+    crc = kCrcTable[(crc ^ static_cast<std::uint8_t>(c)) & 0xFF] ^ crc >> 8;
+  }
   return crc ^ 0xFFFFFFFF;
 }
 
@@ -68,10 +73,12 @@ bool WriteZip(const std::vector<ZipEntry>& entries, std::string& archive) {
   if (entries.size() > kMostEntries) return false;
   std::string out, directory;
   for (const ZipEntry& entry : entries) {
-    if (entry.name.size() > 0xFFFF) return false;
+    if (entry.name.size() > kLongestName) return false;
     const std::uint32_t crc = Crc32(entry.bytes);
     const std::uint64_t offset = out.size();
-    if (offset + 30 + entry.name.size() + entry.bytes.size() > kLargestOffset) return false;
+    if (offset + kLocalHeaderBytes + entry.name.size() + entry.bytes.size() > kLargestOffset) {
+      return false;
+    }
     Append32(out, kLocalHeaderSignature);
     AppendCommonFields(out, entry, crc);
     out += entry.name;
@@ -89,11 +96,11 @@ bool WriteZip(const std::vector<ZipEntry>& entries, std::string& archive) {
     directory += entry.name;
   }
   const std::uint64_t directoryOffset = out.size();
-  if (directoryOffset + directory.size() + 22 > kLargestOffset) return false;
+  if (directoryOffset + directory.size() + kEndRecordBytes > kLargestOffset) return false;
   out += directory;
   Append32(out, kEndOfDirectorySignature);
-  Append16(out, 0);  // this disk
-  Append16(out, 0);  // the directory's disk
+  Append16(out, 0);                                           // this disk
+  Append16(out, 0);                                           // the directory's disk
   Append16(out, static_cast<std::uint32_t>(entries.size()));  // entries on this disk
   Append16(out, static_cast<std::uint32_t>(entries.size()));  // entries in all
   Append32(out, static_cast<std::uint32_t>(directory.size()));

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>

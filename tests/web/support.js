@@ -22,7 +22,8 @@ function options(names) {
 // The module as the page's worker has it, from the build tree's site folder.
 async function loadCore(siteFolder) {
   const createCfgshowCore = require(path.join(siteFolder, "cfgshow_core.js"));
-  return createCfgshowCore({wasmBinary: fs.readFileSync(path.join(siteFolder, "cfgshow_core.wasm"))});
+  const wasm = fs.readFileSync(path.join(siteFolder, "cfgshow_core.wasm"));
+  return createCfgshowCore({wasmBinary: wasm});
 }
 
 // Runs the native program in a folder; {status, stdout (Buffer), stderr}.
@@ -111,7 +112,8 @@ function firstDifference(actual, expected) {
   while (at < a.length && at < e.length && a[at] === e[at]) ++at;
   const lineStart = a.lastIndexOf(10, at - 1) + 1;
   const line = a.subarray(0, at).toString("latin1").split("\n").length;
-  const show = (bytes) => JSON.stringify(bytes.subarray(lineStart, lineStart + 120).toString("latin1"));
+  const show = (bytes) =>
+    JSON.stringify(bytes.subarray(lineStart, lineStart + 120).toString("latin1"));
   return "sizes " + a.length + " and " + e.length + ", first difference at byte " + at +
          " (line " + line + ")\n  actual:   " + show(a) + "\n  expected: " + show(e);
 }

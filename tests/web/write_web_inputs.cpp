@@ -23,10 +23,10 @@ cfgtest::ConfigBuilder BuildLongNames() {
   cfgtest::ConfigBuilder config;
   std::string longName;
   while (longName.size() < 200) longName += "Living room amplifier upstairs ";
-  const cfgtest::IrCode code{longName.substr(0, 80), 0x0000, 0x006D,
-                             {0x0156, 0x00AB, 0x0015, 0x0E43}, {}};
-  const std::uint32_t button =
-      config.Button(longName.substr(0, 120), config.IrActions({config.IrCodeRecord(code)}), 200, 40);
+  const cfgtest::IrCode code{
+      longName.substr(0, 80), 0x0000, 0x006D, {0x0156, 0x00AB, 0x0015, 0x0E43}, {}};
+  const std::uint32_t button = config.Button(
+      longName.substr(0, 120), config.IrActions({config.IrCodeRecord(code)}), 200, 40);
   const std::uint32_t panel = config.Panel(longName, {cfgtest::ButtonChild(button, 20, 90)});
   cfgtest::Device device;
   device.name = longName;
