@@ -282,8 +282,8 @@ function appendInSteps(list, items, render, noun, from = 0) {
   if (to === items.length) return;
   const more = element("li", {}, element("button", {
     type: "button", className: "node more",
-    text: "Show " + Math.min(kTreeStep, items.length - to) + " more of " +
-          plural(items.length - to, noun) + " not shown",
+    text: "Show " + Math.min(kTreeStep, items.length - to) + " more of the " +
+          (items.length - to) + " " + noun + " not shown",
     onclick: () => {
       more.remove();
       appendInSteps(list, items, render, noun, to);
@@ -292,19 +292,26 @@ function appendInSteps(list, items, render, noun, from = 0) {
   list.append(more);
 }
 
-// A device with its hard keys and panels; those of a device that the outline
-// left out are asked for when it is opened.
+// A device with its hard keys and panels, each kind under its heading; those
+// of a device that the outline left out are asked for when it is opened.
 function deviceItem(device) {
   const name = labelText(device.name, "(no name)");
-  const list = element("ul", {});
-  const show = (nodes) => appendInSteps(list, nodes, (node) => nodeButton(node.kind, node),
-                                        "hard key or panel");
+  const groups = element("div", {});
+  const show = (nodes) => {
+    for (const [kind, heading] of [["key", "Hard keys"], ["panel", "Panels"]]) {
+      const ofKind = nodes.filter((node) => node.kind === kind);
+      if (ofKind.length === 0) continue;
+      const list = element("ul", {});
+      appendInSteps(list, ofKind, (node) => nodeButton(kind, node), heading.toLowerCase());
+      groups.append(element("div", {className: "group", text: heading}), list);
+    }
+  };
   const item = element("details", {open: device.nodes !== null, className: "device"},
       element("summary", {title: name + " at " + hex8(device.address)},
               element("span", {className: "name", text: name}),
               errorBadge(device.errorCount)),
       errorList(device.errors),
-      device.nodeCount ? list : null);
+      groups);
   if (device.nodes !== null) {
     show(device.nodes);
   } else if (device.nodeCount) {
@@ -326,7 +333,7 @@ function deviceItem(device) {
 function renderTree(outline) {
   const lists = outline.lists.map((list) => {
     const devices = element("ul", {});
-    appendInSteps(devices, list.devices, deviceItem, "device");
+    appendInSteps(devices, list.devices, deviceItem, "devices");
     return element("details", {open: true, className: "list"},
         element("summary", {},
                 element("span", {className: "name",
