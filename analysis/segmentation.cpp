@@ -16,9 +16,6 @@ constexpr double kFrameStopRatio = 20.0;
 constexpr double kOfferRatio = 2.0;
 // The next frame starts after a space at least this many times its successor.
 constexpr double kNextStartRatio = 8.0;
-// X10 groups: a mark at least this long closes a group of short-mark pairs.
-constexpr float kX10LongMarkUs = 10400.0f;
-constexpr int kX10GroupPairs = 12;
 
 // The shortest, longest and longest-but-one values of a growing frame.
 struct Extremes {
@@ -44,7 +41,7 @@ constexpr int kRangeQueryPairs = 256;
 // The extremes of any run of one kind of duration (marks or spaces), each
 // answered in constant time from tables of the extremes of all runs of 2^k
 // durations.
-class RangeExtremes {
+class RangeExtremes final : public ExtremesFinder {
  public:
   RangeExtremes(const float* durations, int first, int count) {
     values_.resize(static_cast<std::size_t>(count));
@@ -75,7 +72,7 @@ class RangeExtremes {
   int Rows() const { return static_cast<int>(longest_.size()); }
 
   // Of the durations first..last (first <= last).
-  float Shortest(int first, int last) const {
+  float Shortest(int first, int last) const override {
     const int k = Level(first, last);
     return std::min(shortest_[k][first], shortest_[k][last - (1 << k) + 1]);
   }
@@ -85,7 +82,7 @@ class RangeExtremes {
   }
   // The longest and the longest but one, as a sorted copy would hold them
   // (equal values count twice); -1 for a missing one.
-  void TwoLongest(int first, int last, float& longest, float& secondLongest) const {
+  void TwoLongest(int first, int last, float& longest, float& secondLongest) const override {
     const int at = LongestAt(first, last);
     longest = values_[at];
     secondLongest = -1.0f;
@@ -234,13 +231,16 @@ class Segmenter {
     }
   }
 
+  // The frame's extremes are found from the range tables only when a decoder
+  // asks for them: most decoders look at a long frame's length alone.
   void OfferByRanges(int start, int end, float longestSpace, float secondLongestSpace) {
-    Extremes marks(marks_->Shortest(start, end));
-    marks_->TwoLongest(start, end, marks.longest, marks.secondLongest);
-    Extremes spaces(spaces_->Shortest(start, end));
-    spaces.longest = longestSpace;
-    spaces.secondLongest = secondLongestSpace;
-    Offer(start, end, marks, spaces);
+    const int pairs = end - start + 1;
+    context_.framePairs = pairs;
+    context_.frame = &context_.durations[2 * start];
+    context_.sortedMarks.Reset(context_.frame, pairs, marks_.get(), start);
+    context_.sortedSpaces.Reset(context_.frame + 1, pairs, spaces_.get(), start, longestSpace,
+                                secondLongestSpace);
+    OfferToDecoders(pairs);
   }
 
   int NextStart(int start, int lastEnd) const {
@@ -260,6 +260,10 @@ class Segmenter {
                                marks.secondLongest);
     context_.sortedSpaces.Reset(context_.frame + 1, pairs, spaces.shortest, spaces.longest,
                                 spaces.secondLongest);
+    OfferToDecoders(pairs);
+  }
+
+  void OfferToDecoders(int pairs) {
     decoders_.OfferFrame(context_);
     context_.workSteps += static_cast<std::uint64_t>(decoders_.FrameDecoderCount()) +
                           static_cast<std::uint64_t>(std::min(pairs, kFullySortedFramePairs));

@@ -3,6 +3,12 @@
 
 #include "analysis/signal_context.h"
 
+// X10 groups: a mark at least this long closes a group of short-mark pairs,
+// which the X10 decoder gets as a frame of this many pairs (the long-mark
+// pair last).
+constexpr float kX10LongMarkUs = 10400.0f;
+constexpr int kX10GroupPairs = 12;
+
 // What the segmentation offers the frames of a code to: every plausible frame
 // to the frame decoders, and every 12-pair group closed by a very long mark to
 // the X10 decoder.

@@ -4,6 +4,15 @@
 #include <cmath>
 
 float SortedDurations::operator[](int k) {
+  const int lastPair = firstPair_ + count_ - 1;
+  if (k == 0 && !shortestKnown_) {
+    shortest_ = finder_->Shortest(firstPair_, lastPair);
+    shortestKnown_ = true;
+  }
+  if (k >= count_ - 2 && !longestKnown_) {
+    finder_->TwoLongest(firstPair_, lastPair, longest_, secondLongest_);
+    longestKnown_ = true;
+  }
   if (k == 0) return shortest_;
   if (k == count_ - 1) return longest_;
   if (k == count_ - 2) return secondLongest_;
@@ -23,7 +32,28 @@ void SortedDurations::Reset(const float* first, int count, float shortest, float
   shortest_ = shortest;
   longest_ = longest;
   secondLongest_ = secondLongest;
+  shortestKnown_ = true;
+  longestKnown_ = true;
   sorted_ = false;
+}
+
+void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,
+                            int firstPair) {
+  first_ = first;
+  count_ = count;
+  finder_ = finder;
+  firstPair_ = firstPair;
+  shortestKnown_ = false;
+  longestKnown_ = false;
+  sorted_ = false;
+}
+
+void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,
+                            int firstPair, float longest, float secondLongest) {
+  Reset(first, count, finder, firstPair);
+  longest_ = longest;
+  secondLongest_ = secondLongest;
+  longestKnown_ = true;
 }
 
 std::uint32_t LowWord(const SignalContext& context) {

@@ -8,9 +8,24 @@
 // size reads.
 constexpr std::int32_t kFullySortedFramePairs = 64;
 
+// Finds the extremes of one kind of duration of a frame, for frames whose
+// extremes are looked up only when a decoder asks for them.
+class ExtremesFinder {
+ public:
+  // Of the frame's pairs first..last: the shortest, and the longest and the
+  // longest but one as a sorted copy holds them (equal values count twice).
+  virtual float Shortest(int firstPair, int lastPair) const = 0;
+  virtual void TwoLongest(int firstPair, int lastPair, float& longest,
+                          float& secondLongest) const = 0;
+
+ protected:
+  ~ExtremesFinder() = default;
+};
+
 // One kind of duration (marks or spaces) of the frame under analysis, in
-// ascending order. The extremes are set for every frame; the other entries
-// are sorted the first time one is asked for.
+// ascending order. The extremes are set for every frame or found the first
+// time one is asked for; the other entries are sorted the first time one is
+// asked for.
 class SortedDurations {
  public:
   // The entry k of the sorted durations: always for 0, count - 2 and
@@ -21,10 +36,20 @@ class SortedDurations {
   // For the segmentation: a new frame's durations (every second value from
   // first) and extremes. secondLongest is -1 for a frame of one pair.
   void Reset(const float* first, int count, float shortest, float longest, float secondLongest);
+  // The same with the extremes found by the finder when first asked for
+  // (firstPair: the frame's first pair in the code).
+  void Reset(const float* first, int count, const ExtremesFinder* finder, int firstPair);
+  // The same with the two longest known already.
+  void Reset(const float* first, int count, const ExtremesFinder* finder, int firstPair,
+             float longest, float secondLongest);
 
  private:
   const float* first_ = nullptr;
   int count_ = 0;
+  const ExtremesFinder* finder_ = nullptr;
+  int firstPair_ = 0;
+  bool shortestKnown_ = true;
+  bool longestKnown_ = true;
   float shortest_ = 0;
   float longest_ = 0;
   float secondLongest_ = 0;

@@ -30,7 +30,11 @@ ListingWalk::ListingWalk(const ConfigImage& image, ListingSink& sink,
       analyzer_(library),
       limits_(limits),
       details_(sink.WantsDetails()),
-      framesOnPath_(kConfigImageSize / 64, 0) {}
+      framesOnPath_(kConfigImageSize / 64, 0) {
+  // Room for the decodes of a file of ordinary codes (one in 64 bytes), so
+  // that they are seldom moved; the pages are only touched as they fill.
+  decodes_.reserve(image.LoadedByteCount() / 64 + 64);
+}
 
 std::uint32_t ListingWalk::Read(std::uint32_t address, int width) {
   if (image_.Beyond(address)) {

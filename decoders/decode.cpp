@@ -2,6 +2,7 @@
 
 #include "decoders/decoder_support.h"
 #include "ircode/number_text.h"
+#include "ircode/pronto_short_forms.h"
 
 void AppendDecodeText(const Decode& decode, std::string& text) {
   switch (decode.form) {
@@ -46,6 +47,17 @@ const char* DecodeSourceName(DecodeSource source) {
       return "pronto";
   }
   return "builtin";
+}
+
+Decode ShortFormDecode(const ShortFormCode& code) {
+  Decode decode;
+  decode.source = DecodeSource::kPronto;
+  decode.form = DecodeForm::kShortForm;
+  decode.protocol = ShortFormName(code.protocol);
+  decode.device = code.device;
+  decode.subdevice = code.subdevice < 0 ? kNoNumber : code.subdevice;
+  decode.function = code.function;
+  return decode;
 }
 
 // A library decode stands on a line of its own, two tabs in: its protocol,

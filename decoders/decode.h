@@ -72,3 +72,8 @@ void AppendDecodeText(const Decode& decode, std::string& text);
 
 // Short names of the source for output formats: "builtin", "library", "pronto".
 const char* DecodeSourceName(DecodeSource source);
+
+struct ShortFormCode;
+
+// The decode of a short Pronto form: its protocol's numbers.
+Decode ShortFormDecode(const ShortFormCode& code);

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "analysis/bit_decoding.h"
+#include "analysis/segmentation.h"
 #include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
@@ -47,10 +48,13 @@ constexpr double kJerroldSpaceToMarkRatio = 10.0;  // shortest space to longest 
 constexpr float kJerroldOneSpaceUs = 9300.0f;
 constexpr std::uint32_t kJerroldMaxValue = 31;
 
-// X10: a window of 11 short-mark pairs closed by a long-mark pair; the spaces
-// of pairs 1 to 10 carry five bits and then their complement.
+// X10: a window of 11 short-mark pairs closed by a long-mark pair (the
+// groups the segmentation finds); the spaces of pairs 1 to 10 carry five
+// bits and then their complement.
 constexpr int kX10FirstBitSpace = 3;  // the space of pair 1
 constexpr int kX10BitCount = 10;
+static_assert(kX10FirstBitSpace + 2 * (kX10BitCount - 1) < 2 * kX10GroupPairs,
+              "the bits lie within the group");
 constexpr float kX10OneSpaceUs = 6500.0f;
 constexpr std::uint32_t kX10HalfMask = 31;
 constexpr int kX10HalfBits = 5;

@@ -1,6 +1,7 @@
 #include "ircode/number_text.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 #include "ircode/shortest_decimal.h"
@@ -19,7 +20,7 @@ void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
     value /= 10;
   } while (value != 0);
   while (digits + sizeof digits - first < width && first > digits) *--first = '0';
-  text.append(first, digits + sizeof digits);
+  text.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
 void AppendDecimal(std::string& text, std::int64_t value) {
@@ -39,7 +40,7 @@ void AppendHex(std::string& text, std::uint64_t value, int minDigits) {
     value >>= 4;
   } while (value != 0);
   while (digits + sizeof digits - first < minDigits && first > digits) *--first = '0';
-  text.append(first, digits + sizeof digits);
+  text.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
 void AppendHexWord(std::string& text, std::uint16_t word) {
@@ -48,17 +49,27 @@ void AppendHexWord(std::string& text, std::uint16_t word) {
   text.append(digits, 4);
 }
 
+// The two hexadecimal digits of every byte.
+struct ByteDigits {
+  char pairs[512];
+  constexpr ByteDigits() : pairs() {
+    for (int i = 0; i < 256; ++i) {
+      pairs[2 * i] = kHexDigits[i >> 4];
+      pairs[2 * i + 1] = kHexDigits[i & 0xF];
+    }
+  }
+};
+constexpr ByteDigits kByteDigits;
+
 void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std::size_t count) {
-  std::size_t at = text.size();
+  const std::size_t at = text.size();
   text.resize(at + 5 * count);
-  char* out = &text[0];
-  for (std::size_t i = 0; i < count; ++i, at += 5) {
+  char* out = &text[at];
+  for (std::size_t i = 0; i < count; ++i, out += 5) {
     const std::uint16_t word = words[i];
-    out[at] = kHexDigits[word >> 12];
-    out[at + 1] = kHexDigits[(word >> 8) & 0xF];
-    out[at + 2] = kHexDigits[(word >> 4) & 0xF];
-    out[at + 3] = kHexDigits[word & 0xF];
-    out[at + 4] = ' ';
+    std::memcpy(out, kByteDigits.pairs + 2 * (word >> 8), 2);
+    std::memcpy(out + 2, kByteDigits.pairs + 2 * (word & 0xFF), 2);
+    out[4] = ' ';
   }
 }
 

@@ -105,8 +105,8 @@ bool ProntoCodeFromWords(const std::vector<std::uint16_t>& words, ProntoCode& co
 }
 
 void AppendProntoHex(std::string& text, const std::uint16_t* words, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text += ' ';
-    AppendHexWord(text, words[i]);
-  }
+  if (count == 0) return;
+  // The dump's form less its last blank.
+  AppendHexWordsWithBlanks(text, words, count);
+  text.pop_back();
 }

@@ -15,17 +15,6 @@ bool HasSeveralWords(const std::string& text) {
   return gap != std::string::npos && text.find_first_not_of(" \t,", gap) != std::string::npos;
 }
 
-Decode ShortFormDecode(const ShortFormCode& code) {
-  Decode decode;
-  decode.source = DecodeSource::kPronto;
-  decode.form = DecodeForm::kShortForm;
-  decode.protocol = ShortFormName(code.protocol);
-  decode.device = code.device;
-  decode.subdevice = code.subdevice < 0 ? kNoNumber : code.subdevice;
-  decode.function = code.function;
-  return decode;
-}
-
 }  // namespace
 
 std::vector<CodeText> CodesOfArguments(const std::vector<std::string>& arguments) {

@@ -1,5 +1,8 @@
 #include "output/json_listing.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
 #include "output/json_text.h"
@@ -81,13 +84,53 @@ void AppendErrors(const std::vector<std::string>& errors, std::string& out) {
   out += ']';
 }
 
-void AppendDurations(const float* durations, std::size_t count, std::string& out) {
-  out += '[';
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) out += ',';
-    AppendShortest(out, durations[i]);
+// Codes are made of few distinct durations, and codes of one carrier share
+// them: the texts of the durations met last are kept and written again.
+// The longest shortest text of a float ("-1.17549435e-38"), with room to
+// copy it in one piece.
+constexpr std::size_t kLongestFloatText = 16;
+
+class DurationTexts {
+ public:
+  struct Entry {
+    float duration = 0;
+    std::uint8_t length = 0;  // 0: empty
+    char text[kLongestFloatText];
+  };
+
+  const Entry& Of(float duration) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &duration, sizeof bits);
+    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
+    if (!(entry.length != 0 && entry.duration == duration)) {
+      std::string text;
+      AppendShortest(text, duration);
+      entry.duration = duration;
+      entry.length = static_cast<std::uint8_t>(text.size());
+      text.copy(entry.text, text.size());
+    }
+    return entry;
   }
-  out += ']';
+
+ private:
+  static constexpr int kEntryBits = 8;
+  Entry entries_[1 << kEntryBits];
+};
+
+void AppendDurations(const float* durations, std::size_t count, std::string& out) {
+  thread_local DurationTexts texts;
+  const std::size_t start = out.size();
+  out.resize(start + 2 + (kLongestFloatText + 1) * count);
+  char* text = &out[start];
+  *text++ = '[';
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) *text++ = ',';
+    const DurationTexts::Entry& entry = texts.Of(durations[i]);
+    std::memcpy(text, entry.text, kLongestFloatText);  // one piece, the text and what follows
+    text += entry.length;
+  }
+  *text++ = ']';
+  out.resize(static_cast<std::size_t>(text - out.data()));
 }
 
 }  // namespace
@@ -161,13 +204,8 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
     out += "null";
   }
   if (record.learned && !record.consistent) {
-    std::string message = "Inconsistent lengths: ";
-    AppendDecimal(message, record.sizeLessShift);
-    message += " total bytes != 14 overhead + 4*(";
-    AppendDecimal(message, record.code.oncePairs);
-    message += " once + ";
-    AppendDecimal(message, record.code.repeatPairs);
-    message += " again)";
+    std::string message;
+    AppendInconsistentLengths(record, message);
     errors.push_back(message);
   }
   for (int i = 0; i < record.burstErrors; ++i) errors.emplace_back(kReadError);
@@ -197,7 +235,7 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
     out += "null";
   }
   if (analysed) {
-    std::vector<float> durations;
+    thread_local std::vector<float> durations;
     record.code.Durations(durations);
     const std::size_t onceCount = 2 * std::size_t{record.code.oncePairs};
     out += ",\"once\":";
@@ -215,14 +253,8 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
     AppendDecodeJson(decodes[i], out);
   }
   if (shortFormParsed) {
-    Decode decode;
-    decode.source = DecodeSource::kPronto;
-    decode.form = DecodeForm::kShortForm;
-    decode.protocol = ShortFormName(shortForm.protocol);
-    decode.device = shortForm.device;
-    decode.subdevice = shortForm.subdevice < 0 ? kNoNumber : shortForm.subdevice;
-    decode.function = shortForm.function;
-    AppendDecodeJson(decode, out);
+    if (decodeCount > 0) out += ',';
+    AppendDecodeJson(ShortFormDecode(shortForm), out);
   }
   out += ']';
   if (isShortForm && !shortFormParsed) {
@@ -430,26 +462,14 @@ void JsonListing::ReadError() {
 void JsonListing::CycleFound(CycleKind kind, const char* listName, std::uint32_t address) {
   text_.CycleFound(kind, listName, address);
   std::string message;
-  switch (kind) {
-    case CycleKind::kDeviceList:
-      message = std::string("Error in ") + listName + " list: ";
-      break;
-    case CycleKind::kPanelList:
-      message = "Error in panel list: ";
-      break;
-    case CycleKind::kFrame:
-      message = "Error in frame: ";
-      break;
-  }
-  AppendHex(message, address, 8);
-  message += kind == CycleKind::kFrame ? " contains itself" : " listed already";
+  AppendCycleMessage(kind, listName, address, message);
   AddError(message);
 }
 
 void JsonListing::LimitReached(LimitKind kind) {
   text_.LimitReached(kind);
   stopped_ = kind == LimitKind::kWork ? "too much work" : "listing too long";
-  AddError(std::string("Error: ") + stopped_ + ", listing stopped");
+  AddError(LimitMessage(kind));
 }
 
 void JsonListing::EndListing() {

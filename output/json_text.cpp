@@ -25,6 +25,29 @@ void AppendUtf8(std::string& text, std::uint32_t codePoint) {
   }
 }
 
+// A quote, a backslash or a control character as JSON escapes it.
+void AppendEscaped(std::string& text, char c) {
+  switch (c) {
+    case '"':
+    case '\\':
+      text += '\\';
+      text += c;
+      return;
+    case '\n':
+      text += "\\n";
+      return;
+    case '\t':
+      text += "\\t";
+      return;
+    case '\r':
+      text += "\\r";
+      return;
+    default:
+      text += "\\u00";
+      AppendHex(text, static_cast<unsigned char>(c), 2);
+  }
+}
+
 }  // namespace
 
 void AppendWindows1252AsUtf8(std::string& text, const std::uint8_t* bytes, std::size_t count) {
@@ -38,27 +61,31 @@ void AppendJsonString(std::string& text, std::string_view utf8) {
   text += '"';
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      text += '\\';
+    if ((byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\') || byte >= 0x80) {
       text += c;
-    } else if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\t') {
-      text += "\\t";
-    } else if (c == '\r') {
-      text += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      text += "\\u00";
-      AppendHex(text, byte, 2);
     } else {
-      text += c;
+      AppendEscaped(text, c);
     }
   }
   text += '"';
 }
 
 void AppendJsonString1252(std::string& text, std::string_view bytes) {
-  std::string utf8;
-  AppendWindows1252AsUtf8(utf8, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  AppendJsonString(text, utf8);
+  text += '"';
+  std::size_t plainFrom = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') continue;
+    // A run of printable ASCII goes as it is.
+    text.append(bytes.data() + plainFrom, i - plainFrom);
+    plainFrom = i + 1;
+    if (byte >= 0x80) {
+      AppendUtf8(text, byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
+    } else {
+      AppendEscaped(text, c);
+    }
+  }
+  text.append(bytes.data() + plainFrom, bytes.size() - plainFrom);
+  text += '"';
 }

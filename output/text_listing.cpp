@@ -40,18 +40,47 @@ void AppendDecodesAndCarrier(const IrCodeRecord& record, const Decode* decodes,
   text += "KHz\n";
 }
 
+void AppendInconsistentLengths(const IrCodeRecord& record, std::string& text) {
+  text += "Inconsistent lengths: ";
+  AppendDecimal(text, record.sizeLessShift);
+  text += " total bytes != 14 overhead + 4*(";
+  AppendDecimal(text, record.code.oncePairs);
+  text += " once + ";
+  AppendDecimal(text, record.code.repeatPairs);
+  text += " again)";
+}
+
+void AppendCycleMessage(CycleKind kind, const char* listName, std::uint32_t address,
+                        std::string& text) {
+  switch (kind) {
+    case CycleKind::kDeviceList:
+      text += "Error in ";
+      text += listName;
+      text += " list: ";
+      break;
+    case CycleKind::kPanelList:
+      text += "Error in panel list: ";
+      break;
+    case CycleKind::kFrame:
+      text += "Error in frame: ";
+      break;
+  }
+  AppendAddress(text, address);
+  text += kind == CycleKind::kFrame ? " contains itself" : " listed already";
+}
+
+const char* LimitMessage(LimitKind kind) {
+  return kind == LimitKind::kWork ? "Error: too much work, listing stopped"
+                                  : "Error: listing too long, listing stopped";
+}
+
 void AppendIrCodeText(const IrCodeEvent& code, std::string& text) {
   const IrCodeRecord& record = code.record;
   AppendReadErrors(record.headerErrors, text);
   if (record.learned) {
     if (!record.consistent) {
-      text += "Inconsistent lengths: ";
-      AppendDecimal(text, record.sizeLessShift);
-      text += " total bytes != 14 overhead + 4*(";
-      AppendDecimal(text, record.code.oncePairs);
-      text += " once + ";
-      AppendDecimal(text, record.code.repeatPairs);
-      text += " again)\n";
+      AppendInconsistentLengths(record, text);
+      text += '\n';
     } else {
       text += '\t';
       AppendLabelText(record.name, text);
@@ -118,28 +147,17 @@ void TextListing::IrCode(const IrCodeEvent& code) {
 
 void TextListing::ReadError() { text_ += kReadError; }
 
+// A device list's cycle stands after an empty line, a panel chain's on a
+// line of its own, a frame's as a child of its panel or frame.
 void TextListing::CycleFound(CycleKind kind, const char* listName, std::uint32_t address) {
-  switch (kind) {
-    case CycleKind::kDeviceList:
-      text_ += "\n\nError in ";
-      text_ += listName;
-      text_ += " list: ";
-      break;
-    case CycleKind::kPanelList:
-      text_ += "\nError in panel list: ";
-      break;
-    case CycleKind::kFrame:
-      text_ += "\n\tError in frame: ";
-      break;
-  }
-  AppendAddress(text_, address);
-  text_ += kind == CycleKind::kFrame ? " contains itself" : " listed already";
+  text_ += kind == CycleKind::kDeviceList ? "\n\n" : kind == CycleKind::kPanelList ? "\n" : "\n\t";
+  AppendCycleMessage(kind, listName, address, text_);
   writer_.Written();
 }
 
 void TextListing::LimitReached(LimitKind kind) {
-  text_ += kind == LimitKind::kWork ? "\nError: too much work, listing stopped"
-                                    : "\nError: listing too long, listing stopped";
+  text_ += '\n';
+  text_ += LimitMessage(kind);
 }
 
 // The listing ends with a line end, whatever came before it.

@@ -33,6 +33,16 @@ class TextListing : public ListingSink {
 // before it.
 void AppendLabelText(const LabelRead& label, std::string& text);
 
+// "Inconsistent lengths: ..." of a learned code whose size disagrees with its
+// pair counts, without its line end.
+void AppendInconsistentLengths(const IrCodeRecord& record, std::string& text);
+
+// The message of a link that comes back, and of a limit that stopped the
+// walk, without the line ends and tab that place them in the listing.
+void AppendCycleMessage(CycleKind kind, const char* listName, std::uint32_t address,
+                        std::string& text);
+const char* LimitMessage(LimitKind kind);
+
 // The whole text of one IR code: its name, decodes and carrier, and its dump.
 void AppendIrCodeText(const IrCodeEvent& code, std::string& text);
 

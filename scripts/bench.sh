@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Times cfgshow on a realistic full-size file and on the crafted worst cases,
-# in a release build, and checks the targets:
-#   - realistic.ccf lists in under 3 x the time of copy_listing, a program
-#     that only reads the file and writes a listing of the same size, and in
-#     under 16 MiB of peak memory;
-#   - every crafted worst case ends in under 2 s with a listing under 64 MiB,
-#     also with the stand-in decoder library loaded (with no script it claims
-#     nothing and finds nothing, so the time is the tool's own: every
-#     reference to a code is analysed again while a library is loaded).
+# Times cfgshow in a release build and checks the targets:
+#   - realistic.ccf (about 2,000 codes of every protocol, 512 KiB) lists in at
+#     most 2 x the time of a raw input and output floor measured in the same
+#     run (copy_listing: one read of the file, one write of a buffer of the
+#     listing's size in 64 KiB blocks, into the same folder), in at most 8 MiB
+#     of peak memory, with no lseek and write calls in the tens (strace);
+#     its JSON listing in at most 2 x the time of its text listing;
+#   - every crafted worst case ends in under 2 s with a listing under 64 MiB:
+#     without a library, with the stand-in library claiming nothing (every
+#     reference to a code is then analysed again) and with it claiming every
+#     protocol (the built-in decodes are then all left out, so only the work
+#     limit ends the listing).
 # Then runs the Google Benchmark of the analysis of single codes.
 #
 #   scripts/bench.sh [build folder]              (default: build-bench)
@@ -24,56 +27,105 @@ mkdir -p "$files"
 "$build/bench/make_bench_files" "$files" >/dev/null
 
 python3 - "$build" "$files" <<'PY'
-import os, subprocess, sys, time
+import os, shutil, subprocess, sys, time
 
 build, files = sys.argv[1], sys.argv[2]
-runs = 5
+runs = 7
 
 def run(argv, env=None):
-    """Best wall time of several runs, and the largest peak resident size.
+    """Median wall time of several runs, and the largest peak resident size.
 
     /usr/bin/time reports the peak of the program alone (a fork of this
     script would count the script's own memory)."""
-    best, peak = None, 0
+    times, peak = [], 0
     for _ in range(runs):
         start = time.perf_counter()
         done = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stderr=subprocess.PIPE, text=True,
-                              env=env)
-        elapsed = time.perf_counter() - start
+                              env=env, stdout=subprocess.DEVNULL)
+        times.append(time.perf_counter() - start)
         if done.returncode != 0:
             sys.exit(f"{argv} failed: {done.stderr}")
-        best = elapsed if best is None else min(best, elapsed)
         peak = max(peak, int(done.stderr.split()[-1]))  # KiB
-    return best, peak
+    times.sort()
+    return times[len(times) // 2], peak
+
+def paired_ratio(a, b):
+    """The median of the ratios of runs of a and b taken in turn."""
+    ratios = []
+    for _ in range(15):
+        ta, _ = run_once(a)
+        tb, _ = run_once(b)
+        ratios.append(ta / tb)
+    ratios.sort()
+    return ratios[len(ratios) // 2]
+
+def run_once(argv):
+    start = time.perf_counter()
+    subprocess.run(argv, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start, 0
 
 cfgshow = os.path.join(build, "cfgshow")
+copy = os.path.join(build, "bench", "copy_listing")
+standin = os.path.join(build, "tests", "standin")
 failed = []
-names = sorted(f[:-4] for f in os.listdir(files) if f.endswith(".ccf"))
-print(f"{'file':26} {'input':>9} {'listing':>10} {'time':>8} {'peak':>9}  target")
-for name in ["realistic"] + [n for n in names if n != "realistic"]:
+
+# The realistic file.
+ccf = os.path.join(files, "realistic.ccf")
+txt = os.path.join(files, "realistic.txt")
+seconds, peak = run([cfgshow, ccf])
+size = os.path.getsize(txt)
+with open(txt) as listing:
+    codes = listing.read().count("\tfreq=")
+floor = [copy, ccf, os.path.join(files, "copy.txt"), str(size)]
+ratio = paired_ratio([cfgshow, ccf], floor)
+per_word = paired_ratio([cfgshow, ccf], floor + ["--per-word"])
+json_ratio = paired_ratio([cfgshow, "-f", "json", ccf], [cfgshow, ccf])
+print(f"realistic.ccf: {os.path.getsize(ccf)} bytes, {codes} codes, listing {size} bytes, "
+      f"{seconds:.4f} s, peak {peak / 1024:.1f} MiB")
+print(f"  / raw floor (one read, 64 KiB writes): {ratio:.2f} (at most 2)")
+print(f"  / a copy that formats every word with fprintf: {per_word:.2f}")
+print(f"  JSON listing / text listing: {json_ratio:.2f} (at most 2)")
+if ratio > 2 or peak > 8 * 1024 or json_ratio > 2:
+    failed.append("realistic")
+if shutil.which("strace"):
+    trace = subprocess.run(["strace", "-c", "-f", cfgshow, ccf], stderr=subprocess.PIPE, text=True)
+    calls = {}
+    for line in trace.stderr.splitlines():
+        words = line.split()
+        if len(words) >= 5 and words[-1].isidentifier() and words[3].isdigit():
+            calls[words[-1]] = int(words[3])
+    writes, seeks = calls.get("write", 0), calls.get("lseek", 0)
+    print(f"  system calls: {writes} write, {seeks} lseek (no lseek, writes in the tens)")
+    if seeks != 0 or writes >= 100:
+        failed.append("realistic system calls")
+
+# The crafted worst cases, each without and with the stand-in library.
+claim_all = os.path.join(files, "claim-all.txt")
+with open(claim_all, "w") as script:
+    script.write("claim *\n")
+print(f"\n{'crafted file':28} {'input':>7} {'none':>8} {'claims none':>12} {'claims all':>11} "
+      f"{'largest listing':>16}")
+names = sorted(f[:-4] for f in os.listdir(files) if f.endswith(".ccf") and f != "realistic.ccf")
+for name in names:
     ccf = os.path.join(files, name + ".ccf")
     txt = os.path.join(files, name + ".txt")
-    seconds, peak = run([cfgshow, ccf])
-    size = os.path.getsize(txt)
-    line = f"{name:26} {os.path.getsize(ccf):9} {size:10} {seconds:7.3f}s {peak / 1024:7.1f}MiB"
-    if name == "realistic":
-        with open(txt) as listing:
-            codes = listing.read().count("\tfreq=")
-        copy = os.path.join(build, "bench", "copy_listing")
-        base, _ = run([copy, ccf, os.path.join(files, "copy.txt"), str(size)])
-        ratio = seconds / base
-        line += f"  {codes} codes; copy_listing {base:.3f}s, ratio {ratio:.2f} (< 3), peak < 16 MiB"
-        if ratio >= 3 or peak >= 16 * 1024:
-            failed.append(name)
-    else:
-        env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(build, "tests", "standin"))
+    times, sizes = [], []
+    for script in (None, "", claim_all):
+        env = dict(os.environ)
         env.pop("CFGSHOW_STANDIN_SCRIPT", None)
-        with_library, _ = run([cfgshow, ccf], env)
-        library_size = os.path.getsize(txt)
-        line += f"  with stand-in {with_library:.3f}s {library_size:10}; < 2 s, listing < 64 MiB"
-        if max(seconds, with_library) >= 2 or max(size, library_size) >= 64 << 20:
-            failed.append(name)
-    print(line + ("  MISSED" if name in failed else ""))
+        if script is not None:
+            env["LD_LIBRARY_PATH"] = standin
+            if script:
+                env["CFGSHOW_STANDIN_SCRIPT"] = script
+        t, _ = run([cfgshow, ccf], env)
+        times.append(t)
+        sizes.append(os.path.getsize(txt))
+    line = (f"{name:28} {os.path.getsize(ccf):7} {times[0]:7.3f}s {times[1]:11.3f}s "
+            f"{times[2]:10.3f}s {max(sizes):16}")
+    if max(times) >= 2 or max(sizes) >= 64 << 20:
+        failed.append(name)
+        line += "  MISSED"
+    print(line)
 if failed:
     sys.exit("targets missed: " + ", ".join(failed))
 PY

@@ -18,6 +18,7 @@
 #include "tests/support/export_readers.h"
 #include "tests/support/fuzz_seeds.h"
 #include "tests/support/listing_capture.h"
+#include "tests/support/random_configs.h"
 
 namespace cfgtest {
 namespace {
@@ -25,6 +26,7 @@ namespace {
 std::vector<NamedConfig> Files() {
   std::vector<NamedConfig> files = FuzzSeeds();
   files.push_back({"realistic_reduced", BuildRealisticConfig(80 * 1024)});
+  for (NamedConfig& generated : GeneratedFiles(40)) files.push_back(std::move(generated));
   return files;
 }
 

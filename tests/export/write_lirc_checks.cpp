@@ -1,5 +1,5 @@
 // Writes the LIRC exports of whole configuration files (the example, the
-// seeds of the fuzzer, a realistic file), each with the durations LIRC must
+// seeds of the fuzzer, a realistic file, generated files), each with the durations LIRC must
 // send for each of its buttons, for check_lirc_export.py:
 //
 //   write_lirc_checks FOLDER      writes NAME.lircd.conf and NAME.expected.json
@@ -18,6 +18,7 @@
 #include "tests/support/export_readers.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/fuzz_seeds.h"
+#include "tests/support/random_configs.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   }
   std::vector<NamedConfig> files = cfgtest::FuzzSeeds();
   files.push_back({"realistic_reduced", cfgtest::BuildRealisticConfig(80 * 1024)});
+  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(40)) files.push_back(std::move(generated));
   int status = 0;
   for (const NamedConfig& file : files) {
     auto image = std::make_unique<ConfigImage>();

@@ -2,6 +2,7 @@
 // nothing itself: the file named by CFGSHOW_STANDIN_SCRIPT says what it
 // claims and which decodes it reports for every code, one line each:
 //   claim NAME                      ProtocolSupportLevel(NAME) answers 1
+//                                   ("claim *": for every name)
 //   decode NAME|DEV|SUB|OBC|C0,C1,C2,C3|MISC
 //                                   one decode (-1: no value, MISC may be empty)
 //   echo                            one decode named "echo" whose text shows
@@ -39,9 +40,10 @@ const std::vector<std::string>& ScriptLines() {
   static std::string readPath;
   static std::vector<std::string> lines;
   const char* path = std::getenv("CFGSHOW_STANDIN_SCRIPT");
-  const std::string current = path != nullptr ? path : "";
-  if (current == readPath) return lines;
-  readPath = current;
+  if (path == nullptr) path = "";
+  if (readPath == path) return lines;
+  readPath = path;
+  const std::string current = readPath;
   lines.clear();
   std::ifstream script(current);
   for (std::string line; std::getline(script, line);) {
@@ -124,7 +126,9 @@ STANDIN_EXPORT std::int32_t DECODER_LIBRARY_CALL ProtocolSupportLevel(const char
     }
   }
   for (const std::string& line : ScriptLines()) {
-    if (line.rfind("claim ", 0) == 0 && line.substr(6) == protocolName) return 1;
+    if (line.rfind("claim ", 0) == 0 && (line.substr(6) == protocolName || line.substr(6) == "*")) {
+      return 1;
+    }
   }
   return 0;
 }

@@ -2,10 +2,12 @@
 // than once, and the limits on work and listing size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "config/listing_walk.h"
+#include "output/listing.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/decoder_fixture.h"
@@ -143,12 +145,17 @@ TEST(BoundedWalk, StopsOnceTheListingIsTooLong) {
   const std::string whole = ListWithin(config, kWalkStepLimit, kListingLimitBytes);
   const std::string stopped = ListWithin(config, kWalkStepLimit, 1000);
   const std::string error = "\nError: listing too long, listing stopped";
-  ASSERT_GT(stopped.size(), 1000u);
+  // The limit counts the bytes as the platform's text file holds them.
+  auto fileBytes = [](const std::string& text) {
+    const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return text.size() + (kTextLineEndsCrLf ? lineEnds : 0);
+  };
+  ASSERT_GT(fileBytes(stopped), 1000u);
   const std::string listed = stopped.substr(0, stopped.size() - error.size());
   EXPECT_EQ(stopped.substr(listed.size()), error);
   EXPECT_EQ(whole.substr(0, listed.size()), listed);
   // It stops at the first item after the limit: one button's text at most.
-  EXPECT_LT(listed.size(), 1000u + ("\n\t\"B\"" + ListingOf(DumpOnlyCode(99))).size());
+  EXPECT_LT(fileBytes(listed), 1000u + fileBytes("\n\t\"B\"" + ListingOf(DumpOnlyCode(99))));
 }
 
 TEST(BoundedWalk, ListsEveryCraftedWorstCaseWithinBounds) {

@@ -1,15 +1,19 @@
 // libFuzzer entry point: the input is a configuration file. Each input is
 // listed twice, without an external decoder library and with an in-process
 // stand-in for one; the listing's bytes are counted, not kept. A listing that
-// grows past what the walk's bounds allow is a finding.
+// grows past what the walk's bounds allow is a finding. The JSON listing and
+// the three exports of the same file are made too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "config/config_image.h"
+#include "export/export_model.h"
 #include "external/external_decoder.h"
+#include "output/export_listing.h"
 #include "output/listing.h"
 
 namespace {
@@ -71,6 +75,15 @@ void List(const ConfigImage& image, const DecoderLibrary* library) {
   if (counted.bytes > kListingBound) std::abort();
 }
 
+void ListAsJsonAndExport(const ConfigImage& image, const DecoderLibrary* library) {
+  CountingDestination json;
+  WriteJsonListing(image, library, "fuzz.ccf", json);
+  const std::vector<ExportDevice> devices = ExportDevicesOf(image, library);
+  ExportFlipper(devices);
+  ExportLirc(devices);
+  ExportBroadlink(devices);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   image->Load(data, size);
   List(*image, nullptr);
   List(*image, &standIn);
+  ListAsJsonAndExport(*image, &standIn);
   return 0;
 }

@@ -17,6 +17,10 @@ import sys
 
 import jsonschema
 
+# --decode is given the learned codes of the corpus's files in name order, at
+# most this many.
+MOST_DECODED_CODES = 800
+
 
 def run(arguments, stdin=None):
     done = subprocess.run(arguments, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -65,20 +69,25 @@ def check_file(cfgshow, validator, code_validator, ccf):
     learned = []
     for number, code in enumerate(codes):
         dump = "\t" + "".join(w + " " for w in code["pronto"].split(" ") if w) + "\n"
+        # The code's dump is the next text from a tab to a line end that holds
+        # its words (errors may stand between the words); a code of a format
+        # that is not analysed, listed first under its button or key, has it
+        # on the line of their label.
         words_at = text.find("\t", at)
-        end = text.find("\n", words_at)
-        # The code's dump line is the next line that holds its words (errors
-        # may stand between the words).
+        end = text.find("\n", words_at) if words_at != -1 else -1
         while end != -1 and text[words_at:end + 1].replace("Error in address", "") != dump:
-            words_at = text.find("\t", end)
-            end = text.find("\n", words_at)
+            words_at = text.find("\t", words_at + 1)
+            end = text.find("\n", words_at) if words_at != -1 else -1
         if end == -1:
             sys.exit(f"{ccf}: IR code {number} ({code['pronto'][:40]}...) has no dump line in order")
         pieces = "".join(d["text"] + ("\n" if d["source"] == "library" else "")
                          for d in code["decodes"] if d["source"] != "pronto")
         if code["once"] is not None and pieces + "\tfreq=" not in text[at:words_at]:
             sys.exit(f"{ccf}: IR code {number}: the decodes {pieces!r} are not those of the text")
-        if code["once"] is not None:
+        # A record in the shifted layout dumps the word before its frequency
+        # word where the format stands: the text of one without carrier says
+        # a carrier, and is decoded as such.
+        if code["once"] is not None and int(code["pronto"].split(" ")[0], 16) == code["format"]:
             learned.append(code)
         at = end + 1
     return learned
@@ -116,8 +125,9 @@ def main():
     for name in files:
         learned += check_file(cfgshow, validator, code_validator, os.path.join(corpus, name))
     # Codes of a library's decodes that span lines are left to the listing's check.
-    check_decode(cfgshow, code_validator, learned[:400])
-    print(f"{len(files)} JSON listings and {min(len(learned), 400)} decoded codes checked")
+    decoded = learned[:MOST_DECODED_CODES]
+    check_decode(cfgshow, code_validator, decoded)
+    print(f"{len(files)} JSON listings and {len(decoded)} decoded codes checked")
 
 
 if __name__ == "__main__":

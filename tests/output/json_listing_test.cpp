@@ -43,13 +43,7 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   ListingWalk(*image, listing, TestLibrary(), limits).ListAll();
   json.Finish();
   text.Finish();
-  std::string lf;
-  for (std::size_t i = 0; i < outputs.text.size(); ++i) {
-    if (!(outputs.text[i] == '\r' && i + 1 < outputs.text.size() && outputs.text[i + 1] == '\n')) {
-      lf += outputs.text[i];
-    }
-  }
-  outputs.text = lf;
+  outputs.text = LfLineEnds(outputs.text);
   return outputs;
 }
 

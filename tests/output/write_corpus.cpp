@@ -9,6 +9,7 @@
 #include "tests/support/crafted_configs.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/fuzz_seeds.h"
+#include "tests/support/random_configs.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   }
   std::vector<cfgtest::NamedConfig> files = cfgtest::FuzzSeeds();
   files.push_back({"realistic_reduced", cfgtest::BuildRealisticConfig(80 * 1024)});
+  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(60)) files.push_back(std::move(generated));
   for (const cfgtest::NamedConfig& file : files) {
     const auto& bytes = file.config.Bytes();
     cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + file.name + ".ccf",

@@ -4,6 +4,7 @@
 
 #include "tests/support/config_builder.h"
 #include "tests/support/example_config.h"
+#include "tests/support/random_configs.h"
 #include "tests/support/signal_builder.h"
 
 namespace cfgtest {
@@ -49,6 +50,15 @@ ConfigBuilder BrokenRecords() {
   return config;
 }
 
+// A random file of the layout with shared records, and cycles if asked.
+ConfigBuilder GeneratedFile(Layout layout, std::uint32_t seed, bool cycles) {
+  RandomConfigOptions options;
+  options.layout = layout;
+  options.shareRecords = true;
+  options.allowCycles = cycles;
+  return RandomConfig(seed, options);
+}
+
 }  // namespace
 
 std::vector<NamedConfig> FuzzSeeds() {
@@ -57,6 +67,19 @@ std::vector<NamedConfig> FuzzSeeds() {
   seeds.push_back({"example_colour", BuildExampleConfig(Layout::kColour)});
   seeds.push_back({"example_marantz", BuildExampleConfig(Layout::kMarantzColourFrames)});
   seeds.push_back({"realistic_small", BuildRealisticConfig(24 * 1024)});
+  // Random files of seeds whose listings hold every key that their layout
+  // has beyond the grey ones, and those with cycles a cycle of devices, of
+  // panels and of frames.
+  seeds.push_back({"generated_grey", GeneratedFile(Layout::kGrey, 6, false)});
+  seeds.push_back({"generated_grey_cycles", GeneratedFile(Layout::kGrey, 90, true)});
+  seeds.push_back({"generated_colour", GeneratedFile(Layout::kColour, 13, false)});
+  seeds.push_back({"generated_colour_cycles", GeneratedFile(Layout::kColour, 138, true)});
+  seeds.push_back({"generated_marantz", GeneratedFile(Layout::kMarantz, 16, false)});
+  seeds.push_back({"generated_marantz_cycles", GeneratedFile(Layout::kMarantz, 9, true)});
+  seeds.push_back(
+      {"generated_marantz_colour_frames", GeneratedFile(Layout::kMarantzColourFrames, 10, false)});
+  seeds.push_back({"generated_marantz_colour_frames_cycles",
+                   GeneratedFile(Layout::kMarantzColourFrames, 102, true)});
   seeds.push_back({"cycles", Cycles()});
   seeds.push_back({"broken_records", BrokenRecords()});
   seeds.push_back({"fan_out", BuildFrameFanOut(3, 4)});

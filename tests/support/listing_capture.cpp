@@ -20,13 +20,23 @@ const DecoderLibrary* testLibrary = nullptr;
 const DecoderLibrary* TestLibrary() { return testLibrary; }
 void SetTestLibrary(const DecoderLibrary* library) { testLibrary = library; }
 
+std::string LfLineEnds(const std::string& text) {
+  std::string lf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+  }
+  return lf;
+}
+
+// With the platform's line ends, so that the limits stop where they stop for
+// the program, then taken back to LF.
 std::string FullListing(const std::vector<std::uint8_t>& bytes, WalkLimits limits) {
   auto image = std::make_unique<ConfigImage>();
   image->Load(bytes.data(), bytes.size());
   std::string text;
   StringDestination destination(text);
-  WriteTextListing(*image, TestLibrary(), destination, false, limits);
-  return text;
+  WriteTextListing(*image, TestLibrary(), destination, kTextLineEndsCrLf, limits);
+  return kTextLineEndsCrLf ? LfLineEnds(text) : text;
 }
 
 std::string ListBytes(const std::vector<std::uint8_t>& bytes, WalkLimits limits) {

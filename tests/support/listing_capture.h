@@ -44,6 +44,9 @@ class IrCodeLister {
   std::unique_ptr<ConfigImage> image_;
 };
 
+// The text with every CR LF taken back to LF.
+std::string LfLineEnds(const std::string& text);
+
 // Eight upper-case hexadecimal digits, as the listing writes addresses.
 std::string Hex8(std::uint32_t value);
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -19,6 +20,15 @@ namespace {
 
 constexpr std::uint32_t kBit31 = 0x80000000u;
 constexpr int kMaxFrameDepth = 3;
+// The capability bits that choose the record layout; the others mean
+// nothing to the listing.
+constexpr std::uint32_t kLayoutCapabilities = kCapabilityColour | kCapabilityMarantz;
+// Words of colour and Marantz device records that the listing does not read:
+// the two icons, then one word of the colour record and two of the Marantz
+// one.
+constexpr std::uint32_t kDeviceIconFields[] = {8, 12};
+constexpr std::uint32_t kColourDeviceUnreadWord = 56;
+constexpr std::uint32_t kMarantzDeviceUnreadWords[] = {76, 80};
 
 // The single bytes that the remote draws as a symbol.
 constexpr std::uint8_t kGlyphs[] = {0xA5, 0x86, 0x85, 0x87, 0x89, 0xAB, 0xA2, 0xBE,
@@ -68,7 +78,11 @@ std::uint32_t Read32(const std::vector<std::uint8_t>& bytes, std::uint32_t addre
 class Generator {
  public:
   Generator(std::uint32_t seed, const RandomConfigOptions& options)
-      : draw_(seed), options_(options) {}
+      : draw_(seed),
+        options_(options),
+        config_(options.layout),
+        colourFrames_(options.layout == Layout::kColour ||
+                      options.layout == Layout::kMarantzColourFrames) {}
 
   ConfigBuilder Build();
 
@@ -94,13 +108,17 @@ class Generator {
   std::vector<Child> Children(int depth);
   void PatchFrameCycle(std::uint32_t frame);
   std::uint32_t PanelChain();
+  void HardKeys(const std::vector<std::uint32_t*>& keys);
   std::uint32_t NewDevice();
+  void FillUnreadWords(std::uint32_t device);
+  void OtherCapabilities();
   void DeviceLists();
   void Damage();
 
   Draws draw_;
   const RandomConfigOptions options_;
   ConfigBuilder config_;
+  const bool colourFrames_;
   // The records made so far, for references to them.
   std::vector<std::uint32_t> irCodes_;
   std::vector<std::uint32_t> actionLists_;
@@ -357,9 +375,11 @@ void Generator::PatchFrameCycle(std::uint32_t frame) {
     const std::uint32_t at = open.back();
     open.pop_back();
     if (!seen.insert(at).second) continue;
-    const std::uint32_t count = bytes[at + kFrameChildCount];
+    const std::uint32_t count =
+        bytes[at + (colourFrames_ ? kColourFrameChildCount : kFrameChildCount)];
+    const std::uint32_t firstEntry = at + (colourFrames_ ? kColourFrameChildren : kFrameChildren);
     for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint32_t entry = at + kFrameChildren + kChildEntrySize * i;
+      const std::uint32_t entry = firstEntry + kChildEntrySize * i;
       entries.push_back(entry);
       const std::uint32_t child = Read32(bytes, entry + kChildRecord) & kAddressMask;
       if (bytes[entry + kChildKind] == kChildFrame && child != 0) open.push_back(child);
@@ -392,24 +412,54 @@ std::uint32_t Generator::PanelChain() {
   return Tagged(chain.front());
 }
 
-std::uint32_t Generator::NewDevice() {
-  Device device;
-  device.name = LabelText();
-  std::uint32_t* keys[] = {&device.action,     &device.left,     &device.right,
-                           &device.volumeDown, &device.volumeUp, &device.channelDown,
-                           &device.channelUp,  &device.mute};
+// Each key gets no action list, 0 with bit 31 (which reads the count at
+// address 0) or an action list.
+void Generator::HardKeys(const std::vector<std::uint32_t*>& keys) {
   for (std::uint32_t* key : keys) {
     const std::uint32_t what = draw_.Below(100);
     if (what < 3) {
-      *key = kBit31;  // reads the count at address 0
+      *key = kBit31;
     } else if (what < 35) {
       *key = Tagged(ActionListRef());
     }
   }
+}
+
+// The keys of every layout, then the layout's own; a grey device draws
+// nothing more.
+std::uint32_t Generator::NewDevice() {
+  Device device;
+  device.name = LabelText();
+  HardKeys({&device.action, &device.left, &device.right, &device.volumeDown, &device.volumeUp,
+            &device.channelDown, &device.channelUp, &device.mute});
+  if (options_.layout == Layout::kColour) {
+    HardKeys({&device.farLeft, &device.farRight});
+  } else if (options_.layout != Layout::kGrey) {
+    HardKeys({&device.m, &device.back, &device.ex, &device.up, &device.leftArrow,
+              &device.rightArrow, &device.down});
+  }
   device.leftName = LabelText();
   device.rightName = LabelText();
+  if (options_.layout == Layout::kColour) {
+    device.farLeftName = LabelText();
+    device.farRightName = LabelText();
+  }
   device.firstPanel = PanelChain();
-  return config_.DeviceRecord(device);
+  const std::uint32_t address = config_.DeviceRecord(device);
+  if (options_.layout != Layout::kGrey) FillUnreadWords(address);
+  return address;
+}
+
+// Random words where a colour or Marantz device record holds nothing listed.
+void Generator::FillUnreadWords(std::uint32_t device) {
+  std::vector<std::uint32_t> fields(std::begin(kDeviceIconFields), std::end(kDeviceIconFields));
+  if (options_.layout == Layout::kColour) {
+    fields.push_back(kColourDeviceUnreadWord);
+  } else {
+    fields.insert(fields.end(), std::begin(kMarantzDeviceUnreadWords),
+                  std::end(kMarantzDeviceUnreadWords));
+  }
+  for (std::uint32_t field : fields) config_.Put32(device + field, draw_.Word32());
 }
 
 // The lists are made in a random order; a list may go on into the devices of
@@ -439,6 +489,13 @@ void Generator::DeviceLists() {
   config_.SetLists(heads[0], heads[1], heads[2]);
 }
 
+// Half the colour and Marantz files set some of the other capability bits.
+void Generator::OtherCapabilities() {
+  if (options_.layout == Layout::kGrey || draw_.Percent(50)) return;
+  const std::uint32_t capabilities = Read32(config_.Bytes(), kHeaderCapabilities);
+  config_.Put32(kHeaderCapabilities, capabilities | (draw_.Word32() & ~kLayoutCapabilities));
+}
+
 void Generator::Damage() {
   const std::uint32_t size = config_.Here();
   const std::uint32_t how = draw_.Below(3);  // 0: flips, 1: a cut, 2: both
@@ -454,6 +511,7 @@ void Generator::Damage() {
 }
 
 ConfigBuilder Generator::Build() {
+  OtherCapabilities();
   DeviceLists();
   if (options_.damage) Damage();
   return config_;
@@ -463,6 +521,21 @@ ConfigBuilder Generator::Build() {
 
 ConfigBuilder RandomConfig(std::uint32_t seed, const RandomConfigOptions& options) {
   return Generator(seed, options).Build();
+}
+
+std::vector<NamedConfig> GeneratedFiles(std::uint32_t count) {
+  constexpr Layout kLayouts[] = {Layout::kGrey, Layout::kColour, Layout::kMarantz,
+                                 Layout::kMarantzColourFrames};
+  std::vector<NamedConfig> files;
+  for (std::uint32_t seed = 1; seed <= count; ++seed) {
+    RandomConfigOptions options;
+    options.layout = kLayouts[seed % 4];
+    options.shareRecords = true;
+    options.allowCycles = seed % 3 == 0;
+    options.damage = seed % 5 == 0;
+    files.push_back({"generated_" + std::to_string(seed), RandomConfig(seed, options)});
+  }
+  return files;
 }
 
 }  // namespace cfgtest

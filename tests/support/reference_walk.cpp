@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -16,21 +17,31 @@ namespace {
 constexpr std::uint32_t kUsedAddressBits = 0x7FFFFFFF;
 constexpr std::uint32_t kMostBytesLoaded = 512 * 1024;
 
+// The capability word chooses the record layouts: bit 11 Marantz devices
+// (whatever bit 8 says), else bit 8 colour devices; bit 8 colour frames.
+constexpr std::uint32_t kCapabilityWord = 36;
+constexpr std::uint32_t kColourBit = 1u << 8;
+constexpr std::uint32_t kMarantzBit = 1u << 11;
+
 constexpr std::uint32_t kHomeHead = 48;
 constexpr std::uint32_t kDeviceHead = 52;
 constexpr std::uint32_t kMacroHead = 56;
 
 constexpr std::uint32_t kNextDevice = 0;
 constexpr std::uint32_t kDeviceNameField = 4;
-constexpr std::uint32_t kFirstPanelField = 60;
 
 constexpr std::uint32_t kNextPanel = 0;
 constexpr std::uint32_t kPanelNameField = 4;
 constexpr std::uint32_t kPanelCountByte = 8;
 constexpr std::uint32_t kPanelFirstEntry = 10;
 
-constexpr std::uint32_t kFrameCountByte = 18;
-constexpr std::uint32_t kFrameFirstEntry = 20;
+// Where a frame keeps its child count (a byte) and its first child entry.
+struct FrameLayout {
+  std::uint32_t countByte;
+  std::uint32_t firstEntry;
+};
+constexpr FrameLayout kGreyFrame{18, 20};
+constexpr FrameLayout kColourFrame{21, 23};
 
 constexpr std::uint32_t kEntryBytes = 9;
 constexpr std::uint32_t kEntryX = 0;
@@ -46,19 +57,49 @@ constexpr std::uint32_t kActionBytes = 9;
 constexpr std::uint32_t kActionCodeField = 5;
 constexpr std::uint32_t kIrCodeActionType = 1;
 
-// A device's keys in listing order. Left and Right have labels of their own
-// and are listed only in the lists with hard keys.
+// A device's keys in listing order. Left and Right (and Far Left and Far
+// Right) have labels of their own and are listed only in the lists with hard
+// keys.
 struct Key {
   std::uint32_t actionsField;
   const char* heading;
   bool labelled;
   std::uint32_t labelField;
 };
-constexpr Key kKeys[] = {
+constexpr Key kGreyKeys[] = {
     {16, "\n\tAction ", false, 0}, {20, "\n\tLeft  ", true, 52}, {24, "\n\tRight  ", true, 56},
     {28, "\n\tVol-  ", false, 0},  {32, "\n\tVol+  ", false, 0}, {36, "\n\tChan- ", false, 0},
     {40, "\n\tChan+ ", false, 0},  {44, "\n\tMute ", false, 0},
 };
+constexpr Key kColourKeys[] = {
+    {16, "\n\tAction ", false, 0},    {20, "\n\tLeft  ", true, 60},
+    {24, "\n\tRight  ", true, 64},    {28, "\n\tVol-  ", false, 0},
+    {32, "\n\tVol+  ", false, 0},     {36, "\n\tChan- ", false, 0},
+    {40, "\n\tChan+ ", false, 0},     {44, "\n\tMute ", false, 0},
+    {48, "\n\tFar Left  ", true, 68}, {52, "\n\tFar Right  ", true, 72},
+};
+// The grey headings in the grey order, though Mute, Chan-, Chan+, Vol- and
+// Vol+ lie in that order in the record.
+constexpr Key kMarantzKeys[] = {
+    {16, "\n\tAction ", false, 0},     {20, "\n\tLeft  ", true, 84},
+    {24, "\n\tRight  ", true, 88},     {40, "\n\tVol-  ", false, 0},
+    {44, "\n\tVol+  ", false, 0},      {32, "\n\tChan- ", false, 0},
+    {36, "\n\tChan+ ", false, 0},      {28, "\n\tMute ", false, 0},
+    {48, "\n\tM ", false, 0},          {52, "\n\tReturn ", false, 0},
+    {56, "\n\tEx ", false, 0},         {60, "\n\tUp ", false, 0},
+    {64, "\n\tLeft arrow ", false, 0}, {68, "\n\tRight arrow ", false, 0},
+    {72, "\n\tDown ", false, 0},
+};
+
+// A device record's keys and where it keeps its first panel.
+struct DeviceLayout {
+  const Key* keys;
+  std::size_t keyCount;
+  std::uint32_t firstPanelField;
+};
+constexpr DeviceLayout kGreyDevice{kGreyKeys, std::size(kGreyKeys), 60};
+constexpr DeviceLayout kColourDevice{kColourKeys, std::size(kColourKeys), 76};
+constexpr DeviceLayout kMarantzDevice{kMarantzKeys, std::size(kMarantzKeys), 92};
 
 // One-byte labels that the remote draws as a symbol, written by name.
 struct Glyph {
@@ -98,7 +139,19 @@ class ReferenceWalk {
   explicit ReferenceWalk(const std::vector<std::uint8_t>& bytes)
       : bytes_(bytes),
         loaded_(static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), kMostBytesLoaded))),
-        codes_(bytes) {}
+        codes_(bytes) {
+    // Read silently: bytes past the end of a short file count as 0.
+    const std::uint32_t capabilities = Byte(kCapabilityWord) << 24 |
+                                       Byte(kCapabilityWord + 1) << 16 |
+                                       Byte(kCapabilityWord + 2) << 8 | Byte(kCapabilityWord + 3);
+    const bool colour = (capabilities & kColourBit) != 0;
+    if ((capabilities & kMarantzBit) != 0) {
+      device_ = kMarantzDevice;
+    } else {
+      device_ = colour ? kColourDevice : kGreyDevice;
+    }
+    frame_ = colour ? kColourFrame : kGreyFrame;
+  }
 
   std::string Listing();
   ReferenceFigures Figures() const;
@@ -127,6 +180,8 @@ class ReferenceWalk {
   const std::vector<std::uint8_t>& bytes_;
   const std::uint32_t loaded_;
   IrCodeLister codes_;
+  DeviceLayout device_;
+  FrameLayout frame_;
   std::string out_;
   std::vector<std::uint32_t> openFrames_;
   TimesListed devices_, panels_, frames_, buttons_, actionLists_, irCodes_;
@@ -188,13 +243,14 @@ void ReferenceWalk::DeviceList(const std::string& name, std::uint32_t head, bool
     out_ += "\n\n" + name + "(" + Hex(device, "%08X") + ") ";
     LabelAt(device + kDeviceNameField);
     Keys(device, hardKeys);
-    const std::uint32_t panel = Checked(device + kFirstPanelField, 4);
+    const std::uint32_t panel = Checked(device + device_.firstPanelField, 4);
     if (panel != 0) Panels(panel);
   }
 }
 
 void ReferenceWalk::Keys(std::uint32_t device, bool hardKeys) {
-  for (const Key& key : kKeys) {
+  for (std::size_t i = 0; i < device_.keyCount; ++i) {
+    const Key& key = device_.keys[i];
     if (key.labelled && !hardKeys) continue;
     const std::uint32_t actions = Checked(device + key.actionsField, 4);
     if (actions == 0 || Byte(actions) == 0) continue;
@@ -248,8 +304,8 @@ void ReferenceWalk::Frame(std::uint32_t frame) {
   }
   Note(frames_, frame);
   openFrames_.push_back(address);
-  const std::uint32_t count = Checked(frame + kFrameCountByte, 1);
-  Children(frame + kFrameFirstEntry, count);
+  const std::uint32_t count = Checked(frame + frame_.countByte, 1);
+  Children(frame + frame_.firstEntry, count);
   openFrames_.pop_back();
 }
 

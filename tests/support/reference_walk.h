@@ -2,10 +2,12 @@
 // A second walk of a configuration file, written plainly from the file
 // format to check the program's walk against: frames nest by recursion,
 // every record is listed at every place that refers to it, and only cycles
-// are cut short. It has none of the program's bounds on work and listing
-// size, so it is for files that stay far below them. The text of each IR
-// code is the program's own (IrCodeLister): the walk that leads to the codes
-// is what it checks, not the codes' text.
+// are cut short. It reads the capability word itself and lays out the
+// records by its own tables of the grey, colour and Marantz layouts. It has
+// none of the program's bounds on work and listing size, so it is for files
+// that stay far below them. The text of each IR code is the program's own
+// (IrCodeLister): the walk that leads to the codes is what it checks, not
+// the codes' text.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/listing_capture.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -121,15 +122,11 @@ void ClearEnvironment(const std::string& name) {
 }
 
 std::string ReadListing(const std::string& path) {
-  std::string text = ReadFileBytes(path);
 #ifdef _WIN32
-  std::string lf;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
-  }
-  text = lf;
+  return LfLineEnds(ReadFileBytes(path));
+#else
+  return ReadFileBytes(path);
 #endif
-  return text;
 }
 
 }  // namespace cfgtest
