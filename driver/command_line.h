@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/output_formats.h"
+#include "names/output_formats.h"
 
 using OptionId = int;
 

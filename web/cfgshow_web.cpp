@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "driver/output_formats.h"
+#include "names/output_formats.h"
 #include "web/web_outputs.h"
 
 namespace {

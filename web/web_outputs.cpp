@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "config/config_image.h"
-#include "driver/file_names.h"
+#include "names/file_names.h"
 #include "export/export_model.h"
 #include "output/code_decoding.h"
 #include "output/export_listing.h"

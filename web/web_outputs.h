@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/output_formats.h"
+#include "names/output_formats.h"
 
 struct WebOutput {
   bool written = false;  // false: the output could not be made (see notes)

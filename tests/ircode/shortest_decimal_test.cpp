@@ -49,9 +49,20 @@ TEST(ShortestDecimal, EdgeValuesAsToChars) {
   for (const float value : floats) EXPECT_EQ(ByRoundTrip(value), ToChars(value)) << value;
 }
 
+// Far from 1, without 128-bit integers (32-bit Windows), the digits come
+// from printf and strtod, which are rounded correctly by glibc and musl but
+// not by the C runtime of Windows; there the program uses to_chars.
+#if defined(_WIN32) && !defined(__SIZEOF_INT128__)
+#define SKIP_WHERE_DECIMALS_ARE_NOT_ROUNDED_CORRECTLY() \
+  GTEST_SKIP() << "the C runtime's printf and strtod are not correctly rounded"
+#else
+#define SKIP_WHERE_DECIMALS_ARE_NOT_ROUNDED_CORRECTLY() static_cast<void>(0)
+#endif
+
 // Every power of two has an interval of values that read back which is
 // narrower below than above.
 TEST(ShortestDecimal, PowersOfTwoAsToChars) {
+  SKIP_WHERE_DECIMALS_ARE_NOT_ROUNDED_CORRECTLY();
   for (int exponent = -149; exponent <= 127; ++exponent) {
     const float value = std::ldexp(1.0f, exponent);
     EXPECT_EQ(ByRoundTrip(value), ToChars(value)) << exponent;
@@ -63,6 +74,7 @@ TEST(ShortestDecimal, PowersOfTwoAsToChars) {
 }
 
 TEST(ShortestDecimal, RandomBitPatternsAsToChars) {
+  SKIP_WHERE_DECIMALS_ARE_NOT_ROUNDED_CORRECTLY();
   std::mt19937_64 random(20240611);
   int mismatches = 0;
   for (int i = 0; i < 20000 && mismatches < 10; ++i) {

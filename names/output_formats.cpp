@@ -1,4 +1,4 @@
-#include "driver/output_formats.h"
+#include "names/output_formats.h"
 
 namespace {
 
