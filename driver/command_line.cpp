@@ -12,27 +12,6 @@ const std::vector<OptionSpec> kCfgshowOptions = {
     {kDecodeOption, "decode", 0, false},
 };
 
-struct FormatInfo {
-  OutputFormat format;
-  const char* name;
-  const char* extension;
-};
-
-constexpr FormatInfo kFormats[] = {
-    {OutputFormat::kText, "text", ".txt"},
-    {OutputFormat::kJson, "json", ".json"},
-    {OutputFormat::kFlipper, "flipper", ".flipper"},
-    {OutputFormat::kLirc, "lirc", ".lircd.conf"},
-    {OutputFormat::kBroadlink, "broadlink", ".broadlink.json"},
-};
-
-const FormatInfo& InfoOf(OutputFormat format) {
-  for (const FormatInfo& info : kFormats) {
-    if (info.format == format) return info;
-  }
-  return kFormats[0];
-}
-
 CommandLine UsageError(const std::string& problem) {
   CommandLine commandLine;
   commandLine.problem = problem;
@@ -91,9 +70,6 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
   return parsed;
 }
 
-const char* FormatName(OutputFormat format) { return InfoOf(format).name; }
-const char* FormatExtension(OutputFormat format) { return InfoOf(format).extension; }
-
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed = ParseArguments(arguments, kCfgshowOptions);
   if (!parsed.valid) return UsageError("");
@@ -110,15 +86,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const ParsedOption& option : parsed.options) {
     switch (option.id) {
       case kFormatOption: {
-        const FormatInfo* found = nullptr;
-        for (const FormatInfo& info : kFormats) {
-          if (option.value == info.name) found = &info;
-        }
-        if (found == nullptr) {
+        if (!FormatOfName(option.value, &commandLine.format)) {
           return UsageError("cfgshow: unknown format \"" + option.value +
                             "\": the formats are text, json, flipper, lirc and broadlink");
         }
-        commandLine.format = found->format;
         break;
       }
       case kOutputOption:

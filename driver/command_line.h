@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "names/output_formats.h"
+
 using OptionId = int;
 
 // One option a program knows: "--name", "--name=VALUE", "-n", "-nVALUE" or,
@@ -32,9 +34,6 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
 
 enum class CommandAction { kList, kDecode, kShowHelp, kShowVersion, kUsageError };
 
-// What is written: the text listing, the JSON listing, or an export.
-enum class OutputFormat { kText, kJson, kFlipper, kLirc, kBroadlink };
-
 struct CommandLine {
   CommandAction action = CommandAction::kUsageError;
   std::string problem;  // for kUsageError: a line that says what is wrong, or ""
@@ -49,11 +48,6 @@ struct CommandLine {
 // file name, or --decode and the codes (none: they come on the standard
 // input).
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-// The name of a format on the command line, and the extension of the output
-// it derives from the input's name (a folder's for Flipper).
-const char* FormatName(OutputFormat format);
-const char* FormatExtension(OutputFormat format);
 
 // The message for a wrong command line, on the standard error stream.
 constexpr char kUsageMessage[] = "use: cfgshow filename\n";

@@ -10,7 +10,7 @@
 
 #include "config/config_image.h"
 #include "driver/command_line.h"
-#include "driver/file_names.h"
+#include "names/file_names.h"
 #include "driver/platform_files.h"
 #include "driver/whole_output.h"
 #include "export/export_model.h"

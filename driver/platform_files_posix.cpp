@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "driver/file_names.h"
+#include "names/file_names.h"
 #include "driver/platform_files.h"
 
 namespace {

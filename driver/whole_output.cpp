@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "driver/file_names.h"
+#include "names/file_names.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <cmath>
 
+#include "ircode/shortest_decimal.h"
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -83,6 +85,9 @@ void AppendFixed1(std::string& text, float value) {
   text += static_cast<char>('0' + rounded % 10);
 }
 
+// libc++ before version 17 (emscripten's) has no floating-point to_chars;
+// every libstdc++ that builds this has it.
+#if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
 void AppendShortest(std::string& text, float value) {
   char digits[32];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -94,3 +99,8 @@ void AppendShortest(std::string& text, double value) {
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   text.append(digits, result.ptr);
 }
+#else
+void AppendShortest(std::string& text, float value) { AppendShortestByRoundTrip(text, value); }
+
+void AppendShortest(std::string& text, double value) { AppendShortestByRoundTrip(text, value); }
+#endif

@@ -1,0 +1,57 @@
+// Writes the files that the page's tests open into a folder: the golden
+// inputs (NAME.ccf, listed through the WebAssembly module and compared with
+// tests/golden/listings), the realistic full-size file, the example cut short
+// (a damaged file with errors in its listing) and a file of very long names.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/config_builder.h"
+#include "tests/support/crafted_configs.h"
+#include "tests/support/example_config.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/golden_files.h"
+
+namespace {
+
+// A cut within the example's device records: the devices after it read as
+// zeros past the end, a key list and a code of those before it are cut.
+constexpr std::uint32_t kExampleCutBytes = 3800;
+
+// A device, a panel and a button whose names are longer than any pane.
+cfgtest::ConfigBuilder BuildLongNames() {
+  cfgtest::ConfigBuilder config;
+  std::string longName;
+  while (longName.size() < 200) longName += "Living room amplifier upstairs ";
+  const cfgtest::IrCode code{
+      longName.substr(0, 80), 0x0000, 0x006D, {0x0156, 0x00AB, 0x0015, 0x0E43}, {}};
+  const std::uint32_t button = config.Button(
+      longName.substr(0, 120), config.IrActions({config.IrCodeRecord(code)}), 200, 40);
+  const std::uint32_t panel = config.Panel(longName, {cfgtest::ButtonChild(button, 20, 90)});
+  cfgtest::Device device;
+  device.name = longName;
+  device.firstPanel = panel;
+  config.SetLists(0, config.DeviceRecord(device), 0);
+  return config;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("use: write_web_inputs folder\n", stderr);
+    return 1;
+  }
+  std::vector<cfgtest::NamedConfig> files = cfgtest::GoldenInputs();
+  files.push_back({"realistic", cfgtest::BuildRealisticConfig()});
+  cfgtest::ConfigBuilder truncated = cfgtest::BuildExampleConfig();
+  truncated.Truncate(kExampleCutBytes);
+  files.push_back({"remote_truncated", truncated});
+  files.push_back({"long_names", BuildLongNames()});
+  for (const cfgtest::NamedConfig& file : files) {
+    const auto& bytes = file.config.Bytes();
+    cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + file.name + ".ccf",
+                            std::string(bytes.begin(), bytes.end()));
+  }
+  return 0;
+}

@@ -1,0 +1,693 @@
+// The page: opens a .ccf file, shows the tree of its lists, devices, hard
+// keys and panels, draws the chosen panel, shows a button's actions and
+// codes, offers the command line's outputs as downloads and decodes pasted
+// Pronto hex. Every listing, decode and export comes from the C++ core in the
+// worker (worker.js); this script only shows what the core wrote.
+"use strict";
+
+// Screen points are drawn this many CSS pixels wide.
+const kDrawingScale = 2;
+// The grey remote's screen, the least a panel is drawn as.
+const kScreenPoints = {width: 240, height: 220};
+// A run that takes longer than this shows its Cancel button.
+const kBusyShownAfterMs = 150;
+
+const $ = (id) => document.getElementById(id);
+
+function element(tag, attributes = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) {
+    if (value === undefined || value === null || value === false) continue;
+    if (name === "className") node.className = value;
+    else if (name === "text") node.textContent = value;
+    else if (name.startsWith("on")) node.addEventListener(name.slice(2), value);
+    else node.setAttribute(name, value === true ? "" : value);
+  }
+  for (const child of children.flat()) {
+    if (child !== null && child !== undefined && child !== false) {
+      node.append(child instanceof Node ? child : String(child));
+    }
+  }
+  return node;
+}
+
+// Replaces the target's children with those given, leaving out the empty.
+function fill(target, ...children) {
+  target.replaceChildren(...children.flat().filter(
+      (child) => child !== null && child !== undefined && child !== false && child !== ""));
+}
+
+function hex8(value) {
+  return value.toString(16).toUpperCase().padStart(8, "0");
+}
+
+function labelText(label, missing = "(no label)") {
+  return label === null || label === undefined ? missing : label;
+}
+
+function plural(count, one, many = one + "s") {
+  return count + " " + (count === 1 ? one : many);
+}
+
+// ---- The worker ----------------------------------------------------------
+
+const core = {
+  module: null,
+  workerUrl: null,
+  worker: null,
+  nextId: 1,
+  pending: new Map(),  // id -> {resolve, reject, type}
+  busyTimer: 0,
+};
+
+async function loadCore() {
+  const [glue, workerScript, wasm] = await Promise.all([
+    fetch("cfgshow_core.js").then((r) => checked(r).text()),
+    fetch("worker.js").then((r) => checked(r).text()),
+    fetch("cfgshow_core.wasm").then((r) => checked(r).arrayBuffer()),
+  ]);
+  core.module = await WebAssembly.compile(wasm);
+  core.workerUrl = URL.createObjectURL(
+      new Blob([glue, "\n", workerScript], {type: "text/javascript"}));
+  await startWorker();
+}
+
+function checked(response) {
+  if (!response.ok) throw new Error(response.url + ": " + response.status);
+  return response;
+}
+
+function startWorker() {
+  core.worker = new Worker(core.workerUrl);
+  core.worker.onmessage = (event) => settle(event.data);
+  core.worker.onerror = (event) => {
+    event.preventDefault();
+    failAll(new Error(event.message || "the worker stopped"));
+  };
+  return send("start", {module: core.module});
+}
+
+function send(type, payload = {}, transfer = []) {
+  const id = core.nextId++;
+  return new Promise((resolve, reject) => {
+    core.pending.set(id, {resolve, reject, type});
+    core.worker.postMessage({id, type, ...payload}, transfer);
+    updateBusy();
+  });
+}
+
+function settle(reply) {
+  const waiting = core.pending.get(reply.id);
+  if (!waiting) return;
+  core.pending.delete(reply.id);
+  if (reply.failure !== undefined) waiting.reject(new Error(reply.failure));
+  else waiting.resolve(reply);
+  updateBusy();
+}
+
+function failAll(error) {
+  for (const waiting of core.pending.values()) waiting.reject(error);
+  core.pending.clear();
+  updateBusy();
+}
+
+function updateBusy() {
+  clearTimeout(core.busyTimer);
+  if (core.pending.size === 0) {
+    $("cancel").hidden = true;
+    return;
+  }
+  core.busyTimer = setTimeout(() => {
+    if (core.pending.size > 0) $("cancel").hidden = false;
+  }, kBusyShownAfterMs);
+}
+
+class Cancelled extends Error {}
+
+function restartWorker(reason) {
+  core.worker.terminate();
+  failAll(reason);
+  return startWorker();
+}
+
+// Ends whatever the worker is doing. A file that was shown stays shown: the
+// new worker lists it again, quietly, so that its panels and downloads work.
+async function cancelWork() {
+  const wasOpening = [...core.pending.values()].some((waiting) => waiting.type === "open");
+  await restartWorker(new Cancelled("cancelled"));
+  if (state.bytes && !wasOpening && state.outline) {
+    setStatus("Cancelled. Listing the file again for its panels and downloads…");
+    try {
+      await send("open", {name: state.name, bytes: state.bytes.slice().buffer});
+      // The drawn buttons' ids were the old worker's.
+      if (state.selectedNode) await selectNode(state.selectedNode);
+      setStatus("Cancelled.");
+    } catch (error) {
+      closeFile(error instanceof Cancelled ? "Cancelled: the file is closed." : error.message);
+    }
+  } else if (wasOpening) {
+    closeFile("Cancelled: the file was not listed.");
+  }
+}
+
+// ---- Opening a file ------------------------------------------------------
+
+const state = {
+  opening: null,       // the File last dropped or chosen
+  name: null,
+  bytes: null,
+  outline: null,
+  selectedNode: null,  // the tree button of the panel or hard key shown
+  timings: [],         // {name, bytes, ms}: from the drop to the drawn panel
+};
+window.cfgshowTimings = state.timings;
+
+function setStatus(text) {
+  $("status-text").textContent = text;
+}
+
+function formatBytes(count) {
+  if (count < 1024) return plural(count, "byte");
+  const kib = count / 1024;
+  return (kib < 1024 ? kib.toFixed(1) + " KiB" : (kib / 1024).toFixed(2) + " MiB") +
+      " (" + count.toLocaleString("en-US") + " bytes)";
+}
+
+const kLayoutNames = {grey: "grey", colour: "colour", marantz: "Marantz"};
+
+async function openFile(file, startedAt) {
+  // A file still being listed gives way to the new one.
+  if ([...core.pending.values()].some((waiting) => waiting.type === "open")) {
+    await restartWorker(new Cancelled("another file"));
+  }
+  state.opening = file;
+  state.name = file.name;
+  state.outline = null;
+  $("file-name").textContent = file.name;
+  $("file-name").title = file.name;
+  $("file-size").textContent = formatBytes(file.size);
+  $("file-layout").textContent = "…";
+  setDownloadsEnabled(false);
+  fill($("download-notes"));
+  setStatus("Listing " + file.name + "…");
+  let outline;
+  try {
+    state.bytes = new Uint8Array(await file.arrayBuffer());
+    ({outline} = await send("open", {name: file.name, bytes: state.bytes.slice().buffer}));
+  } catch (error) {
+    if (error instanceof Cancelled || state.opening !== file) return;
+    // The module stops for good when its memory runs out: a new worker
+    // starts with a new one.
+    await restartWorker(new Cancelled("restarted"));
+    closeFile("Cannot list " + file.name + (/^Aborted/.test(error.message)
+        ? ": its listing is too large for the browser (the command line lists it)."
+        : ": " + error.message));
+    return;
+  }
+  if (state.opening !== file) return;
+  state.outline = outline;
+  const layout = outline.file.layout;
+  $("file-layout").textContent = kLayoutNames[layout.devices] +
+      (layout.frames !== layout.devices ? " (frames: " + kLayoutNames[layout.frames] + ")" : "");
+  showFileErrors(outline);
+  renderTree(outline);
+  setDownloadsEnabled(true);
+  const first = document.querySelector("#tree .node[data-kind=panel]") ||
+      document.querySelector("#tree .node[data-node-id]");
+  if (first) await selectNode(first);
+  else clearView("This file has no panels and no hard keys.");
+  // Until the drawn panel is on the screen.
+  await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const ms = performance.now() - startedAt;
+  state.timings.push({name: file.name, bytes: file.size, ms});
+  setStatus("Listed " + file.name + " in " + Math.round(ms) + " ms.");
+}
+
+function closeFile(message) {
+  state.bytes = null;
+  state.outline = null;
+  state.selectedNode = null;
+  $("file-layout").textContent = "–";
+  fill($("tree"), element("p", {className: "placeholder", text: "No file listed."}));
+  $("file-errors").hidden = true;
+  clearView("");
+  setDownloadsEnabled(false);
+  setStatus(message);
+}
+
+function showFileErrors(outline) {
+  const box = $("file-errors");
+  const items = outline.errors.map((error) => element("li", {className: "error", text: error}));
+  if (outline.stopped) {
+    items.unshift(element("li", {className: "error",
+                                 text: "The listing stopped early: " + outline.stopped + "."}));
+  }
+  fill(box, element("h2", {text: "Errors in the file as a whole"}), element("ul", {}, items));
+  box.hidden = items.length === 0;
+}
+
+// ---- The tree ------------------------------------------------------------
+
+// Items of the tree shown at a time: a crafted file can have tens of
+// thousands of devices or panels; the rest come a step at a time.
+const kTreeStep = 300;
+
+function errorList(errors) {
+  if (!errors || errors.length === 0) return null;
+  return element("ul", {className: "errors"},
+                 errors.map((error) => element("li", {className: "error", text: error})));
+}
+
+function errorBadge(count) {
+  return count > 0 ? element("span", {className: "badge", text: plural(count, "error")}) : null;
+}
+
+function keyText(key) {
+  return key.label !== undefined ? key.key + ": " + labelText(key.label) : key.key;
+}
+
+function nodeButton(kind, node) {
+  const text = kind === "key" ? keyText(node) : labelText(node.name, "(no name)");
+  const title = kind === "key" ? "hard key " + text : "panel " + text + " at " + hex8(node.address);
+  return element("button", {
+    type: "button", className: "node", "data-kind": kind, "data-node-id": node.nodeId, title,
+    onclick: (event) => selectNode(event.currentTarget),
+  }, element("span", {className: "name", text}), errorBadge(node.errorCount));
+}
+
+// The first kTreeStep items into the list, then a button for the next step.
+function appendInSteps(list, items, render, noun, from = 0) {
+  const to = Math.min(items.length, from + kTreeStep);
+  for (let i = from; i < to; ++i) list.append(element("li", {}, render(items[i])));
+  if (to === items.length) return;
+  const more = element("li", {}, element("button", {
+    type: "button", className: "node more",
+    text: "Show " + Math.min(kTreeStep, items.length - to) + " more of the " +
+          (items.length - to) + " " + noun + " not shown",
+    onclick: () => {
+      more.remove();
+      appendInSteps(list, items, render, noun, to);
+    },
+  }));
+  list.append(more);
+}
+
+// A device with its hard keys and panels, each kind under its heading; those
+// of a device that the outline left out are asked for when it is opened.
+function deviceItem(device) {
+  const name = labelText(device.name, "(no name)");
+  const groups = element("div", {});
+  const show = (nodes) => {
+    for (const [kind, heading] of [["key", "Hard keys"], ["panel", "Panels"]]) {
+      const ofKind = nodes.filter((node) => node.kind === kind);
+      if (ofKind.length === 0) continue;
+      const list = element("ul", {});
+      appendInSteps(list, ofKind, (node) => nodeButton(kind, node), heading.toLowerCase());
+      groups.append(element("div", {className: "group", text: heading}), list);
+    }
+  };
+  const item = element("details", {open: device.nodes !== null, className: "device"},
+      element("summary", {title: name + " at " + hex8(device.address)},
+              element("span", {className: "name", text: name}),
+              errorBadge(device.errorCount)),
+      errorList(device.errors),
+      groups);
+  if (device.nodes !== null) {
+    show(device.nodes);
+  } else if (device.nodeCount) {
+    item.addEventListener("toggle", async function fetchOnce() {
+      if (!item.open) return;
+      item.removeEventListener("toggle", fetchOnce);
+      const reply = await ask("device", {deviceId: device.deviceId});
+      if (reply) {
+        show(reply.nodes);
+      } else {
+        item.open = false;
+        item.addEventListener("toggle", fetchOnce);
+      }
+    });
+  }
+  return item;
+}
+
+function renderTree(outline) {
+  const lists = outline.lists.map((list) => {
+    const devices = element("ul", {});
+    appendInSteps(devices, list.devices, deviceItem, "devices");
+    return element("details", {open: true, className: "list"},
+        element("summary", {},
+                element("span", {className: "name",
+                                 text: list.name + " (" + plural(list.devices.length, "device") +
+                                       ")"}),
+                errorBadge(list.errors.length)),
+        errorList(list.errors),
+        list.devices.length ? devices : null);
+  });
+  fill($("tree"), lists);
+}
+
+// Up and Down move between the tree's summaries and buttons as shown; Home
+// and End go to the first and the last.
+function onTreeKey(event) {
+  if (!["ArrowUp", "ArrowDown", "Home", "End"].includes(event.key)) return;
+  const items = [...$("tree").querySelectorAll("summary, .node")].filter(
+      (item) => item.offsetParent !== null);
+  const at = items.indexOf(document.activeElement);
+  if (at < 0) return;
+  const next = {ArrowUp: at - 1, ArrowDown: at + 1, Home: 0, End: items.length - 1}[event.key];
+  if (next >= 0 && next < items.length) {
+    items[next].focus();
+    event.preventDefault();
+  }
+}
+
+// ---- The panel drawn and the details ------------------------------------
+
+function clearView(message) {
+  $("view-title").textContent = "Panel";
+  fill($("drawing"), message ? element("p", {className: "placeholder", text: message}) : null);
+  fill($("view-errors"));
+  fill($("other-children"));
+  showDetailsPlaceholder("Choose a button or a hard key to see its actions and codes.");
+}
+
+function showDetailsPlaceholder(text) {
+  fill($("details"), element("p", {className: "placeholder", text}));
+}
+
+async function ask(type, payload) {
+  try {
+    return await send(type, payload);
+  } catch (error) {
+    if (!(error instanceof Cancelled)) setStatus(error.message);
+    return null;
+  }
+}
+
+async function selectNode(button) {
+  if (state.selectedNode) state.selectedNode.removeAttribute("aria-current");
+  state.selectedNode = button;
+  button.setAttribute("aria-current", "true");
+  const reply = await ask("node", {nodeId: Number(button.dataset.nodeId)});
+  if (!reply || state.selectedNode !== button) return;
+  if (reply.node.kind === "panel") await showPanel(reply.node);
+  else showHardKey(reply.node);
+}
+
+function quoted(label) {
+  return label === null || label === undefined ? "(no label)" : "\u201C" + label + "\u201D";
+}
+
+// The errors of a panel or key, each naming where it is; inside a panel a
+// click on the place chooses its box.
+function showErrors(items, count, what, boxes = []) {
+  const list = items.map((item) => {
+    const box = item.box === null ? null : boxes[item.box];
+    return element("li", {},
+        box ? element("button", {type: "button", className: "link", text: item.where,
+                                 onclick: () => (box.tagName === "BUTTON" ? box.click()
+                                                                          : box.focus())})
+            : element("span", {text: item.where}),
+        ": ", element("span", {className: "error", text: item.error}));
+  });
+  fill($("view-errors"),
+       count ? element("h3", {text: plural(count, "error") + " in this " + what}) : null,
+       list.length ? element("ul", {}, list) : null,
+       count > items.length ? element("p", {text: "The first " + items.length + " are listed."})
+                            : null);
+}
+
+async function showPanel(panel) {
+  const name = labelText(panel.name, "(no name)");
+  $("view-title").textContent = "Panel " + name;
+  $("view-title").title = name + " at " + hex8(panel.address);
+  const extent = {...kScreenPoints};
+  const canvas = element("div", {className: "canvas", role: "group", "data-scale": kDrawingScale,
+                                 "aria-label": "Panel " + name + " as drawn on the remote"});
+  const boxes = [];
+  drawBoxes(panel.boxes, canvas, {x: 0, y: 0}, extent, boxes);
+  canvas.style.width = extent.width * kDrawingScale + "px";
+  canvas.style.height = extent.height * kDrawingScale + "px";
+  fill($("drawing"), canvas,
+       panel.boxCount > boxes.length
+           ? element("p", {text: "The first " + boxes.length + " of " + panel.boxCount +
+                                 " frames and buttons are drawn."}) : null);
+  showErrors(panel.errors, panel.errorCount, "panel", boxes);
+  fill($("other-children"),
+       panel.otherCount ? element("h3", {text: "Other entries, not drawn"}) : null,
+       panel.others.length ? element("ul", {}, panel.others.map((child) =>
+           element("li", {text: "kind " + child.kind + " at " + hex8(child.address) +
+                                ", values " + child.values.join(", ")}))) : null,
+       panel.otherCount > panel.others.length
+           ? element("p", {text: "The first " + panel.others.length + " of " + panel.otherCount +
+                                 " are listed."}) : null);
+  const firstButton = canvas.querySelector(".box.button");
+  if (firstButton) await chooseButton(firstButton);
+  else showDetailsPlaceholder("This panel has no buttons.");
+}
+
+// Boxes at their place within their parent's box, which is the origin of
+// its children's: nested frames are offset by their parent's position.
+function drawBoxes(list, parent, origin, extent, boxes) {
+  for (const child of list) {
+    const at = {x: origin.x + child.x, y: origin.y + child.y};
+    extent.width = Math.max(extent.width, at.x + child.width);
+    extent.height = Math.max(extent.height, at.y + child.height);
+    const isButton = child.type === "button";
+    const text = isButton ? labelText(child.name) : "";
+    const box = element(isButton ? "button" : "div", {
+      className: "box " + child.type, type: isButton ? "button" : undefined,
+      tabindex: isButton ? undefined : "-1", "data-address": hex8(child.address),
+      title: (isButton ? "button " + text : "frame") + " at " + hex8(child.address) + ": " +
+             child.x + ", " + child.y + ", " + child.width + " \u00D7 " + child.height,
+    });
+    box.style.left = child.x * kDrawingScale + "px";
+    box.style.top = child.y * kDrawingScale + "px";
+    box.style.width = child.width * kDrawingScale + "px";
+    box.style.height = child.height * kDrawingScale + "px";
+    if (child.width === 0 || child.height === 0) box.classList.add("no-size");
+    if (child.hasErrors) box.classList.add("has-errors");
+    if (isButton) {
+      box.append(element("span", {className: "label", text}));
+      box.dataset.buttonId = child.buttonId;
+      box.addEventListener("click", () => chooseButton(box));
+    }
+    boxes[child.index] = box;
+    parent.append(box);
+    if (!isButton) drawBoxes(child.children, box, at, extent, boxes);
+  }
+}
+
+async function chooseButton(box) {
+  for (const chosen of document.querySelectorAll(".box.chosen")) {
+    chosen.classList.remove("chosen");
+    chosen.removeAttribute("aria-current");
+  }
+  box.classList.add("chosen");
+  box.setAttribute("aria-current", "true");
+  const reply = await ask("button", {buttonId: Number(box.dataset.buttonId)});
+  if (!reply || !box.classList.contains("chosen")) return;
+  const button = reply.button;
+  const name = labelText(button.name);
+  fill($("details"),
+      element("h3", {className: "ellipsis", title: name, text: "Button " + name}),
+      element("p", {className: "facts", text: "at " + hex8(button.address) + "; " + button.x +
+                                              ", " + button.y + "; " + button.width + " \u00D7 " +
+                                              button.height + " points; actions at " +
+                                              hex8(button.action_list)}),
+      errorList(button.errors),
+      actionsView(button));
+}
+
+function showHardKey(key) {
+  $("view-title").textContent = "Hard key " + key.key;
+  $("view-title").title = "";
+  fill($("drawing"), element("p", {className: "placeholder",
+                                   text: "A hard key has no place on a panel."}));
+  showErrors(key.errorItems, key.errorCount, "key");
+  fill($("other-children"));
+  const text = keyText(key);
+  fill($("details"),
+      element("h3", {className: "ellipsis", title: text, text: "Hard key " + text}),
+      element("p", {className: "facts", text: "actions at " + hex8(key.action_list)}),
+      errorList(key.errors),
+      actionsView(key));
+}
+
+function actionsView(node) {
+  if (node.actionCount === 0) return element("p", {className: "placeholder", text: "No actions."});
+  return [
+    element("ol", {className: "actions"}, node.actions.map((action) => element("li", {},
+        action.ir_code ? codeView(action.ir_code)
+                       : element("p", {text: (action.name || "action of type " + action.type) +
+                                             ": " + action.values.join(", ")})))),
+    node.actionCount > node.actions.length
+        ? element("p", {text: "The first " + node.actions.length + " of " + node.actionCount +
+                              " actions are shown."}) : null,
+  ];
+}
+
+const kDecodeHeadings = ["Protocol", "Device", "Subdevice", "Function", "EFC"];
+
+function decodeCells(decode) {
+  const number = (value) => (value === null ? "\u2013" : String(value));
+  return [element("td", {text: decode.protocol}), element("td", {text: number(decode.device)}),
+          element("td", {text: number(decode.subdevice)}),
+          element("td", {text: number(decode.function)}),
+          element("td", {text: decode.efc.length ? decode.efc.join(" ") : "\u2013"})];
+}
+
+function decodesTable(decodes, count = decodes.length) {
+  if (decodes.length === 0) return element("p", {className: "placeholder", text: "No decode."});
+  return [
+    element("table", {className: "decodes"},
+        element("thead", {}, element("tr", {}, kDecodeHeadings.map(
+            (heading) => element("th", {scope: "col", text: heading})))),
+        element("tbody", {}, decodes.map((decode) => element("tr", {title: decode.text.trim()},
+                                                             decodeCells(decode))))),
+    count > decodes.length ? element("p", {text: "The first " + decodes.length + " of " +
+                                                 count + " decodes are shown."}) : null,
+  ];
+}
+
+function carrierText(hz) {
+  return hz === null ? "none" : (hz / 1000).toFixed(1) + " kHz (" + hz.toFixed(0) + " Hz)";
+}
+
+function durationsView(name, durations, count) {
+  if (durations === null) return element("p", {text: name + ": none"});
+  const us = durations.map((value) => Math.round(value)).join(" ");
+  return element("details", {className: "durations"},
+      element("summary", {text: name + ": " + plural(count / 2, "pair")}),
+      element("p", {className: "numbers",
+                    text: us + (count > durations.length ? " \u2026" : "") + " \u00B5s"}));
+}
+
+function codeView(code) {
+  const pronto = element("code", {className: "pronto", text: code.pronto});
+  const copy = element("button", {type: "button", className: "copy", text: "Copy Pronto hex",
+                                  onclick: () => copyText(code.pronto, copy)});
+  return element("div", {className: "code"},
+      element("p", {className: "ellipsis", title: labelText(code.label)},
+              "IR code ", element("strong", {text: quoted(code.label)}),
+              code.address !== undefined ? " at " + hex8(code.address) : ""),
+      errorList(code.errors),
+      code.short_form_error ? element("p", {className: "error", text: code.short_form_error})
+                            : null,
+      decodesTable(code.decodes, code.decodeCount),
+      element("p", {text: "Carrier: " + carrierText(code.carrier_hz)}),
+      durationsView("Once", code.once, code.onceCount),
+      durationsView("Repeat", code.repeat, code.repeatCount),
+      element("div", {className: "pronto-row"}, pronto, copy));
+}
+
+async function copyText(text, button) {
+  try {
+    await navigator.clipboard.writeText(text);
+    button.textContent = "Copied";
+  } catch (error) {
+    // Without the clipboard (an insecure context), the text is selected to
+    // be copied by hand.
+    const range = document.createRange();
+    range.selectNodeContents(button.previousSibling);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    button.textContent = "Selected: press Ctrl+C";
+  }
+  setTimeout(() => (button.textContent = "Copy Pronto hex"), 2000);
+}
+
+// ---- Downloads -----------------------------------------------------------
+
+function setDownloadsEnabled(enabled) {
+  for (const button of document.querySelectorAll(".download-buttons button")) {
+    button.disabled = !enabled;
+  }
+}
+
+async function download(format, button) {
+  const output = await ask("output", {format});
+  if (!output) return;
+  const notes = $("download-notes");
+  if (!output.written) {
+    fill(notes, element("p", {className: "error",
+                              text: "Not written: " + output.notes.join("; ")}));
+    return;
+  }
+  const url = URL.createObjectURL(new Blob([output.bytes], {type: "application/octet-stream"}));
+  const link = element("a", {href: url, download: output.name});
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  fill(notes,
+      element("p", {text: "Downloaded " + output.name + " (" + formatBytes(output.bytes.length) +
+                          ")" + (output.notes.length ? ":" : ".")}),
+      output.notes.length ? element("ul", {}, output.notes.map(
+                                (note) => element("li", {text: note}))) : null);
+  button.focus();
+}
+
+// ---- Decoding pasted codes -----------------------------------------------
+
+async function decodePasted() {
+  const reply = await ask("decode", {text: $("codes").value});
+  if (!reply) return;
+  // One table: a body of rows for each code, one row for each decode.
+  const bodies = reply.codes.map((code, index) => {
+    const rows = (code.decodes.length ? code.decodes : [null]).map((decode, row) =>
+      element("tr", {title: decode ? decode.text.trim() : undefined},
+              row === 0 ? element("th", {scope: "row", rowspan: Math.max(code.decodes.length, 1),
+                                         text: String(index + 1)}) : null,
+              decode ? decodeCells(decode)
+                     : element("td", {colspan: kDecodeHeadings.length, text: "No decode."}),
+              row === 0 ? element("td", {rowspan: Math.max(code.decodes.length, 1),
+                                         text: carrierText(code.carrier_hz)}) : null));
+    return element("tbody", {className: "decoded-code"}, rows);
+  });
+  fill($("decoded"),
+      errorList(reply.notes),
+      bodies.length ? element("table", {className: "decodes"},
+          element("thead", {}, element("tr", {}, ["Code", ...kDecodeHeadings, "Carrier"].map(
+              (heading) => element("th", {scope: "col", text: heading})))),
+          bodies) : null,
+      element("h3", {text: "As cfgshow --decode writes it"}),
+      element("pre", {className: "decode-text", text: reply.text}));
+}
+
+// ---- Start ---------------------------------------------------------------
+
+function setUp() {
+  const input = $("file-input");
+  input.addEventListener("change", () => {
+    if (input.files.length) openFile(input.files[0], performance.now());
+  });
+  // A file dropped anywhere on the page is opened (never by the browser
+  // itself); the drop zone shows where.
+  const zone = $("drop-zone");
+  zone.addEventListener("dragenter", () => zone.classList.add("dragging"));
+  zone.addEventListener("dragleave", () => zone.classList.remove("dragging"));
+  window.addEventListener("dragover", (event) => event.preventDefault());
+  window.addEventListener("drop", (event) => {
+    event.preventDefault();
+    zone.classList.remove("dragging");
+    const file = event.dataTransfer.files[0];
+    if (file && !input.disabled) openFile(file, performance.now());
+  });
+  $("tree").addEventListener("keydown", onTreeKey);
+  $("cancel").addEventListener("click", cancelWork);
+  for (const button of document.querySelectorAll(".download-buttons button")) {
+    button.addEventListener("click", () => download(button.dataset.format, button));
+  }
+  $("decode").addEventListener("click", decodePasted);
+  input.disabled = true;
+  loadCore().then(() => {
+    input.disabled = false;
+    $("decode").disabled = false;
+    setStatus("Ready: open a file.");
+    document.body.dataset.ready = "true";
+  }, (error) => setStatus("cfgshow could not be loaded: " + error.message +
+                          ". Serve this folder with a web server (see the README)."));
+}
+
+setUp();

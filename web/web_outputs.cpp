@@ -1,0 +1,87 @@
+#include "web/web_outputs.h"
+
+#include <memory>
+
+#include "config/config_image.h"
+#include "names/file_names.h"
+#include "export/export_model.h"
+#include "output/code_decoding.h"
+#include "output/export_listing.h"
+#include "output/listing.h"
+#include "output/listing_writer.h"
+#include "web/zip_archive.h"
+
+namespace {
+
+constexpr char kZipExtension[] = ".zip";
+
+ExportResult Export(OutputFormat format, const std::vector<ExportDevice>& devices) {
+  switch (format) {
+    case OutputFormat::kFlipper:
+      return ExportFlipper(devices);
+    case OutputFormat::kLirc:
+      return ExportLirc(devices);
+    default:
+      return ExportBroadlink(devices);
+  }
+}
+
+// The files of the Flipper folder, in the folder that the command line
+// writes, with the folder's own entry first.
+bool ZipFolder(const std::string& folder, const std::vector<ExportFile>& files,
+               std::string& archive) {
+  std::vector<ZipEntry> entries{{folder + "/", ""}};
+  for (const ExportFile& file : files) entries.push_back({folder + "/" + file.name, file.text});
+  return WriteZip(entries, archive);
+}
+
+}  // namespace
+
+WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::string& fileName,
+                     OutputFormat format) {
+  WebOutput output;
+  const std::string outputName =
+      OutputFileName(fileName, FormatExtension(format), PathStyle::kPosix);
+  output.name = outputName;
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(bytes, size);
+  StringDestination destination(output.bytes);
+  switch (format) {
+    case OutputFormat::kText:
+      output.written = WriteTextListing(*image, nullptr, destination, false) == 0;
+      return output;
+    case OutputFormat::kJson:
+      output.written = WriteJsonListing(*image, nullptr, fileName, destination) == 0;
+      return output;
+    default:
+      break;
+  }
+  ExportResult result = Export(format, ExportDevicesOf(*image, nullptr));
+  output.notes = std::move(result.notes);
+  if (format == OutputFormat::kFlipper) {
+    output.name += kZipExtension;
+    output.written = ZipFolder(outputName, result.files, output.bytes);
+    if (!output.written) output.notes.push_back("too many files for one zip archive");
+    return output;
+  }
+  for (const ExportFile& file : result.files) output.bytes += file.text;
+  output.written = true;
+  return output;
+}
+
+WebOutput DecodedOutput(const std::string& codeLines, OutputFormat format) {
+  WebOutput output;
+  CodeAnalyzer analyzer;
+  for (const CodeText& code : CodesOfLines(codeLines)) {
+    const DecodedCode decoded = DecodeCode(code.text, analyzer);
+    if (!decoded.valid) {
+      output.notes.push_back("code of " + code.origin + ": " + decoded.error);
+    } else if (format == OutputFormat::kJson) {
+      AppendDecodedCodeJson(decoded, output.bytes);
+    } else {
+      AppendDecodedCodeText(decoded, output.bytes);
+    }
+  }
+  output.written = format == OutputFormat::kText || format == OutputFormat::kJson;
+  return output;
+}

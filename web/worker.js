@@ -1,0 +1,280 @@
+// The page's worker: the core runs here, never on the page, so that a
+// crafted file cannot freeze the page, and the page ends a run that takes
+// too long by terminating the worker. The page builds this worker from the
+// core's glue (cfgshow_core.js, with core_api.js in it) and this file, and
+// hands it the compiled module: no request leaves the worker.
+//
+// Requests (each with an id that the answer repeats):
+//   {type: "open", name, bytes}  lists the file as JSON and keeps the listing;
+//                                answers with its outline: lists, devices
+//                                (each with a deviceId) and the hard keys
+//                                and panels of the first devices (each with a
+//                                nodeId)
+//   {type: "device", deviceId}   the hard keys and panels of a device
+//   {type: "node", nodeId}       a panel (its boxes to draw) or a hard key
+//   {type: "button", buttonId}   a drawn button, with its actions
+//   {type: "output", format}     a download: {name, bytes, notes, written}
+//   {type: "decode", text}       Pronto hex codes, one a line: the text and
+//                                the JSON of each code, as --decode writes
+//
+// A crafted file can hold millions of boxes, actions and errors; an answer
+// carries at most these many of each, and says how many there are in all.
+"use strict";
+
+const kMostBoxes = 2000;       // frames and buttons of one panel
+const kMostErrors = 500;       // errors of one panel or key
+const kMostOthers = 200;       // child entries of other kinds of one panel
+const kMostActions = 40;       // actions of one button or key
+const kMostDurations = 4000;   // durations of one code, once and repeat each
+const kMostDepth = 32;         // frames within frames drawn
+const kMostDecodes = 100;      // decodes of one code
+// Hard keys and panels in the outline (and all of the first device that has
+// any); the devices past these are sent when the page opens them.
+const kMostOutlineNodes = 600;
+// Words of the codes of the actions shown of one button or key (at least one
+// action is shown whole).
+const kMostActionWords = 20000;
+
+let core = null;
+// {name, bytes, devices: [{device, firstNodeId}], nodes: [{kind, node}] (hard
+//  keys and panels), buttons: [button], buttonIds: Map(button -> its index)}
+let openFile = null;
+
+const utf8 = new TextDecoder();
+
+function hex8(value) {
+  return value.toString(16).toUpperCase().padStart(8, "0");
+}
+
+function quoted(label) {
+  return label === null || label === undefined ? "(no label)" : "\u201C" + label + "\u201D";
+}
+
+// The errors in a node and everything inside it, counted without recursion:
+// frames can be nested many thousands deep.
+function countErrors(node) {
+  let count = 0;
+  const pending = [node];
+  while (pending.length > 0) {
+    const value = pending.pop();
+    for (const key in value) {
+      const inner = value[key];
+      if (key === "errors") count += inner.length;
+      else if (inner !== null && typeof inner === "object") pending.push(inner);
+    }
+  }
+  return count;
+}
+
+// The hard keys and panels of a device for the tree. Their ids are their
+// places in openFile.nodes, given in the order of the listing, so that a
+// file listed again (after a cancel) keeps them.
+function deviceNodes({device, firstNodeId}) {
+  return device.hard_keys.map((key, i) => ({
+    kind: "key", nodeId: firstNodeId + i, key: key.key, label: key.label,
+    errorCount: countErrors(key),
+  })).concat(device.panels.map((panel, i) => ({
+    kind: "panel", nodeId: firstNodeId + device.hard_keys.length + i, name: panel.name,
+    address: panel.address, errorCount: countErrors(panel),
+  })));
+}
+
+// The tree that the page shows at once: every list and device, and the hard
+// keys and panels of the first devices.
+function outlineOf(listing) {
+  let nodesLeft = kMostOutlineNodes;
+  let anyInline = false;
+  return {
+    file: listing.file,
+    errors: listing.errors,
+    stopped: listing.stopped,
+    lists: listing.lists.map((list) => ({
+      name: list.name,
+      errors: list.errors,
+      devices: list.devices.map((device) => {
+        const nodeCount = device.hard_keys.length + device.panels.length;
+        const kept = {device, firstNodeId: openFile.nodes.length};
+        for (const key of device.hard_keys) openFile.nodes.push({kind: "key", node: key});
+        for (const panel of device.panels) openFile.nodes.push({kind: "panel", node: panel});
+        const inline = nodeCount <= nodesLeft || (!anyInline && nodeCount > 0);
+        if (inline) nodesLeft = Math.max(0, nodesLeft - nodeCount);
+        anyInline = anyInline || (inline && nodeCount > 0);
+        return {name: device.name, address: device.address, errors: device.errors, nodeCount,
+                errorCount: countErrors(device), deviceId: openFile.devices.push(kept) - 1,
+                nodes: inline ? deviceNodes(kept) : null};
+      }),
+    })),
+  };
+}
+
+// Errors listed for a panel or key: each with where it is and, inside a
+// panel, the number of the box it belongs to.
+class ErrorItems {
+  constructor() {
+    this.items = [];
+    this.count = 0;
+  }
+  add(where, error, box = null) {
+    if (this.items.length < kMostErrors) this.items.push({where, error, box});
+    ++this.count;
+  }
+  addOfActions(where, actions, box = null) {
+    for (const action of actions) {
+      if (!action.ir_code) continue;
+      for (const error of action.ir_code.errors) {
+        this.add(where + ", code " + quoted(action.ir_code.label), error, box);
+      }
+    }
+  }
+}
+
+// The frames and buttons among the children and inside their frames.
+function countBoxes(children) {
+  let count = 0;
+  const pending = [children];
+  while (pending.length > 0) {
+    for (const child of pending.pop()) {
+      if (child.type === "unknown") continue;
+      ++count;
+      if (child.type === "frame") pending.push(child.children);
+    }
+  }
+  return count;
+}
+
+function panelView(panel) {
+  const errors = new ErrorItems();
+  const view = {kind: "panel", name: panel.name, address: panel.address, boxes: [],
+                boxCount: 0, others: [], otherCount: 0};
+  for (const error of panel.errors) errors.add("panel", error);
+  const {buttons, buttonIds} = openFile;
+  (function walk(children, boxes, depth) {
+    for (const child of children) {
+      if (child.type === "unknown") {
+        if (view.others.length < kMostOthers) view.others.push(child);
+        ++view.otherCount;
+        for (const error of child.errors) {
+          errors.add("entry of kind " + child.kind + " at " + hex8(child.address), error);
+        }
+        continue;
+      }
+      const index = view.boxCount++;
+      if (index >= kMostBoxes || depth >= kMostDepth) {
+        errors.count += countErrors(child);
+        view.boxCount += countBoxes(child.children || []);
+        continue;
+      }
+      const box = {type: child.type, index, address: child.address, x: child.x, y: child.y,
+                   width: child.width, height: child.height};
+      const where = (child.type === "button" ? "button " + quoted(child.name) : "frame") +
+                    " at " + hex8(child.address);
+      const before = errors.count;
+      for (const error of child.errors) errors.add(where, error, index);
+      if (child.type === "button") {
+        box.name = child.name;
+        if (!buttonIds.has(child)) buttonIds.set(child, buttons.push(child) - 1);
+        box.buttonId = buttonIds.get(child);
+        errors.addOfActions(where, child.actions, index);
+      }
+      box.hasErrors = errors.count > before;
+      boxes.push(box);
+      if (child.type === "frame") walk(child.children, box.children = [], depth + 1);
+    }
+  })(panel.children, view.boxes, 0);
+  view.errors = errors.items;
+  view.errorCount = errors.count;
+  return view;
+}
+
+// An IR code with at most kMostDurations durations of each kind and
+// kMostDecodes decodes.
+function shortened(code) {
+  const cut = (durations) => (durations === null ? null : durations.slice(0, kMostDurations));
+  return {...code, once: cut(code.once), repeat: cut(code.repeat),
+          onceCount: code.once === null ? 0 : code.once.length,
+          repeatCount: code.repeat === null ? 0 : code.repeat.length,
+          decodes: code.decodes.slice(0, kMostDecodes), decodeCount: code.decodes.length};
+}
+
+// A button or key with its first actions.
+function withActions(node, extra) {
+  const actions = [];
+  let wordsLeft = kMostActionWords;
+  for (const action of node.actions) {
+    const words = action.ir_code ? action.ir_code.pronto.length / 5 : 0;
+    if (actions.length === kMostActions || (actions.length > 0 && words > wordsLeft)) break;
+    wordsLeft -= words;
+    actions.push(action.ir_code ? {...action, ir_code: shortened(action.ir_code)} : action);
+  }
+  const view = {...node, ...extra, actionCount: node.actions.length, actions};
+  delete view.children;
+  return view;
+}
+
+function keyView(key) {
+  const errors = new ErrorItems();
+  for (const error of key.errors) errors.add("key", error);
+  errors.addOfActions("key", key.actions);
+  return withActions(key, {kind: "key", errors: key.errors, errorItems: errors.items,
+                           errorCount: errors.count});
+}
+
+function answer(request) {
+  switch (request.type) {
+    case "open": {
+      const bytes = new Uint8Array(request.bytes);
+      openFile = null;
+      const json = core.fileOutput(bytes, request.name, "json");
+      const listing = JSON.parse(utf8.decode(json.bytes));
+      openFile = {name: request.name, bytes, devices: [], nodes: [], buttons: [],
+                  buttonIds: new Map()};
+      return {outline: outlineOf(listing)};
+    }
+    case "device":
+      return {nodes: deviceNodes(openFile.devices[request.deviceId])};
+    case "node": {
+      const {kind, node} = openFile.nodes[request.nodeId];
+      return {node: kind === "panel" ? panelView(node) : keyView(node)};
+    }
+    case "button":
+      return {button: withActions(openFile.buttons[request.buttonId], {kind: "button"})};
+    case "output": {
+      const output = core.fileOutput(openFile.bytes, openFile.name, request.format);
+      return {name: output.name, bytes: output.bytes, notes: output.notes,
+              written: output.written, transfer: [output.bytes.buffer]};
+    }
+    case "decode": {
+      const text = core.decodedOutput(request.text, "text");
+      const json = core.decodedOutput(request.text, "json");
+      const codes = utf8.decode(json.bytes).split("\n").filter((line) => line !== "")
+          .map((line) => shortened(JSON.parse(line)));
+      return {text: utf8.decode(text.bytes), codes, notes: text.notes};
+    }
+    default:
+      throw new Error("unknown request " + request.type);
+  }
+}
+
+self.onmessage = (event) => {
+  const request = event.data;
+  if (request.type === "start") {
+    createCfgshowCore({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(request.module, imports).then((instance) => receive(instance));
+        return {};
+      },
+    }).then((ready) => {
+      core = ready;
+      self.postMessage({id: request.id});
+    });
+    return;
+  }
+  try {
+    const reply = answer(request);
+    const transfer = reply.transfer || [];
+    delete reply.transfer;
+    self.postMessage({id: request.id, ...reply}, transfer);
+  } catch (error) {
+    self.postMessage({id: request.id, failure: String((error && error.message) || error)});
+  }
+};
