@@ -488,13 +488,24 @@ test("crafted files open with their first panel drawn in part", async () => {
   }
 });
 
-// Its JSON listing (gigabytes of empty frames) does not fit the module's
-// memory: the page says so, and a new module lists the next file.
-test("a file whose listing is too large for the browser is refused", async () => {
+// Its JSON listing (frames upon frames and no button) would run to
+// gigabytes: the listing stops at the JSON document's own bound, the page
+// lists it up to there and says so, and the next file lists as usual.
+test("a file whose JSON listing reaches its bound is listed up to it", async () => {
   const input = await page.$("#file-input");
+  const started = Date.now();
   await input.uploadFile(path.join(given.inputs, "empty_frame_fan_out.ccf"));
-  await page.waitForFunction(() => / too large for the browser/.test(
-      document.getElementById("status-text").textContent), {timeout: kWaitMs});
+  await page.waitForFunction(() => !/^Listing /.test(
+      document.getElementById("status-text").textContent), {timeout: 4 * kWaitMs});
+  console.log("# empty_frame_fan_out.ccf listed in " + (Date.now() - started) + " ms");
+  const shown = await page.evaluate(() => ({
+    status: document.getElementById("status-text").textContent,
+    fileErrors: document.getElementById("file-errors").textContent,
+    boxes: document.querySelectorAll("#drawing .box").length,
+  }));
+  assert.match(shown.status, /^Listed /);
+  assert.match(shown.fileErrors, /The listing stopped early: listing too long\./);
+  assert.ok(shown.boxes > 0 && shown.boxes <= 2000, JSON.stringify(shown));
   await openFile(page, given.example, "drop", "remote.ccf");
   assert.deepEqual(await drawnBoxes(), expectedBoxes(allPanels(example)[0].children));
 });
