@@ -10,11 +10,11 @@
 
 #include "config/config_image.h"
 #include "driver/command_line.h"
-#include "names/file_names.h"
 #include "driver/platform_files.h"
 #include "driver/whole_output.h"
 #include "export/export_model.h"
 #include "external/external_decoder.h"
+#include "names/file_names.h"
 #include "output/code_decoding.h"
 #include "output/export_listing.h"
 #include "output/listing.h"
@@ -105,17 +105,6 @@ void ReportNotes(const std::vector<std::string>& notes) {
   for (const std::string& note : notes) std::fprintf(stderr, "cfgshow: %s\n", note.c_str());
 }
 
-ExportResult Export(OutputFormat format, const std::vector<ExportDevice>& devices) {
-  switch (format) {
-    case OutputFormat::kFlipper:
-      return ExportFlipper(devices);
-    case OutputFormat::kLirc:
-      return ExportLirc(devices);
-    default:
-      return ExportBroadlink(devices);
-  }
-}
-
 // Writes the format's output of the image; 0, or the number of a write error.
 int WriteOutput(const CommandLine& commandLine, const std::string& inputName,
                 const ConfigImage& image, const DecoderLibrary* library, Output& output,
@@ -127,7 +116,7 @@ int WriteOutput(const CommandLine& commandLine, const std::string& inputName,
     case OutputFormat::kJson:
       return WriteJsonListing(image, library, inputName, destination);
     default: {
-      const ExportResult result = Export(commandLine.format, ExportDevicesOf(image, library));
+      const ExportResult result = ExportAs(commandLine.format, ExportDevicesOf(image, library));
       ReportNotes(result.notes);
       if (output.WriteFiles(result.files, error)) return 0;
       return error->number != 0 ? error->number : EIO;
@@ -241,7 +230,7 @@ int DecodeCodes(const CommandLine& commandLine) {
     }
     files.push_back({"", text});
   } else {
-    const ExportResult result = Export(commandLine.format, {DecodedCodesDevice(decoded)});
+    const ExportResult result = ExportAs(commandLine.format, {DecodedCodesDevice(decoded)});
     ReportNotes(result.notes);
     files = result.files;
   }

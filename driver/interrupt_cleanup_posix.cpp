@@ -3,20 +3,12 @@
 #include <unistd.h>
 
 #include "driver/interrupt_cleanup.h"
-
-struct RemovedOnInterrupt::Entry {
-  std::string name;
-  Kind kind;
-  Entry* older;
-  Entry* newer;
-};
+#include "driver/removal_list.h"
 
 namespace {
 
 constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
-// Changed only while the signals are blocked, so the handler sees it whole.
-RemovedOnInterrupt::Entry* newest = nullptr;
 int holdDepth = 0;
 sigset_t maskBeforeHold;
 
@@ -29,7 +21,8 @@ sigset_t CaughtSignals() {
 
 // Async-signal-safe calls only.
 extern "C" void RemoveAndDie(int signalNumber) {
-  for (const RemovedOnInterrupt::Entry* entry = newest; entry != nullptr; entry = entry->older) {
+  for (const RemovedOnInterrupt::Entry* entry = newestRemoved; entry != nullptr;
+       entry = entry->older) {
     if (entry->kind == RemovedOnInterrupt::Kind::kFolder) {
       rmdir(entry->name.c_str());
     } else {
@@ -62,23 +55,7 @@ void CatchInterrupts() {
   }
 }
 
-RemovedOnInterrupt::RemovedOnInterrupt(const std::string& name, Kind kind)
-    : entry_(new Entry{name, kind, nullptr, nullptr}) {
-  InterruptsHeld held;
-  entry_->older = newest;
-  if (newest != nullptr) newest->newer = entry_;
-  newest = entry_;
-}
-
-RemovedOnInterrupt::~RemovedOnInterrupt() {
-  {
-    InterruptsHeld held;
-    if (entry_->newer != nullptr) entry_->newer->older = entry_->older;
-    if (entry_->older != nullptr) entry_->older->newer = entry_->newer;
-    if (newest == entry_) newest = entry_->older;
-  }
-  delete entry_;
-}
+RemovedName RemovedNameOf(const std::string& name) { return name; }
 
 InterruptsHeld::InterruptsHeld() {
   if (holdDepth++ > 0) return;

@@ -8,19 +8,11 @@
 #include <cstdio>
 
 #include "driver/platform_files.h"
+#include "driver/wide_names_windows.h"
 
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &wide[0], length);
-  return wide;
-}
 
 // In the code page; characters it lacks become '?' (UTF-8 has them all).
 std::string Narrow(const std::wstring& wide, UINT codePage) {

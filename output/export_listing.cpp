@@ -87,6 +87,17 @@ class ExportSink : public ListingSink {
 
 }  // namespace
 
+ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices) {
+  switch (format) {
+    case OutputFormat::kFlipper:
+      return ExportFlipper(devices);
+    case OutputFormat::kLirc:
+      return ExportLirc(devices);
+    default:
+      return ExportBroadlink(devices);
+  }
+}
+
 std::string LabelUtf8(const Label& label) {
   if (label.glyphName != nullptr) return label.glyphName;
   std::string text;

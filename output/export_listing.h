@@ -8,6 +8,7 @@
 #include "decoders/decoder_library.h"
 #include "export/export_model.h"
 #include "ircode/pronto_code.h"
+#include "names/output_formats.h"
 
 // Every device of the three lists with a signal per IR code action: hard
 // keys named by their key (labelled keys by their label), buttons by their
@@ -15,6 +16,9 @@
 // limits stop it.
 std::vector<ExportDevice> ExportDevicesOf(const ConfigImage& image, const DecoderLibrary* library,
                                           WalkLimits limits = {});
+
+// The devices in one of the export formats (Flipper, LIRC or Broadlink).
+ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices);
 
 // One IR code record as a signal (named by the code's label).
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,

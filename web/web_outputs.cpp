@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "config/config_image.h"
-#include "names/file_names.h"
 #include "export/export_model.h"
+#include "names/file_names.h"
 #include "output/code_decoding.h"
 #include "output/export_listing.h"
 #include "output/listing.h"
@@ -14,17 +14,6 @@
 namespace {
 
 constexpr char kZipExtension[] = ".zip";
-
-ExportResult Export(OutputFormat format, const std::vector<ExportDevice>& devices) {
-  switch (format) {
-    case OutputFormat::kFlipper:
-      return ExportFlipper(devices);
-    case OutputFormat::kLirc:
-      return ExportLirc(devices);
-    default:
-      return ExportBroadlink(devices);
-  }
-}
 
 // The files of the Flipper folder, in the folder that the command line
 // writes, with the folder's own entry first.
@@ -56,7 +45,7 @@ WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::str
     default:
       break;
   }
-  ExportResult result = Export(format, ExportDevicesOf(*image, nullptr));
+  ExportResult result = ExportAs(format, ExportDevicesOf(*image, nullptr));
   output.notes = std::move(result.notes);
   if (format == OutputFormat::kFlipper) {
     output.name += kZipExtension;

@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
-const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
 
 const std::vector<std::vector<int>> kClosedSets = {{2}, {0, 2}, {0, 1, 2}};
 
@@ -37,12 +35,12 @@ std::string Describe(const std::vector<int>& descriptors) {
 TEST(ClosedStandardStreams, ListAsUsual) {
   for (const std::vector<int>& closed : kClosedSets) {
     const std::string folder = ScratchFolder("closed-streams");
-    CopyInto(kExampleFile, folder);
+    CopyInto(ExampleFile(), folder);
     LaunchSettings settings;
     settings.closedDescriptors = closed;
     const ProcessEnd listed = RunLaunched(folder, {"remote"}, settings);
     EXPECT_EQ(listed.exitStatus, kExitListed) << Describe(closed);
-    EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(kExampleListing))
+    EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()))
         << Describe(closed);
     const ProcessEnd missing = RunLaunched(folder, {"notes"}, settings);
     EXPECT_EQ(missing.exitStatus, kExitFileError) << Describe(closed);
@@ -56,7 +54,7 @@ TEST(ClosedStandardStreams, ListAsUsual) {
 TEST(WithStandInClosedStandardStreams, ALibraryMessageNeverLandsInTheListing) {
   for (const std::vector<int>& closed : kClosedSets) {
     const std::string folder = ScratchFolder("closed-streams-library");
-    CopyInto(kExampleFile, folder);
+    CopyInto(ExampleFile(), folder);
     WriteFileBytes(folder + "/script.txt", "stderr the library speaks\n");
     SetEnvironment("CFGSHOW_STANDIN_SCRIPT", folder + "/script.txt");
     LaunchSettings settings;
@@ -66,7 +64,7 @@ TEST(WithStandInClosedStandardStreams, ALibraryMessageNeverLandsInTheListing) {
     EXPECT_EQ(end.exitStatus, kExitListed) << Describe(closed);
     const std::string listing = ReadFileBytes(folder + "/remote.txt");
     EXPECT_EQ(listing.find("the library speaks"), std::string::npos) << Describe(closed);
-    EXPECT_EQ(listing, ReadFileBytes(kExampleListing)) << Describe(closed);
+    EXPECT_EQ(listing, ReadFileBytes(ExampleListing())) << Describe(closed);
   }
 }
 

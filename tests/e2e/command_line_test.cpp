@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
-const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
 
 std::size_t FilesIn(const std::string& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -36,17 +34,17 @@ void ExpectSameListing(const std::string& actual, const std::string& expected) {
 TEST(ExampleListing, GeneratorWritesTheCommittedFile) {
   const ConfigBuilder example = BuildExampleConfig();
   const auto& bytes = example.Bytes();
-  EXPECT_EQ(ReadFileBytes(kExampleFile), std::string(bytes.begin(), bytes.end()))
+  EXPECT_EQ(ReadFileBytes(ExampleFile()), std::string(bytes.begin(), bytes.end()))
       << "regenerate with: make_example examples/remote.ccf";
 }
 
 TEST(ExampleListing, MatchesTheExpectedListing) {
   const std::string folder = ScratchFolder("example");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   const ToolRun run = RunTool(folder, {"remote.ccf"});
   EXPECT_EQ(run.exitStatus, kExitListed);
   EXPECT_EQ(run.standardError, "");
-  ExpectSameListing(ReadListing(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+  ExpectSameListing(ReadListing(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
 }
 
 TEST(CommandLine, ShowsUsageUnlessGivenOneArgument) {
@@ -87,7 +85,7 @@ TEST(CommandLine, ReportsAnInputThatCannotBeOpened) {
 
 TEST(CommandLine, ReportsAListingThatCannotBeCreated) {
   const std::string folder = ScratchFolder("unwritable");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   fs::create_directory(folder + "/remote.txt");
   const ToolRun run = RunTool(folder, {"remote.ccf"});
   EXPECT_EQ(run.exitStatus, kExitFileError);
@@ -103,11 +101,11 @@ TEST(CommandLine, HandlesNamesLongerThanAnyFixedBuffer) {
   for (int i = 0; i < 6; ++i) relative += std::string(60, static_cast<char>('a' + i)) + "/";
   fs::create_directories(folder + "/" + relative);
   relative += "remote";
-  CopyInto(kExampleFile, folder + "/" + fs::path(relative).parent_path().string());
+  CopyInto(ExampleFile(), folder + "/" + fs::path(relative).parent_path().string());
   ASSERT_TRUE(fs::exists(folder + "/" + relative + ".ccf"));
   const ToolRun run = RunTool(folder, {relative});
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
-  ExpectSameListing(ReadListing(folder + "/" + relative + ".txt"), ReadFileBytes(kExampleListing));
+  ExpectSameListing(ReadListing(folder + "/" + relative + ".txt"), ReadFileBytes(ExampleListing()));
 }
 
 }  // namespace

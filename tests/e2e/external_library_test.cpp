@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
-const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
 const std::string kStandIn = std::string(CFGSHOW_STANDIN_DIR) + "/" + DecoderLibraryFileName();
 
 // A folder with a one-code configuration file and a stand-in script; returns
@@ -109,17 +107,17 @@ TEST(WithStandIn, NeverReadsPastTheTextBuffers) {
 
 TEST(WithStandIn, LeavesTheListingAsItIsWhenItFindsAndClaimsNothing) {
   const std::string folder = PrepareRun("silent", "");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   EXPECT_EQ(RunTool(folder, {"remote.ccf"}).exitStatus, 0);
-  EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+  EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
 }
 
 TEST(WithStandIn, TakesOverTheProtocolsItClaims) {
   const std::string folder = PrepareRun("claims", "claim NEC\n");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   EXPECT_EQ(RunTool(folder, {"remote.ccf"}).exitStatus, 0);
   const std::string listing = ReadListing(folder + "/remote.txt");
-  const std::string expected = ReadFileBytes(kExampleListing);
+  const std::string expected = ReadFileBytes(ExampleListing());
   ASSERT_NE(expected.find("\t(NEC):4:8  EFC=053"), std::string::npos);
   EXPECT_EQ(listing.find("(NEC)"), std::string::npos);
   EXPECT_NE(listing.find("\t(PANASONIC)"), std::string::npos);

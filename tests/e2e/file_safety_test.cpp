@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
 
 std::size_t EntriesIn(const std::string& folder) {
   return static_cast<std::size_t>(
@@ -27,7 +26,7 @@ TEST(FileSafety, TheListingNeverReplacesItsInput) {
   enum class Link { kSameName, kHardLink };
   for (const Link link : {Link::kSameName, Link::kHardLink}) {
     const std::string folder = ScratchFolder("replace-input");
-    const std::string input = ReadFileBytes(kExampleFile);
+    const std::string input = ReadFileBytes(ExampleFile());
     std::string argument = "remote.txt";  // read as it is and listed to remote.txt
     WriteFileBytes(folder + "/remote.txt", input);
     if (link == Link::kHardLink) {
@@ -67,13 +66,13 @@ TEST(FileSafety, AFolderIsNoInput) {
 
 TEST(FileSafety, AnOldListingIsReplacedWhole) {
   const std::string folder = ScratchFolder("old-listing");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   const std::string oldListing(100000, 'x');  // longer than the new one
   WriteFileBytes(folder + "/remote.txt", oldListing);
   const ToolRun run = RunTool(folder, {"remote"});
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
   EXPECT_EQ(ReadListing(folder + "/remote.txt"),
-            ReadFileBytes(std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt"));
+            ReadFileBytes(ExampleListing()));
   EXPECT_EQ(EntriesIn(folder), 2u);
 }
 

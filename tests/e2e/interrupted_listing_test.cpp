@@ -25,8 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
-const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
 const std::string kOldListing = "old listing\n";
 
 // Waits for an event that the program brings about: bounded, so that a
@@ -43,7 +41,7 @@ std::size_t EntriesIn(const std::string& folder) {
 // example as the input.
 std::string FolderWithOldListing(const std::string& name, bool copyInput = true) {
   const std::string folder = ScratchFolder(name);
-  if (copyInput) CopyInto(kExampleFile, folder);
+  if (copyInput) CopyInto(ExampleFile(), folder);
   WriteFileBytes(folder + "/remote.txt", kOldListing);
   return folder;
 }
@@ -103,7 +101,7 @@ TEST(InterruptedListing, AFullFileSystemLeavesTheOldListing) {
                  "cat remote.txt\n");
   const std::string command = "cd \"" + folder +
                               "\" && unshare --user --map-root-user --mount sh run.sh \"" +
-                              kExampleFile + "\" \"" + ToolPath() + "\" >out 2>&1";
+                              ExampleFile() + "\" \"" + ToolPath() + "\" >out 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(folder + "/out");
   EXPECT_EQ(ReadFileBytes(folder + "/out"),
             "cfgshow: cannot write remote.txt: " + std::string(std::strerror(ENOSPC)) +
@@ -162,7 +160,7 @@ TEST(InterruptedListing, ASignalLeavesTheOldListingUnlessIgnoredAtTheStart) {
     int signal;
     bool ignoredAtStart;
   } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}};
-  const std::string input = ReadFileBytes(kExampleFile);
+  const std::string input = ReadFileBytes(ExampleFile());
   for (const auto& c : cases) {
     const std::string name =
         std::string(strsignal(c.signal)) + (c.ignoredAtStart ? ", ignored" : "");
@@ -181,7 +179,7 @@ TEST(InterruptedListing, ASignalLeavesTheOldListingUnlessIgnoredAtTheStart) {
     const ProcessEnd end = program.Wait();
     if (c.ignoredAtStart) {
       EXPECT_EQ(end.exitStatus, kExitListed) << name << ": " << Describe(end);
-      EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(kExampleListing)) << name;
+      EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing())) << name;
     } else {
       EXPECT_EQ(end.signal, c.signal) << name << ": " << Describe(end);
       EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), kOldListing) << name;

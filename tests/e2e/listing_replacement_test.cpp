@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
-const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
 
 std::size_t EntriesIn(const std::string& folder) {
   return static_cast<std::size_t>(
@@ -38,12 +36,12 @@ int PermissionBits(const std::string& path) { return StatusOf(path).st_mode & 07
 
 TEST(ListingReplacement, AHardLinkToTheOldListingKeepsTheOldText) {
   const std::string folder = ScratchFolder("hard-link");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   WriteFileBytes(folder + "/remote.txt", "old listing\n");
   fs::create_hard_link(folder + "/remote.txt", folder + "/kept.txt");
   const ToolRun run = RunTool(folder, {"remote"});
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
-  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(ReadFileBytes(folder + "/kept.txt"), "old listing\n");
   EXPECT_NE(StatusOf(folder + "/remote.txt").st_ino, StatusOf(folder + "/kept.txt").st_ino);
   EXPECT_EQ(EntriesIn(folder), 3u);
@@ -59,7 +57,7 @@ TEST(ListingReplacement, KeepsTheOldPermissionBitsOrTakesThoseOfAPlainCreate) {
   };
   for (const auto& c : cases) {
     const std::string folder = ScratchFolder("permissions");
-    CopyInto(kExampleFile, folder);
+    CopyInto(ExampleFile(), folder);
     if (c.oldBits >= 0) {
       WriteFileBytes(folder + "/remote.txt", "old listing\n");
       chmod((folder + "/remote.txt").c_str(), static_cast<mode_t>(c.oldBits));
@@ -86,7 +84,7 @@ TEST(ListingReplacement, FollowsSymbolicLinks) {
   };
   for (const auto& c : cases) {
     const std::string folder = ScratchFolder("symbolic-link");
-    CopyInto(kExampleFile, folder);
+    CopyInto(ExampleFile(), folder);
     fs::create_directory(folder + "/sub");
     WriteFileBytes(folder + "/sub/real.txt", "old listing\n");
     fs::create_symlink("real.txt", folder + "/sub/link.txt");
@@ -98,7 +96,7 @@ TEST(ListingReplacement, FollowsSymbolicLinks) {
     EXPECT_EQ(run.exitStatus, kExitListed) << c.link << ": " << run.standardError;
     EXPECT_TRUE(fs::is_symlink(folder + "/remote.txt")) << c.link;
     EXPECT_EQ(fs::read_symlink(folder + "/remote.txt").string(), link);
-    EXPECT_EQ(ReadFileBytes(folder + "/" + c.target), ReadFileBytes(kExampleListing)) << c.link;
+    EXPECT_EQ(ReadFileBytes(folder + "/" + c.target), ReadFileBytes(ExampleListing())) << c.link;
     EXPECT_EQ(EntriesIn(folder), 3u) << c.link;
     EXPECT_EQ(EntriesIn(folder + "/sub"), c.targetExists ? 2u : 3u) << c.link;
   }
@@ -116,7 +114,7 @@ TEST(ListingReplacement, WritesDevicesInPlace) {
   };
   for (const auto& c : cases) {
     const std::string folder = ScratchFolder("device");
-    CopyInto(kExampleFile, folder);
+    CopyInto(ExampleFile(), folder);
     fs::create_symlink(c.device, folder + "/remote.txt");
     const ToolRun run = RunTool(folder, {"remote"});
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.device;
@@ -129,7 +127,7 @@ TEST(ListingReplacement, WritesDevicesInPlace) {
 // Run as an unprivileged user, so that the permission bits count.
 TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   const std::string folder = ScratchFolder("read-only-folder");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   WriteFileBytes(folder + "/remote.txt", "old listing\n");
   chmod((folder + "/remote.txt").c_str(), 0666);
   const ino_t oldInode = StatusOf(folder + "/remote.txt").st_ino;
@@ -137,14 +135,14 @@ TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   const ProcessEnd end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true});
   chmod(folder.c_str(), 0755);
   EXPECT_EQ(end.exitStatus, kExitListed) << end.standardError;
-  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(StatusOf(folder + "/remote.txt").st_ino, oldInode);
   EXPECT_EQ(EntriesIn(folder), 2u);
 }
 
 TEST(ListingReplacement, AnUnwritableListingIsNotReplaced) {
   const std::string folder = ScratchFolder("read-only-listing");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   WriteFileBytes(folder + "/remote.txt", "old listing\n");
   chmod((folder + "/remote.txt").c_str(), 0444);
   chmod(folder.c_str(), 0777);

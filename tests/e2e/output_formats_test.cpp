@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExampleFile = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf";
-const std::string kExampleListing = std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -30,7 +28,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 TEST(OutputFormats, EachFormatIsNamedByItsExtensionBesideTheInput) {
   const std::string folder = ScratchFolder("formats");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   struct Case {
     const char* format;
     const char* output;
@@ -45,7 +43,7 @@ TEST(OutputFormats, EachFormatIsNamedByItsExtensionBesideTheInput) {
     EXPECT_EQ(run.exitStatus, 0) << c.format << ": " << run.standardError;
     EXPECT_TRUE(FileExists(folder + "/" + c.output)) << c.output;
   }
-  EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(kExampleListing));
+  EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   // Only the text listing follows the platform's text files; the others
   // end their lines in LF everywhere.
   for (const char* name : {"remote.json", "remote.lircd.conf", "remote.broadlink.json"}) {
@@ -69,10 +67,10 @@ TEST(OutputFormats, EachFormatIsNamedByItsExtensionBesideTheInput) {
 
 TEST(OutputFormats, WritesToTheStandardOutputOrTheNamedPath) {
   const std::string folder = ScratchFolder("output-paths");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   const ToolRun text = RunTool(folder, {"-o", "-", "remote.ccf"});
   EXPECT_EQ(text.exitStatus, 0);
-  EXPECT_EQ(text.standardOutput, ReadFileBytes(kExampleListing));
+  EXPECT_EQ(text.standardOutput, ReadFileBytes(ExampleListing()));
   const ToolRun json = RunTool(folder, {"--format=json", "--output=-", "remote.ccf"});
   EXPECT_EQ(json.exitStatus, 0);
   EXPECT_EQ(json.standardOutputBytes.rfind("{\"format\":\"cfgshow listing\",\"version\":", 0), 0u);
@@ -90,7 +88,7 @@ TEST(OutputFormats, WritesToTheStandardOutputOrTheNamedPath) {
 
 TEST(OutputFormats, TheFlipperFolderIsReplacedWhole) {
   const std::string folder = ScratchFolder("flipper-folder");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   fs::create_directories(folder + "/remote.flipper");
   WriteFileBytes(folder + "/remote.flipper/Old device.ir", "Filetype: IR signals file\n");
   const ToolRun run = RunTool(folder, {"-f", "flipper", "remote"});
@@ -103,13 +101,13 @@ TEST(OutputFormats, TheFlipperFolderIsReplacedWhole) {
 
 TEST(OutputFormats, NoExportReplacesTheInput) {
   const std::string folder = ScratchFolder("export-input");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   for (const char* format : {"json", "lirc", "flipper"}) {
     const ToolRun run = RunTool(folder, {"-f", format, "-o", "remote.ccf", "remote.ccf"});
     EXPECT_EQ(run.exitStatus, 2) << format;
     EXPECT_NE(run.standardError.find("would replace the input"), std::string::npos) << format;
   }
-  EXPECT_EQ(ReadFileBytes(folder + "/remote.ccf"), ReadFileBytes(kExampleFile));
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.ccf"), ReadFileBytes(ExampleFile()));
   EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"remote.ccf"}));
 }
 
@@ -117,7 +115,7 @@ TEST(OutputFormats, CodesATargetCannotSendAreNamedOnTheStandardError) {
   // The example's old cable box sends without a carrier: Broadlink and
   // Flipper leave it out and say so; the export still succeeds.
   const std::string folder = ScratchFolder("left-out");
-  CopyInto(kExampleFile, folder);
+  CopyInto(ExampleFile(), folder);
   for (const char* format : {"broadlink", "flipper"}) {
     const ToolRun run = RunTool(folder, {"-f", format, "remote"});
     EXPECT_EQ(run.exitStatus, 0) << format;

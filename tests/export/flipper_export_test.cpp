@@ -139,14 +139,9 @@ TEST(FlipperExport, WritesOneFileOfFieldsPerDevice) {
   EXPECT_TRUE(result.notes.empty());
 }
 
-struct LeftOutCase {
-  ExportSignal signal;
-  const char* note;  // "" when the signal is written
-};
-
 TEST(FlipperExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
   ExportSignal noDurations = Signal("Empty", 0x700, 38000, {});
-  const LeftOutCase cases[] = {
+  const std::vector<LeftOutCase> cases = {
       {UnavailableSignal("Odd", 0xA10, "inconsistent record"),
        "DEVICE \"TV\" \"Odd\" (code 00000A10): left out: inconsistent record"},
       {Signal("Flat", 0xB20, 0, {500, 500}),
@@ -169,16 +164,7 @@ TEST(FlipperExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
       // Parsed signals carry no durations and no carrier.
       {Signal("ParsedFlat", 0xE50, 0, {}, {BuiltInDecode("NEC", 4, 251, 8)}), ""},
   };
-  std::vector<ExportSignal> signals;
-  std::vector<std::string> notes, kept;
-  for (const LeftOutCase& c : cases) {
-    signals.push_back(c.signal);
-    if (*c.note != '\0') {
-      notes.push_back(c.note);
-    } else {
-      kept.push_back(c.signal.name);
-    }
-  }
+  const auto [signals, notes, kept] = SplitLeftOutCases(cases);
   const ExportResult result = ExportFlipper({Device("DEVICE", "TV", signals)});
   EXPECT_EQ(result.notes, notes);
   ASSERT_EQ(result.files.size(), 1u);

@@ -82,13 +82,8 @@ TEST(LircExport, RemoteNamesOfFurtherCarriersAreUniqueInTheFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"TV", "TV_3", "tv_2"}));
 }
 
-struct LeftOutCase {
-  ExportSignal signal;
-  const char* note;  // "" when the code is written
-};
-
 TEST(LircExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
-  const LeftOutCase cases[] = {
+  const std::vector<LeftOutCase> cases = {
       {UnavailableSignal("Odd", 0xA10, "format 7000 is not analysed"),
        "DEVICE \"TV\" \"Odd\" (code 00000A10): left out: format 7000 is not analysed"},
       {Signal("Empty", 0x700, 38000, {}),
@@ -102,16 +97,7 @@ TEST(LircExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
        "DEVICE \"TV\" \"TooLong\" (code 00000C31): left out: a duration of 16777216 \xC2\xB5s, "
        "longer than the 16777215 \xC2\xB5s LIRC carries"},
   };
-  std::vector<ExportSignal> signals;
-  std::vector<std::string> notes, kept;
-  for (const LeftOutCase& c : cases) {
-    signals.push_back(c.signal);
-    if (*c.note != '\0') {
-      notes.push_back(c.note);
-    } else {
-      kept.push_back(c.signal.name);
-    }
-  }
+  const auto [signals, notes, kept] = SplitLeftOutCases(cases);
   const ExportResult result = ExportLirc({Device("DEVICE", "TV", signals)});
   EXPECT_EQ(result.notes, notes);
   ASSERT_EQ(result.files.size(), 1u);

@@ -61,4 +61,17 @@ ExportSignal ShortSignal(const std::string& name, std::uint32_t address) {
   return Signal(name, address, 38000, {500, 1500, 500, 30000});
 }
 
+SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases) {
+  SplitCases split;
+  for (const LeftOutCase& c : cases) {
+    split.signals.push_back(c.signal);
+    if (*c.note != '\0') {
+      split.notes.push_back(c.note);
+    } else {
+      split.kept.push_back(c.signal.name);
+    }
+  }
+  return split;
+}
+
 }  // namespace cfgtest

@@ -28,6 +28,20 @@ ExportSignal UnavailableSignal(const std::string& name, std::uint32_t address,
 ExportDevice Device(const std::string& list, const std::string& name,
                     const std::vector<ExportSignal>& signals);
 
+// A signal, and the note an export gives when it leaves it out.
+struct LeftOutCase {
+  ExportSignal signal;
+  const char* note;  // "" when the signal is written
+};
+// The signals of the cases in one list, the notes in their order, and the
+// names of the signals written.
+struct SplitCases {
+  std::vector<ExportSignal> signals;
+  std::vector<std::string> notes;
+  std::vector<std::string> kept;
+};
+SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases);
+
 // A short code (mark, space, mark, final space) at 38 kHz.
 ExportSignal ShortSignal(const std::string& name, std::uint32_t address);
 

@@ -28,6 +28,12 @@ std::string LfLineEnds(const std::string& text) {
   return lf;
 }
 
+std::string CrLfLineEnds(const std::string& text) {
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return crlf;
+}
+
 // With the platform's line ends, so that the limits stop where they stop for
 // the program, then taken back to LF.
 std::string FullListing(const std::vector<std::uint8_t>& bytes, WalkLimits limits) {

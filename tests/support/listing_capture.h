@@ -46,6 +46,8 @@ class IrCodeLister {
 
 // The text with every CR LF taken back to LF.
 std::string LfLineEnds(const std::string& text);
+// The text with every LF written as CR LF.
+std::string CrLfLineEnds(const std::string& text);
 
 // Eight upper-case hexadecimal digits, as the listing writes addresses.
 std::string Hex8(std::uint32_t value);

@@ -41,6 +41,12 @@ std::string ScratchFolder(const std::string& name) {
 
 bool FileExists(const std::string& path) { return fs::exists(fs::path(path)); }
 
+std::string ExampleFile() { return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf"; }
+
+std::string ExampleListing() {
+  return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
+}
+
 std::string ToolPath() { return fs::path(CFGSHOW_BINARY).make_preferred().string(); }
 
 std::string CopyInto(const std::string& file, const std::string& folder) {

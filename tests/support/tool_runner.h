@@ -18,6 +18,10 @@ std::string ScratchFolder(const std::string& name);
 // The built cfgshow program.
 std::string ToolPath();
 
+// The bundled example and its expected listing (LF line ends).
+std::string ExampleFile();
+std::string ExampleListing();
+
 // Runs cfgshow (or the given copy of it) with the arguments, each quoted, from
 // the given folder.
 ToolRun RunTool(const std::string& folder, const std::vector<std::string>& arguments,

@@ -55,12 +55,6 @@ WideRun RunWithWideArgument(const std::string& argument, const fs::path& folder)
   return run;
 }
 
-std::string WithCrLf(const std::string& text) {
-  std::string crlf;
-  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return crlf;
-}
-
 std::string ReadWide(const fs::path& path) {
   std::FILE* file = _wfopen(path.wstring().c_str(), L"rb");
   std::string bytes;
@@ -83,7 +77,7 @@ TEST(UnicodeNames, ListsFilesWhoseNamesTheAnsiCodePageLacks) {
       {"ψ.δ\\remote", "ψ.δ/remote.ccf", "ψ.δ/remote.txt"},
   };
   const std::string expected =
-      WithCrLf(ReadFileBytes((kExamples / "remote.expected.txt").string()));
+      CrLfLineEnds(ReadFileBytes((kExamples / "remote.expected.txt").string()));
   for (const auto& c : cases) {
     const fs::path folder = ScratchFolder("unicode-names");
     const fs::path input = folder / fs::u8path(c.input);

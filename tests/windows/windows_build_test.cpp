@@ -58,12 +58,6 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
   return run;
 }
 
-std::string WithCrLf(const std::string& text) {
-  std::string crlf;
-  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return crlf;
-}
-
 std::size_t FilesIn(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
@@ -77,7 +71,7 @@ TEST(WindowsBuild, ListsTheExampleWithCrLfLineEnds) {
   const ProgramRun run = RunProgram(kTool, "remote.ccf", folder);
   EXPECT_EQ(run.exitCode, DWORD{kExitListed});
   EXPECT_EQ(run.standardError, "");
-  EXPECT_EQ(ReadFileBytes((folder / "remote.txt").string()), WithCrLf(expected));
+  EXPECT_EQ(ReadFileBytes((folder / "remote.txt").string()), CrLfLineEnds(expected));
 }
 
 TEST(WindowsBuild, WritesTheUsageMessageAsTextToStandardError) {
