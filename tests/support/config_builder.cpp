@@ -162,11 +162,6 @@ std::uint32_t ConfigBuilder::DeviceRecord(const Device& device) {
   std::uint32_t address = 0;
   if (layout_ == Layout::kGrey) {
     address = Reserve(kDeviceRecordSize);
-    Put32(address + kDeviceVolumeDownKey, device.volumeDown);
-    Put32(address + kDeviceVolumeUpKey, device.volumeUp);
-    Put32(address + kDeviceChannelDownKey, device.channelDown);
-    Put32(address + kDeviceChannelUpKey, device.channelUp);
-    Put32(address + kDeviceMuteKey, device.mute);
     Put32(address + kDeviceLeftKeyName, leftName);
     Put32(address + kDeviceRightKeyName, rightName);
     Put32(address + kDeviceFirstPanel, device.firstPanel);
@@ -174,11 +169,6 @@ std::uint32_t ConfigBuilder::DeviceRecord(const Device& device) {
     const std::uint32_t farLeftName = Label(device.farLeftName);
     const std::uint32_t farRightName = Label(device.farRightName);
     address = Reserve(kColourDeviceRecordSize);
-    Put32(address + kDeviceVolumeDownKey, device.volumeDown);
-    Put32(address + kDeviceVolumeUpKey, device.volumeUp);
-    Put32(address + kDeviceChannelDownKey, device.channelDown);
-    Put32(address + kDeviceChannelUpKey, device.channelUp);
-    Put32(address + kDeviceMuteKey, device.mute);
     Put32(address + kColourDeviceFarLeftKey, device.farLeft);
     Put32(address + kColourDeviceFarRightKey, device.farRight);
     Put32(address + kColourDeviceLeftKeyName, leftName);
@@ -203,6 +193,14 @@ std::uint32_t ConfigBuilder::DeviceRecord(const Device& device) {
     Put32(address + kMarantzDeviceLeftKeyName, leftName);
     Put32(address + kMarantzDeviceRightKeyName, rightName);
     Put32(address + kMarantzDeviceFirstPanel, device.firstPanel);
+  }
+  if (layout_ == Layout::kGrey || layout_ == Layout::kColour) {
+    // The grey and colour records hold these five keys at the same places.
+    Put32(address + kDeviceVolumeDownKey, device.volumeDown);
+    Put32(address + kDeviceVolumeUpKey, device.volumeUp);
+    Put32(address + kDeviceChannelDownKey, device.channelDown);
+    Put32(address + kDeviceChannelUpKey, device.channelUp);
+    Put32(address + kDeviceMuteKey, device.mute);
   }
   Put32(address + kDeviceNext, device.next);
   Put32(address + kDeviceName, name);
