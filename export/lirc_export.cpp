@@ -8,6 +8,7 @@
 
 #include "export/export_common.h"
 #include "export/export_model.h"
+#include "export/export_writer.h"
 
 namespace {
 
@@ -110,37 +111,78 @@ void AppendRemote(std::string& text, const std::string& remoteName, const Export
   text += "  end raw_codes\nend remote\n";
 }
 
+constexpr char kHeader[] = "# Raw infrared codes: a remote per device and carrier.\n";
+
+// The file as one text whose remote names are filled in at the end: a
+// device's first remote has the device's name, the others that name with
+// _2, _3... where free in the file.
+class LircWriter : public ExportWriter {
+ public:
+  explicit LircWriter(std::uint64_t limitBytes) : ExportWriter(limitBytes) {
+    text_.Append(kHeader);
+    Room(sizeof kHeader - 1);
+  }
+
+  bool Finish(ExportFileSink& sink) override {
+    std::vector<const ExportDevice*> named;
+    for (const ExportDevice& device : devices_) named.push_back(&device);
+    const std::vector<std::string> deviceNames = DeviceNames(named, kRules);
+    std::vector<std::string> remoteBases;
+    for (std::size_t i = 0; i < devices_.size(); ++i) {
+      remoteBases.insert(remoteBases.end(), remoteCounts_[i], deviceNames[i]);
+    }
+    const std::vector<std::string> remoteNames = UniqueNames(remoteBases, kRules);
+    if (Stopped()) text_.Append("\n# " + StopText() + "\n");
+    return sink.BeginFile("") && text_.WriteTo(sink, remoteNames) && sink.EndFile();
+  }
+
+ protected:
+  void Render(const ExportDevice& device) override {
+    std::vector<std::string> notes;
+    const LircDevice arranged = Arrange(device, notes);
+    for (std::string& note : notes) Notes().Add(std::move(note));
+    std::string comments;
+    if (!arranged.comments.empty()) comments += "\n";
+    for (const std::string& comment : arranged.comments) comments += "# " + comment + "\n";
+    std::uint64_t sendable = 0;
+    for (const RemoteBlock& block : arranged.blocks) sendable += block.signalIndices.size();
+    if (!Room(comments.size())) {
+      LeaveOut(sendable);
+      return;
+    }
+    text_.Append(comments);
+    const std::size_t nameRoom = DeviceBaseName(device, kRules).size() + kNameGrowthBytes;
+    std::size_t remotes = 0;
+    for (const RemoteBlock& block : arranged.blocks) {
+      std::string piece;
+      AppendRemote(piece, std::string(1, kNameSlot), device, block);
+      if (!Room(piece.size() - 1 + nameRoom)) {
+        LeaveOut(sendable);
+        break;
+      }
+      text_.AppendWithSlot(piece, remoteSlots_++);
+      sendable -= block.signalIndices.size();
+      ++remotes;
+    }
+    if (remotes == 0) return;
+    devices_.push_back({device.list, device.name, {}});
+    remoteCounts_.push_back(remotes);
+  }
+
+ private:
+  SlottedText text_;
+  std::vector<ExportDevice> devices_;  // those with a remote, without their signals
+  std::vector<std::size_t> remoteCounts_;
+  std::size_t remoteSlots_ = 0;
+};
+
 }  // namespace
 
+std::unique_ptr<ExportWriter> NewLircWriter(std::uint64_t limitBytes) {
+  return std::make_unique<LircWriter>(limitBytes);
+}
+
 ExportResult ExportLirc(const std::vector<ExportDevice>& devices) {
-  ExportResult result;
-  std::vector<LircDevice> arranged;
-  std::vector<const ExportDevice*> named;
-  for (const ExportDevice& device : devices) {
-    arranged.push_back(Arrange(device, result.notes));
-    if (!arranged.back().blocks.empty()) named.push_back(&device);
-  }
-
-  // A device's first remote has the device's name, the others that name
-  // with _2, _3... where free in the file.
-  const std::vector<std::string> deviceNames = DeviceNames(named, kRules);
-  std::vector<std::string> remoteBases;
-  std::size_t nextDevice = 0;
-  for (const LircDevice& device : arranged) {
-    if (device.blocks.empty()) continue;
-    remoteBases.insert(remoteBases.end(), device.blocks.size(), deviceNames[nextDevice++]);
-  }
-  const std::vector<std::string> remoteNames = UniqueNames(remoteBases, kRules);
-
-  std::string text = "# Raw infrared codes: a remote per device and carrier.\n";
-  std::size_t nextRemote = 0;
-  for (const LircDevice& device : arranged) {
-    if (!device.comments.empty()) text += "\n";
-    for (const std::string& comment : device.comments) text += "# " + comment + "\n";
-    for (const RemoteBlock& block : device.blocks) {
-      AppendRemote(text, remoteNames[nextRemote++], *device.device, block);
-    }
-  }
-  result.files.push_back({"", std::move(text)});
-  return result;
+  LircWriter writer(kExportLimitBytes);
+  return ExportWith(writer, devices);
 }
