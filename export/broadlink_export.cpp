@@ -147,11 +147,13 @@ class BroadlinkWriter : public ExportWriter {
       const std::vector<std::uint8_t> bytes = DurationBytes(signal);
       const std::string reason = LeftOutReason(signal, bytes.size());
       if (!reason.empty()) {
-        Notes().Add(LeftOutNote(device, signal, kRules, reason));
+        Notes().AddMade([&] { return LeftOutNote(device, signal, kRules, reason); });
         continue;
       }
       const std::string warning = CarrierWarning(signal);
-      if (!warning.empty()) Notes().Add(CodeNote(device, signal, kRules, warning));
+      if (!warning.empty()) {
+        Notes().AddMade([&] { return CodeNote(device, signal, kRules, warning); });
+      }
       baseNames.push_back(SignalBaseName(signal, kRules));
       packets.push_back(Base64(Packet(bytes)));
     }

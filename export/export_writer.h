@@ -44,6 +44,15 @@ class ExportFileCollector : public ExportFileSink {
 class ExportNotes {
  public:
   void Add(std::string note);
+  // Adds the note that make() returns, made only while notes are shown.
+  template <typename Make>
+  void AddMade(const Make& make) {
+    if (kept_.size() < kMostNotes) {
+      kept_.push_back(make());
+    } else {
+      ++more_;
+    }
+  }
   // The notes kept, then "… and N more" when there were more.
   std::vector<std::string> Lines() const;
 

@@ -112,7 +112,9 @@ class FlipperWriter : public ExportWriter {
       if (entries.back().leftOutReason.empty()) {
         baseNames.push_back(SignalBaseName(signal, kSignalRules));
       } else {
-        Notes().Add(LeftOutNote(device, signal, kSignalRules, entries.back().leftOutReason));
+        Notes().AddMade([&] {
+          return LeftOutNote(device, signal, kSignalRules, entries.back().leftOutReason);
+        });
       }
     }
     if (baseNames.empty()) return;
