@@ -101,9 +101,8 @@ int ListFile(const CommandLine& commandLine) {
     return kExitFileError;
   }
   if (image->Truncated()) {
-    // The listing shows the bytes read, as it always has.
-    std::fprintf(stderr, "cfgshow: %s: longer than 512 KiB: only the first 524,288 bytes were read\n",
-                 NameForMessages(inputName).c_str());
+    std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(inputName).c_str(),
+                 kTruncatedInputNote);
   }
   const int writeError = WriteOutput(commandLine, inputName, *image, library.get(), output, &error);
   if (writeError != 0) {

@@ -94,6 +94,8 @@ bool RenameOver(const std::string& from, const std::string& to, int* error);
 
 bool RemoveFile(const std::string& name);
 bool IsFolder(const std::string& name);
+// Something other than a folder is there (one look, links followed).
+bool IsNonFolder(const std::string& name);
 
 // The folder that a name names: ".", ".." and separators at its end
 // resolved, links followed. For a name that is no folder, its links

@@ -208,6 +208,11 @@ bool IsFolder(const std::string& name) {
   return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool IsNonFolder(const std::string& name) {
+  struct stat status;
+  return stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 std::string FolderTarget(const std::string& name) {
   const std::string path = WithoutEndSeparators(name);
   const std::string last = path.substr(LastComponentStart(path, PathStyle::kPosix));
@@ -252,8 +257,10 @@ bool ListFolder(const std::string& name, std::vector<FolderEntry>* entries, int*
     if (entryName == "." || entryName == "..") continue;
     FolderEntry listed;
     listed.name = entryName;
+    // Looked up in the folder opened, wherever its name leads meanwhile.
     struct stat status;
-    if (lstat((name + "/" + entryName).c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    if (fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
       listed.regularFile = true;
       listed.identity = IdentityFromStat(status);
     }

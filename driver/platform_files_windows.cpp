@@ -203,6 +203,11 @@ std::string ResolvedPath(const std::string& name) {
   return path;
 }
 
+bool IsNonFolder(const std::string& name) {
+  const DWORD attributes = AttributesOf(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::string FolderTarget(const std::string& name) {
   std::string path = WithoutEndSeparators(name);
   const std::string last = path.substr(LastComponentStart(path, PathStyle::kWindows));

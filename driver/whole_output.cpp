@@ -146,7 +146,11 @@ FolderUse CheckFolderToReplace(const std::string& name, const FileIdentity& inpu
   }
   std::vector<FolderEntry> entries;
   int error = 0;
-  if (!ListFolder(folder, &entries, &error)) return FolderUse::kHoldsOtherFiles;  // unknown
+  if (!ListFolder(folder, &entries, &error)) {
+    // Gone meanwhile (an export side by side moves it aside for a moment),
+    // or it cannot be told what it holds.
+    return error == ENOENT ? FolderUse::kFree : FolderUse::kHoldsOtherFiles;
+  }
   for (const FolderEntry& entry : entries) {
     if (entry.regularFile && SameFile(entry.identity, input)) return FolderUse::kHoldsInput;
   }
@@ -162,7 +166,7 @@ bool WholeFolder::Open(const std::string& name, FileError* error) {
   Discard();
   name_ = name;
   target_ = FolderTarget(name);
-  if (IdentityOf(target_).known && !IsFolder(target_)) {
+  if (IsNonFolder(target_)) {
     *error = {"create", name_, ENOTDIR};
     return false;
   }

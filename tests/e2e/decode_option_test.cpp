@@ -118,6 +118,36 @@ TEST(DecodeOption, WritesJsonLinesAndOutputFiles) {
       << lines;
 }
 
+TEST(DecodeOption, ALineTooLongIsAnErrorOfItsOwn) {
+  // The longest code a file holds fits many times over; a line past 4 MiB
+  // is named, and the lines after it are decoded.
+  const std::string folder = ScratchFolder("decode-long-line");
+  const std::string longLine(std::size_t{4} << 20, '0');
+  const std::string input =
+      Joined(Words(kNec), " ") + "\n" + longLine + "0\n" + longLine + "\n" + Joined(Words(kSony), " ");
+  const ToolRun run = RunToolWithInput(folder, {"--decode"}, input);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.standardOutput, ExpectedLine(kNec) + ExpectedLine(kSony));
+  EXPECT_EQ(run.standardError,
+            "cfgshow: code of line 2: the line is longer than 4 MiB\n"
+            "cfgshow: code of line 3: word 1 \"" + longLine +
+                "\" is not a 16-bit hexadecimal number\n");
+}
+
+TEST(DecodeOption, PassesOverAByteOrderMarkAndShowsControlBytesEscaped) {
+  const std::string folder = ScratchFolder("decode-controls");
+  const std::string input = "\xEF\xBB\xBF" + Joined(Words(kNec), " ") + "\n" +
+                            std::string("0000 \x1B[2J\0x 0001\n", 17);
+  const ToolRun run = RunToolWithInput(folder, {"--decode"}, input);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.standardOutput, ExpectedLine(kNec));
+  EXPECT_EQ(run.standardError,
+            "cfgshow: code of line 2: word 2 \"\\x1b[2J\\x00x\" is not a 16-bit hexadecimal number\n");
+  const ToolRun argument = RunTool(folder, {"--decode", "0000 \x7F 0001"});
+  EXPECT_EQ(argument.standardError,
+            "cfgshow: code of argument 1: word 2 \"\\x7f\" is not a 16-bit hexadecimal number\n");
+}
+
 TEST(WithStandInDecodeOption, ListsTheLibrarysDecodesAndHonoursItsClaims) {
   const std::string folder = ScratchFolder("decode-standin");
   WriteFileBytes(folder + "/script.txt", "claim NEC\ndecode LIB|1|-1|2|-1,-1,-1,-1|\n");
