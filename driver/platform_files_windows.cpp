@@ -119,6 +119,25 @@ std::string WithoutEndSeparators(const std::string& name) {
   return path;
 }
 
+// Tries a call again for a while when it failed because another process
+// had the file or folder open for a moment (to list a folder, or to rename
+// it): Windows lets no one rename a folder that is open, nor open one that
+// is being renamed. GetLastError tells why the last try failed.
+template <typename Call>
+bool WhileBusy(const Call& call) {
+  constexpr int kBusyRetries = 50;
+  constexpr DWORD kBusyPauseMs = 10;
+  for (int retry = 0;; ++retry) {
+    if (call()) return true;
+    const DWORD code = GetLastError();
+    if ((code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED) || retry == kBusyRetries) {
+      SetLastError(code);
+      return false;
+    }
+    Sleep(kBusyPauseMs);
+  }
+}
+
 }  // namespace
 
 // The C runtime keeps descriptors 0 to 2 for the standard streams even when
@@ -295,8 +314,14 @@ bool SetPermissionBits(const std::string&, int) { return true; }
 
 bool ListFolder(const std::string& name, std::vector<FolderEntry>* entries, int* error) {
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(Widen(name + "\\*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return Failed(error);
+  const std::wstring pattern = Widen(name + "\\*");
+  HANDLE search = INVALID_HANDLE_VALUE;
+  if (!WhileBusy([&] {
+        search = FindFirstFileW(pattern.c_str(), &entry);
+        return search != INVALID_HANDLE_VALUE;
+      })) {
+    return Failed(error);
+  }
   do {
     FolderEntry listed;
     listed.name = Narrow(entry.cFileName, CP_UTF8);
@@ -315,7 +340,10 @@ bool ListFolder(const std::string& name, std::vector<FolderEntry>* entries, int*
 }
 
 bool RenameFolder(const std::string& from, const std::string& to, int* error) {
-  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), 0) || Failed(error);
+  const std::wstring wideFrom = Widen(from);
+  const std::wstring wideTo = Widen(to);
+  return WhileBusy([&] { return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), 0) != 0; }) ||
+         Failed(error);
 }
 
 bool ExchangeFolders(const std::string&, const std::string&, int* error) {

@@ -144,12 +144,16 @@ FolderUse CheckFolderToReplace(const std::string& name, const FileIdentity& inpu
   if (!inputName.empty() && LiesWithin(inputName, IdentityOf(folder))) {
     return FolderUse::kHoldsInput;
   }
+  // An export side by side may move the folder aside for a moment: what is
+  // gone holds nothing, what cannot be listed is left alone.
+  constexpr int kListAttempts = 3;
   std::vector<FolderEntry> entries;
-  int error = 0;
-  if (!ListFolder(folder, &entries, &error)) {
-    // Gone meanwhile (an export side by side moves it aside for a moment),
-    // or it cannot be told what it holds.
-    return error == ENOENT ? FolderUse::kFree : FolderUse::kHoldsOtherFiles;
+  for (int attempt = 0;; ++attempt) {
+    int error = 0;
+    entries.clear();
+    if (ListFolder(folder, &entries, &error)) break;
+    if (!IsFolder(folder)) return FolderUse::kFree;
+    if (attempt + 1 == kListAttempts) return FolderUse::kHoldsOtherFiles;
   }
   for (const FolderEntry& entry : entries) {
     if (entry.regularFile && SameFile(entry.identity, input)) return FolderUse::kHoldsInput;
