@@ -109,7 +109,8 @@ void DeviceCollector::EndDevice() {
 }
 
 std::string& SlottedText::ChunkFor(std::size_t size) {
-  if (chunks_.empty() || chunks_.back().size() + size > kChunkBytes) {
+  if (chunks_.empty() || chunks_.back().size() + size > kChunkBytes ||
+      chunks_.back().size() >= kChunkBytes) {
     chunks_.emplace_back();
     chunks_.back().reserve(size > kChunkBytes ? size : kChunkBytes);
   }
@@ -124,6 +125,19 @@ void SlottedText::AppendWithSlot(const std::string& text, std::size_t id) {
   chunk.append(text, 0, at);
   slots_.push_back({chunks_.size() - 1, chunk.size(), id});
   chunk.append(text, at + 1, std::string::npos);
+}
+
+std::string& SlottedText::BeginPiece() {
+  std::string& chunk = ChunkFor(0);
+  pieceStart_ = chunk.size();
+  return chunk;
+}
+
+void SlottedText::EndPieceWithSlot(std::size_t id) {
+  std::string& chunk = chunks_.back();
+  const std::size_t at = chunk.find(kNameSlot, pieceStart_);
+  chunk.erase(at, 1);
+  slots_.push_back({chunks_.size() - 1, at, id});
 }
 
 bool SlottedText::WriteTo(ExportFileSink& sink, const std::vector<std::string>& names) const {

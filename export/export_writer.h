@@ -146,6 +146,13 @@ class SlottedText {
   void Append(const std::string& text);
   // The text holds kNameSlot once: it is written as names[id].
   void AppendWithSlot(const std::string& text, std::size_t id);
+  // A piece rendered in place, so that a large one is not copied: append to
+  // the string BeginPiece returns, then end it with EndPieceWithSlot (the
+  // piece holds kNameSlot once) or take it back with DropPiece.
+  std::string& BeginPiece();
+  std::size_t PieceSize() const { return chunks_.back().size() - pieceStart_; }
+  void EndPieceWithSlot(std::size_t id);
+  void DropPiece() { chunks_.back().resize(pieceStart_); }
   bool WriteTo(ExportFileSink& sink, const std::vector<std::string>& names) const;
 
  private:
@@ -159,6 +166,7 @@ class SlottedText {
   // In blocks, so that a large text grows without being copied.
   std::vector<std::string> chunks_;
   std::vector<Slot> slots_;
+  std::size_t pieceStart_ = 0;
 };
 
 // The devices given, through the writer, as files in memory.

@@ -154,13 +154,13 @@ class LircWriter : public ExportWriter {
     const std::size_t nameRoom = DeviceBaseName(device, kRules).size() + kNameGrowthBytes;
     std::size_t remotes = 0;
     for (const RemoteBlock& block : arranged.blocks) {
-      std::string piece;
-      AppendRemote(piece, std::string(1, kNameSlot), device, block);
-      if (!Room(piece.size() - 1 + nameRoom)) {
+      AppendRemote(text_.BeginPiece(), std::string(1, kNameSlot), device, block);
+      if (!Room(text_.PieceSize() - 1 + nameRoom)) {
+        text_.DropPiece();
         LeaveOut(sendable);
         break;
       }
-      text_.AppendWithSlot(piece, remoteSlots_++);
+      text_.EndPieceWithSlot(remoteSlots_++);
       sendable -= block.signalIndices.size();
       ++remotes;
     }
