@@ -6,7 +6,6 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/interrupt_cleanup.h"
 #include "driver/line_reader.h"
 #include "driver/output_target.h"
 #include "external/external_decoder.h"
@@ -118,17 +117,8 @@ int DecodeCodes(const CommandLine& commandLine) {
   const FileIdentity input = fromInput ? RegularFileIdentityOf(stdin) : FileIdentity{};
   const std::string refused = RefusedOutput(commandLine.format, toStandardOutput, outputName,
                                             input, "", listed ? "output" : "export");
-  if (!refused.empty()) {
-    std::fprintf(stderr, "cfgshow: %s\n", refused.c_str());
-    return kExitFileError;
-  }
-  CatchInterrupts();
   Output output(commandLine.format, outputName, toStandardOutput);
-  FileError error;
-  if (!output.Open(&error)) {
-    ReportFileError(error);
-    return kExitFileError;
-  }
+  if (!OpenUnlessRefused(refused, output)) return kExitFileError;
   const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
   CodeAnalyzer analyzer(library.get());
   // Each answer reaches a reader as soon as it is written (a pipe, a
@@ -156,6 +146,7 @@ int DecodeCodes(const CommandLine& commandLine) {
     ReportFileError({"read", "the standard input", readError});
     return kExitFileError;
   }
+  FileError error;
   if (!output.Commit(&error)) {
     ReportFileError(error);
     return kExitFileError;

@@ -76,17 +76,9 @@ int ListFile(const CommandLine& commandLine) {
       commandLine.format == OutputFormat::kText || commandLine.format == OutputFormat::kJson;
   const std::string refused = RefusedOutput(commandLine.format, toStandardOutput, outputName,
                                             inputIdentity, inputName, listing ? "listing" : "export");
-  if (!refused.empty()) {
-    std::fclose(input);
-    std::fprintf(stderr, "cfgshow: %s\n", refused.c_str());
-    return kExitFileError;
-  }
-  CatchInterrupts();
   Output output(commandLine.format, outputName, toStandardOutput);
-  FileError error;
-  if (!output.Open(&error)) {
+  if (!OpenUnlessRefused(refused, output)) {
     std::fclose(input);
-    ReportFileError(error);
     return kExitFileError;
   }
   const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
@@ -104,6 +96,7 @@ int ListFile(const CommandLine& commandLine) {
     std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(inputName).c_str(),
                  kTruncatedInputNote);
   }
+  FileError error;
   const int writeError = WriteOutput(commandLine, inputName, *image, library.get(), output, &error);
   if (writeError != 0) {
     output.Discard();

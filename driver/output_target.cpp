@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "driver/interrupt_cleanup.h"
 #include "names/file_names.h"
 
 void ReportFileError(const FileError& error) {
@@ -39,6 +40,18 @@ std::string RefusedOutput(OutputFormat format, bool toStandardOutput, const std:
       break;
   }
   return "";
+}
+
+bool OpenUnlessRefused(const std::string& refused, Output& output) {
+  if (!refused.empty()) {
+    std::fprintf(stderr, "cfgshow: %s\n", refused.c_str());
+    return false;
+  }
+  CatchInterrupts();
+  FileError error;
+  if (output.Open(&error)) return true;
+  ReportFileError(error);
+  return false;
 }
 
 std::string Output::DisplayName() const {

@@ -28,6 +28,12 @@ std::string RefusedOutput(OutputFormat format, bool toStandardOutput, const std:
                           const FileIdentity& input, const std::string& inputName,
                           const char* what);
 
+class Output;
+
+// Writes the refusal of RefusedOutput, or catches the interrupts and opens
+// the output; false (with the message written) when it cannot be opened.
+bool OpenUnlessRefused(const std::string& refused, Output& output);
+
 class Output : public ExportFileSink {
  public:
   Output(OutputFormat format, std::string name, bool toStandardOutput)

@@ -123,20 +123,15 @@ constexpr char kDeviceEnd[] = "\n    }";
 
 // The file as one text whose device names are filled in at the end; every
 // device has an object, maybe empty.
-class BroadlinkWriter : public ExportWriter {
+class BroadlinkWriter : public OneFileWriter {
  public:
-  explicit BroadlinkWriter(std::uint64_t limitBytes) : ExportWriter(limitBytes) {
-    text_.Append(kFileStart);
-    Room(sizeof kFileStart - 1);
-  }
+  explicit BroadlinkWriter(std::uint64_t limitBytes) : OneFileWriter(limitBytes, kFileStart) {}
 
   bool Finish(ExportFileSink& sink) override {
-    std::vector<const ExportDevice*> all;
-    for (const ExportDevice& device : devices_) all.push_back(&device);
-    std::vector<std::string> keys = DeviceNames(all, kRules);
+    std::vector<std::string> keys = devices_.Names(kRules);
     for (std::string& key : keys) key = JsonString(key);
-    text_.Append(devices_.empty() ? "}\n}\n" : "\n  }\n}\n");
-    return sink.BeginFile("") && text_.WriteTo(sink, keys) && sink.EndFile();
+    text_.Append(devices_.Count() == 0 ? "}\n}\n" : "\n  }\n}\n");
+    return WriteFile(sink, keys);
   }
 
  protected:
@@ -159,14 +154,14 @@ class BroadlinkWriter : public ExportWriter {
     }
     const std::vector<std::string> names = UniqueNames(baseNames, kRules);
     // The key is the device's name in quotes, each character maybe escaped.
-    const std::string open = std::string(devices_.empty() ? "\n" : ",\n") + "    " + kNameSlot + ": {";
+    const std::string open = std::string(devices_.Count() == 0 ? "\n" : ",\n") + "    " + kNameSlot + ": {";
     const std::size_t keyRoom = 2 * (DeviceBaseName(device, kRules).size() + kNameGrowthBytes) + 2;
     if (!Room(open.size() - 1 + keyRoom + sizeof kDeviceEnd - 1)) {
       LeaveOut(names.size());
       return;
     }
-    text_.AppendWithSlot(open, devices_.size());
-    devices_.push_back({device.list, device.name, {}});
+    text_.AppendWithSlot(open, devices_.Count());
+    devices_.Add(device);
     std::size_t written = 0;
     for (; written < names.size(); ++written) {
       const std::string piece = std::string(written == 0 ? "\n" : ",\n") + "      " +
@@ -181,8 +176,7 @@ class BroadlinkWriter : public ExportWriter {
   }
 
  private:
-  SlottedText text_;
-  std::vector<ExportDevice> devices_;  // without their signals
+  WrittenDevices devices_;
 };
 
 }  // namespace

@@ -159,6 +159,22 @@ bool SlottedText::WriteTo(ExportFileSink& sink, const std::vector<std::string>& 
   return true;
 }
 
+OneFileWriter::OneFileWriter(std::uint64_t limitBytes, const std::string& start)
+    : ExportWriter(limitBytes) {
+  text_.Append(start);
+  Room(start.size());
+}
+
+bool OneFileWriter::WriteFile(ExportFileSink& sink, const std::vector<std::string>& names) const {
+  return sink.BeginFile("") && text_.WriteTo(sink, names) && sink.EndFile();
+}
+
+std::vector<std::string> WrittenDevices::Names(const NameRules& rules) const {
+  std::vector<const ExportDevice*> devices;
+  for (const ExportDevice& device : devices_) devices.push_back(&device);
+  return DeviceNames(devices, rules);
+}
+
 ExportResult ExportWith(ExportWriter& writer, const std::vector<ExportDevice>& devices) {
   for (const ExportDevice& device : devices) writer.AddDevice(device);
   ExportFileCollector files;

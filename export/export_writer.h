@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/export_model.h"
+#include "export/export_names.h"
 
 // An export's own output stops here, as the listing stops at its bound.
 constexpr std::uint64_t kExportLimitBytes = std::uint64_t{64} << 20;
@@ -167,6 +168,29 @@ class SlottedText {
   std::vector<std::string> chunks_;
   std::vector<Slot> slots_;
   std::size_t pieceStart_ = 0;
+};
+
+// A writer of one file, put together as a text with slots for the names.
+class OneFileWriter : public ExportWriter {
+ protected:
+  // start: the file's first lines, before any device.
+  OneFileWriter(std::uint64_t limitBytes, const std::string& start);
+  // The file, with names[id] in each slot id.
+  bool WriteFile(ExportFileSink& sink, const std::vector<std::string>& names) const;
+
+  SlottedText text_;
+};
+
+// The devices an export has written, by their list and name alone: the
+// names that depend on all of them are given at the end.
+class WrittenDevices {
+ public:
+  void Add(const ExportDevice& device) { devices_.push_back({device.list, device.name, {}}); }
+  std::size_t Count() const { return devices_.size(); }
+  std::vector<std::string> Names(const NameRules& rules) const;
+
+ private:
+  std::vector<ExportDevice> devices_;
 };
 
 // The devices given, through the writer, as files in memory.

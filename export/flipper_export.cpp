@@ -89,9 +89,7 @@ class FlipperWriter : public ExportWriter {
   using ExportWriter::ExportWriter;
 
   bool Finish(ExportFileSink& sink) override {
-    std::vector<const ExportDevice*> written;
-    for (const ExportDevice& device : devices_) written.push_back(&device);
-    const std::vector<std::string> deviceNames = DeviceNames(written, kDeviceRules);
+    const std::vector<std::string> deviceNames = devices_.Names(kDeviceRules);
     if (Stopped() && !texts_.empty()) texts_.back() += "# " + StopText() + "\n";
     for (std::size_t i = 0; i < texts_.size(); ++i) {
       const std::string& text = texts_[i];
@@ -143,12 +141,12 @@ class FlipperWriter : public ExportWriter {
       if (entries[i].leftOutReason.empty()) ++nameIndex;
     }
     if (nameIndex == 0) return;  // no signal fitted
-    devices_.push_back({device.list, device.name, {}});
+    devices_.Add(device);
     texts_.push_back(std::move(text));
   }
 
  private:
-  std::vector<ExportDevice> devices_;  // those with a file, without their signals
+  WrittenDevices devices_;  // those with a file
   std::vector<std::string> texts_;
 };
 

@@ -116,24 +116,19 @@ constexpr char kHeader[] = "# Raw infrared codes: a remote per device and carrie
 // The file as one text whose remote names are filled in at the end: a
 // device's first remote has the device's name, the others that name with
 // _2, _3... where free in the file.
-class LircWriter : public ExportWriter {
+class LircWriter : public OneFileWriter {
  public:
-  explicit LircWriter(std::uint64_t limitBytes) : ExportWriter(limitBytes) {
-    text_.Append(kHeader);
-    Room(sizeof kHeader - 1);
-  }
+  explicit LircWriter(std::uint64_t limitBytes) : OneFileWriter(limitBytes, kHeader) {}
 
   bool Finish(ExportFileSink& sink) override {
-    std::vector<const ExportDevice*> named;
-    for (const ExportDevice& device : devices_) named.push_back(&device);
-    const std::vector<std::string> deviceNames = DeviceNames(named, kRules);
+    const std::vector<std::string> deviceNames = devices_.Names(kRules);
     std::vector<std::string> remoteBases;
-    for (std::size_t i = 0; i < devices_.size(); ++i) {
+    for (std::size_t i = 0; i < deviceNames.size(); ++i) {
       remoteBases.insert(remoteBases.end(), remoteCounts_[i], deviceNames[i]);
     }
     const std::vector<std::string> remoteNames = UniqueNames(remoteBases, kRules);
     if (Stopped()) text_.Append("\n# " + StopText() + "\n");
-    return sink.BeginFile("") && text_.WriteTo(sink, remoteNames) && sink.EndFile();
+    return WriteFile(sink, remoteNames);
   }
 
  protected:
@@ -165,13 +160,12 @@ class LircWriter : public ExportWriter {
       ++remotes;
     }
     if (remotes == 0) return;
-    devices_.push_back({device.list, device.name, {}});
+    devices_.Add(device);
     remoteCounts_.push_back(remotes);
   }
 
  private:
-  SlottedText text_;
-  std::vector<ExportDevice> devices_;  // those with a remote, without their signals
+  WrittenDevices devices_;  // those with a remote
   std::vector<std::size_t> remoteCounts_;
   std::size_t remoteSlots_ = 0;
 };
