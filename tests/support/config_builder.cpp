@@ -109,6 +109,12 @@ void ConfigBuilder::Put8(std::uint32_t address, std::uint8_t value) {
   bytes_[address] = value;
 }
 
+std::uint32_t ConfigBuilder::Get32(std::uint32_t address) const {
+  std::uint32_t value = 0;
+  for (std::uint32_t i = 0; i < 4; ++i) value = value << 8 | bytes_.at(address + i);
+  return value;
+}
+
 void ConfigBuilder::Put16(std::uint32_t address, std::uint16_t value) {
   Put8(address, static_cast<std::uint8_t>(value >> 8));
   Put8(address + 1, static_cast<std::uint8_t>(value));
@@ -334,6 +340,16 @@ std::uint32_t ConfigBuilder::Panel(const std::string& name, const std::vector<Ch
   PutCount(address + kPanelChildCount, children.size());
   PutChildren(address + kPanelChildren, children);
   return address;
+}
+
+void ConfigBuilder::SetFirstPanel(std::uint32_t device, std::uint32_t panel) {
+  const std::uint32_t fields[] = {kDeviceFirstPanel, kColourDeviceFirstPanel,
+                                  kMarantzDeviceFirstPanel, kMarantzDeviceFirstPanel};
+  Put32(device + fields[static_cast<int>(layout_)], panel);
+}
+
+void ConfigBuilder::HidePanel(std::uint32_t panel) {
+  Put32(panel + kPanelName, Get32(panel + kPanelName) | kPanelHiddenFlag);
 }
 
 std::uint32_t ConfigBuilder::DeviceRecord(const Device& device) {

@@ -196,6 +196,11 @@ class ConfigBuilder {
   // Action list holding one IR code action per code.
   std::uint32_t IrActions(const std::vector<std::uint32_t>& irCodes);
 
+  // A device's first panel, for a device made before its panels.
+  void SetFirstPanel(std::uint32_t device, std::uint32_t panel);
+  void HidePanel(std::uint32_t panel);
+
+  std::uint32_t Get32(std::uint32_t address) const;
   void Put8(std::uint32_t address, std::uint8_t value);
   void Put16(std::uint32_t address, std::uint16_t value);
   void Put32(std::uint32_t address, std::uint32_t value);
