@@ -100,7 +100,9 @@ HeaderFields ReadHeaderFields(const ConfigImage& image) {
   header.macroPanel = image.Value(attributes + 4, 4);
 
   header.crcPosition = image.Value(kHeaderCrcPosition, 4);
-  header.crcInFile = std::uint64_t{header.crcPosition} + 2 <= image.LoadedByteCount();
+  // A position of 0 means none, as for every address.
+  header.crcInFile = header.crcPosition != 0 &&
+                     std::uint64_t{header.crcPosition} + 2 <= image.LoadedByteCount();
   if (header.crcInFile) {
     header.storedCrc = static_cast<std::uint16_t>(image.Value(header.crcPosition, 2));
     header.computedCrc = ConfigCrc(bytes, header.crcPosition);

@@ -34,9 +34,10 @@ struct HeaderFields {
   std::uint32_t timerList = 0;     // its head as stored, 0 without
   std::uint32_t attributes = 0;    // kAttribute... bits
   std::uint32_t macroPanel = 0;    // the panel new macros are edited on, as stored
-  // The CRC over the bytes before crcPosition, stored at crcPosition.
+  // The CRC over the bytes before crcPosition, stored at crcPosition; 0
+  // for none.
   std::uint32_t crcPosition = 0;
-  bool crcInFile = false;
+  bool crcInFile = false;  // crcPosition is not 0, and the CRC lies within the loaded bytes
   std::uint16_t storedCrc = 0;
   std::uint16_t computedCrc = 0;
 
