@@ -9,6 +9,7 @@
 
 #include "config/screen_format.h"
 #include "tests/support/config_builder.h"
+#include "tests/support/screen_capture.h"
 
 namespace cfgtest {
 namespace {
@@ -49,8 +50,7 @@ TEST(ActionMeaning, ResolvesEachTypeOfAction) {
   tv.firstPanel = config.Panel("Main", {ButtonChild(power)});
   const std::uint32_t device = config.DeviceRecord(tv);
   const std::uint32_t panel = tv.firstPanel;
-  auto image = std::make_unique<ConfigImage>();
-  image->Load(config.Bytes().data(), config.Bytes().size());
+  const auto image = ImageOf(config.Bytes());
   const std::uint32_t pastTheEnd = config.Here() + 1;
 
   struct Case {

@@ -10,15 +10,14 @@
 
 #include "config/screen_format.h"
 #include "tests/support/config_builder.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/screens_config.h"
 
 namespace cfgtest {
 namespace {
 
 HeaderFields HeaderOf(const std::vector<std::uint8_t>& bytes) {
-  auto image = std::make_unique<ConfigImage>();
-  image->Load(bytes.data(), bytes.size());
-  return ReadHeaderFields(*image);
+  return ReadHeaderFields(*ImageOf(bytes));
 }
 
 std::string Text(const Label& label) {
@@ -28,8 +27,7 @@ std::string Text(const Label& label) {
 TEST(FileHeader, ReadsTheHeaderOfAFileAsAnEditorWritesIt) {
   for (Layout layout : {Layout::kColour, Layout::kGrey}) {
     const ConfigBuilder config = BuildScreensConfig(layout);
-    auto image = std::make_unique<ConfigImage>();
-    image->Load(config.Bytes().data(), config.Bytes().size());
+    const auto image = ImageOf(config.Bytes());
     const HeaderFields header = ReadHeaderFields(*image);
     EXPECT_TRUE(header.looksLikeCcf);
     EXPECT_EQ(Text(header.version), "cfgshow screens");

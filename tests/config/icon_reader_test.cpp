@@ -20,12 +20,6 @@
 namespace cfgtest {
 namespace {
 
-std::unique_ptr<ConfigImage> ImageOf(const std::vector<std::uint8_t>& bytes) {
-  auto image = std::make_unique<ConfigImage>();
-  image->Load(bytes.data(), bytes.size());
-  return image;
-}
-
 // Pixels written as "G3 G0x6 P215": a grey level or palette index, times n.
 std::vector<std::uint8_t> Pixels(const std::string& text) {
   std::istringstream tokens(text);

@@ -16,12 +16,6 @@
 namespace cfgtest {
 namespace {
 
-std::unique_ptr<ConfigImage> ImageOf(const ConfigBuilder& config) {
-  auto image = std::make_unique<ConfigImage>();
-  image->Load(config.Bytes().data(), config.Bytes().size());
-  return image;
-}
-
 std::string Text(const Label& label) {
   return label.text == nullptr ? "" : std::string(reinterpret_cast<const char*>(label.text),
                                                   label.length);
@@ -110,7 +104,7 @@ TEST(ScreenRecords, TheWalkHandsThemToASinkThatWantsDetails) {
     device.unselectedIcon = icons[2];
     device.selectedIcon = icons[3];
     config.SetLists(0, config.DeviceRecord(device), 0);
-    const auto image = ImageOf(config);
+    const auto image = ImageOf(config.Bytes());
     ScreenCapture capture;
     CaptureScreens(*image, capture);
 
@@ -162,7 +156,7 @@ class TextOnlyCapture : public ScreenCapture {
 
 TEST(ScreenRecords, AreReadOnlyForDetailsAndAddNoWork) {
   const ConfigBuilder config = BuildScreensConfig();
-  const auto image = ImageOf(config);
+  const auto image = ImageOf(config.Bytes());
   ScreenCapture details;
   ListingWalk detailed(*image, details, nullptr);
   detailed.ListAll();

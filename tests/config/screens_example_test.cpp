@@ -17,12 +17,6 @@
 namespace cfgtest {
 namespace {
 
-std::unique_ptr<ConfigImage> ImageOf(const std::vector<std::uint8_t>& bytes) {
-  auto image = std::make_unique<ConfigImage>();
-  image->Load(bytes.data(), bytes.size());
-  return image;
-}
-
 TEST(ScreensExample, GeneratorWritesTheCommittedFile) {
   const ConfigBuilder example = BuildScreensConfig();
   const auto& bytes = example.Bytes();

@@ -8,14 +8,14 @@
 
 #include "config/screen_format.h"
 #include "tests/support/config_builder.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/screens_config.h"
 
 namespace cfgtest {
 namespace {
 
 TimerList TimersOf(const ConfigBuilder& config) {
-  auto image = std::make_unique<ConfigImage>();
-  image->Load(config.Bytes().data(), config.Bytes().size());
+  const auto image = ImageOf(config.Bytes());
   return ReadTimers(*image, ReadHeaderFields(*image));
 }
 

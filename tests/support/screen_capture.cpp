@@ -10,6 +10,12 @@
 
 namespace cfgtest {
 
+std::unique_ptr<ConfigImage> ImageOf(const std::vector<std::uint8_t>& bytes) {
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(bytes.data(), bytes.size());
+  return image;
+}
+
 std::vector<std::uint32_t> ScreenCapture::IconAddresses() const {
   std::vector<std::uint32_t> addresses;
   std::unordered_set<std::uint32_t> met;

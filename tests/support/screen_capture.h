@@ -4,6 +4,7 @@
 // the tests of damaged files and the fuzzer).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "config/config_image.h"
@@ -11,6 +12,9 @@
 #include "config/listing_walk.h"
 
 namespace cfgtest {
+
+// An image loaded with the bytes (the image is too large for the stack).
+std::unique_ptr<ConfigImage> ImageOf(const std::vector<std::uint8_t>& bytes);
 
 class ScreenCapture : public ListingSink {
  public:
