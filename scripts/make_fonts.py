@@ -26,6 +26,7 @@ import os
 import sys
 import textwrap
 
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pcf_font  # noqa: E402
 
