@@ -19,6 +19,7 @@
 #include "tests/support/fuzz_seeds.h"
 #include "tests/support/listing_capture.h"
 #include "tests/support/random_configs.h"
+#include "tests/support/tool_runner.h"
 
 namespace cfgtest {
 namespace {
@@ -101,7 +102,7 @@ TEST(ExportOfFiles, FlipperFilesHoldEverySignal) {
 }
 
 TEST(ExportOfFiles, BroadlinkPacketsDecodeBackToEverySignal) {
-  constexpr double kTickUs = 269000.0 / 8192.0;
+  constexpr double kTickUs = kBroadlinkTickUs;
   for (const NamedConfig& file : Files()) {
     SCOPED_TRACE(file.name);
     const std::vector<ExportDevice> model = ModelOf(file.config);
@@ -126,6 +127,59 @@ TEST(ExportOfFiles, BroadlinkPacketsDecodeBackToEverySignal) {
           }
         });
   }
+}
+
+// The durations of a learned code's Pronto hex, the last line of its text in
+// the listing: once part, then one copy of the repeat part.
+std::vector<double> ProntoDurationsUs(const std::string& listedCode) {
+  const std::string hex = listedCode.substr(listedCode.rfind('\t') + 1);
+  std::vector<unsigned long> words;
+  for (const char* at = hex.c_str(); *at != '\0';) {
+    char* end = nullptr;
+    const unsigned long word = std::strtoul(at, &end, 16);
+    if (end == at) break;
+    words.push_back(word);
+    at = end;
+  }
+  constexpr double kProntoUnitStepUs = 0.241246;
+  std::vector<double> durations;
+  for (std::size_t i = 4; i < words.size(); ++i) {
+    durations.push_back(static_cast<double>(words[i]) * words[1] * kProntoUnitStepUs);
+  }
+  return durations;
+}
+
+// Every duration of the bundled example's whole Broadlink export, read back
+// from its packets, lies within half a tick of the Pronto hex it came from.
+TEST(ExportOfFiles, BroadlinkTicksOfTheExampleAreItsProntoDurations) {
+  const std::string bytes = ReadFileBytes(ExampleFile());
+  const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
+  const IrCodeLister lister(image);
+  auto config = std::make_unique<ConfigImage>();
+  config->Load(image.data(), image.size());
+  const std::vector<ExportDevice> model = ExportDevicesOf(*config, nullptr);
+  const ExportResult result = ExportBroadlink(model);
+  const BroadlinkFileRead read = ReadBroadlinkFile(result.files.at(0).text);
+  ASSERT_EQ(read.problems, Problems{});
+  std::vector<std::string> packets;
+  for (const BroadlinkDeviceRead& device : read.devices) {
+    for (const auto& code : device.codes) packets.push_back(code.second);
+  }
+  ASSERT_FALSE(packets.empty());
+  ExpectEverySignalSentOrLeftOut(
+      model, packets.size(), LeftOutNotes(result), [&](const ExportSignal& signal, std::size_t i) {
+        const std::string listed = lister.At(signal.address);
+        SCOPED_TRACE(listed);
+        const std::vector<double> pronto = ProntoDurationsUs(listed);
+        Problems problems;
+        const std::vector<std::uint32_t> ticks = BroadlinkPacketTicks(packets[i], problems);
+        EXPECT_EQ(problems, Problems{});
+        ASSERT_EQ(ticks.size(), pronto.size());
+        for (std::size_t k = 0; k < ticks.size(); ++k) {
+          EXPECT_LE(std::abs(ticks[k] * kBroadlinkTickUs - pronto[k]), kBroadlinkTickUs / 2)
+              << "duration " << k;
+        }
+      });
 }
 
 TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {

@@ -59,8 +59,11 @@ struct BroadlinkFileRead {
 };
 BroadlinkFileRead ReadBroadlinkFile(const std::string& text);
 
-// The durations of a base64 Broadlink IR packet in ticks (269/8192 ms);
-// what breaks the packet's layout goes to problems.
+// A Broadlink blaster's tick: 8192/269 microseconds, about 30.45.
+constexpr double kBroadlinkTickUs = 8192.0 / 269.0;
+
+// The durations of a base64 Broadlink IR packet in ticks; what breaks the
+// packet's layout goes to problems.
 std::vector<std::uint32_t> BroadlinkPacketTicks(const std::string& base64, Problems& problems);
 
 }  // namespace cfgtest
