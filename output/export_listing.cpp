@@ -34,6 +34,7 @@ ExportDecode ExportDecodeOf(const Decode& decode) {
   exported.subdevice = decode.subdevice == kNoNumber ? -1 : decode.subdevice;
   exported.function = decode.function == kNoNumber ? -1 : decode.function;
   exported.flagged = decode.hasErrorWord || decode.unit != kNoNumber;
+  if (decode.hasErrorWord) exported.errorWord = decode.errorWord;
   return exported;
 }
 

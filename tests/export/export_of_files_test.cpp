@@ -16,6 +16,7 @@
 #include "tests/support/crafted_configs.h"
 #include "tests/support/export_fixtures.h"
 #include "tests/support/export_readers.h"
+#include "tests/support/flipper_checker.h"
 #include "tests/support/fuzz_seeds.h"
 #include "tests/support/listing_capture.h"
 #include "tests/support/random_configs.h"
@@ -29,20 +30,6 @@ std::vector<NamedConfig> Files() {
   files.push_back({"realistic_reduced", BuildRealisticConfig(80 * 1024)});
   for (NamedConfig& generated : GeneratedFiles(40)) files.push_back(std::move(generated));
   return files;
-}
-
-std::vector<ExportDevice> ModelOf(const ConfigBuilder& config) {
-  auto image = std::make_unique<ConfigImage>();
-  image->Load(config.Bytes().data(), config.Bytes().size());
-  return ExportDevicesOf(*image, nullptr);
-}
-
-std::vector<std::string> LeftOutNotes(const ExportResult& result) {
-  std::vector<std::string> notes;
-  for (const std::string& note : result.notes) {
-    if (note.find("left out") != std::string::npos) notes.push_back(note);
-  }
-  return notes;
 }
 
 std::vector<std::uint32_t> Numbers(const std::string& text) {
@@ -81,7 +68,7 @@ void ExpectEverySignalSentOrLeftOut(const std::vector<ExportDevice>& model, std:
 TEST(ExportOfFiles, FlipperFilesHoldEverySignal) {
   for (const NamedConfig& file : Files()) {
     SCOPED_TRACE(file.name);
-    const std::vector<ExportDevice> model = ModelOf(file.config);
+    const std::vector<ExportDevice> model = ExportModelOf(file.config);
     const ExportResult result = ExportFlipper(model);
     std::vector<FlipperSignalRead> signals;
     for (const ExportFile& exported : result.files) {
@@ -91,11 +78,14 @@ TEST(ExportOfFiles, FlipperFilesHoldEverySignal) {
       signals.insert(signals.end(), read.signals.begin(), read.signals.end());
     }
     ExpectEverySignalSentOrLeftOut(
-        model, signals.size(), LeftOutNotes(result), [&](const ExportSignal& signal, std::size_t i) {
+        model, signals.size(), LeftOutNotes(result.notes), [&](const ExportSignal& signal, std::size_t i) {
           if (signals[i].Value("type") == "raw") {
             EXPECT_EQ(Numbers(signals[i].Value("data")), signal.durationsUs) << signal.name;
           } else {
+            // The Flipper sends the code's first frame within its decoder's windows.
             EXPECT_FALSE(signal.decodes.empty()) << signal.name;
+            EXPECT_EQ(FlipperMismatch(signals[i], signal.carrierHz, signal.durationsUs), "")
+                << signal.name;
           }
         });
   }
@@ -105,7 +95,7 @@ TEST(ExportOfFiles, BroadlinkPacketsDecodeBackToEverySignal) {
   constexpr double kTickUs = kBroadlinkTickUs;
   for (const NamedConfig& file : Files()) {
     SCOPED_TRACE(file.name);
-    const std::vector<ExportDevice> model = ModelOf(file.config);
+    const std::vector<ExportDevice> model = ExportModelOf(file.config);
     const ExportResult result = ExportBroadlink(model);
     ASSERT_EQ(result.files.size(), 1u);
     const BroadlinkFileRead read = ReadBroadlinkFile(result.files[0].text);
@@ -115,7 +105,7 @@ TEST(ExportOfFiles, BroadlinkPacketsDecodeBackToEverySignal) {
       for (const auto& code : device.codes) packets.push_back(code.second);
     }
     ExpectEverySignalSentOrLeftOut(
-        model, packets.size(), LeftOutNotes(result), [&](const ExportSignal& signal, std::size_t i) {
+        model, packets.size(), LeftOutNotes(result.notes), [&](const ExportSignal& signal, std::size_t i) {
           Problems problems;
           const std::vector<std::uint32_t> ticks = BroadlinkPacketTicks(packets[i], problems);
           EXPECT_EQ(problems, Problems{});
@@ -167,7 +157,7 @@ TEST(ExportOfFiles, BroadlinkTicksOfTheExampleAreItsProntoDurations) {
   }
   ASSERT_FALSE(packets.empty());
   ExpectEverySignalSentOrLeftOut(
-      model, packets.size(), LeftOutNotes(result), [&](const ExportSignal& signal, std::size_t i) {
+      model, packets.size(), LeftOutNotes(result.notes), [&](const ExportSignal& signal, std::size_t i) {
         const std::string listed = lister.At(signal.address);
         SCOPED_TRACE(listed);
         const std::vector<double> pronto = ProntoDurationsUs(listed);
@@ -185,7 +175,7 @@ TEST(ExportOfFiles, BroadlinkTicksOfTheExampleAreItsProntoDurations) {
 TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {
   for (const NamedConfig& file : Files()) {
     SCOPED_TRACE(file.name);
-    const std::vector<ExportDevice> model = ModelOf(file.config);
+    const std::vector<ExportDevice> model = ExportModelOf(file.config);
     const ExportResult result = ExportLirc(model);
     ASSERT_EQ(result.files.size(), 1u);
     EXPECT_EQ(result.files[0].text.find('\r'), std::string::npos);
@@ -201,7 +191,7 @@ TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {
       }
     }
     std::vector<std::vector<std::uint32_t>> sent;
-    ExpectEverySignalSentOrLeftOut(model, buttons.size(), LeftOutNotes(result),
+    ExpectEverySignalSentOrLeftOut(model, buttons.size(), LeftOutNotes(result.notes),
                                    [&](const ExportSignal& signal, std::size_t) {
                                      sent.push_back(signal.durationsUs);
                                    });

@@ -1,6 +1,10 @@
 #include "tests/support/export_fixtures.h"
 
 #include <cmath>
+#include <memory>
+
+#include "config/config_image.h"
+#include "output/export_listing.h"
 
 namespace cfgtest {
 
@@ -61,6 +65,25 @@ ExportSignal ShortSignal(const std::string& name, std::uint32_t address) {
   return Signal(name, address, 38000, {500, 1500, 500, 30000});
 }
 
+std::vector<ExportDevice> ExportModelOf(const ConfigBuilder& config) {
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(config.Bytes().data(), config.Bytes().size());
+  return ExportDevicesOf(*image, nullptr);
+}
+
+ConfigBuilder OneDeviceFile(const std::vector<IrCode>& codes) {
+  ConfigBuilder config;
+  std::vector<Child> buttons;
+  for (const IrCode& code : codes) {
+    buttons.push_back(
+        ButtonChild(config.Button(code.name, config.IrActions({config.IrCodeRecord(code)}))));
+  }
+  struct Device device{"TV"};
+  device.firstPanel = config.Panel("Main", buttons);
+  config.SetLists(0, config.DeviceRecord(device), 0);
+  return config;
+}
+
 SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases) {
   SplitCases split;
   for (const LeftOutCase& c : cases) {
@@ -72,6 +95,14 @@ SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases) {
     }
   }
   return split;
+}
+
+std::vector<std::string> LeftOutNotes(const std::vector<std::string>& notes) {
+  std::vector<std::string> leftOut;
+  for (const std::string& note : notes) {
+    if (note.find("left out") != std::string::npos) leftOut.push_back(note);
+  }
+  return leftOut;
 }
 
 }  // namespace cfgtest

@@ -48,10 +48,13 @@ struct FlipperRange {
   std::uint32_t largestAddress;
   std::uint32_t largestCommand;
 };
+// The address and command widths of the Flipper's parsed protocols.
 constexpr FlipperRange kFlipperRanges[] = {
-    {"NEC", 0xFF, 0xFF},    {"NECext", 0xFFFF, 0xFFFF}, {"SIRC", 0x1F, 0x7F},
-    {"SIRC15", 0xFF, 0x7F}, {"SIRC20", 0x1FFF, 0x7F},   {"RC5", 0x1F, 0x3F},
-    {"RC6", 0xFF, 0xFF},
+    {"NEC", 0xFF, 0xFF},          {"NECext", 0xFFFF, 0xFFFF}, {"NEC42", 0x1FFF, 0xFF},
+    {"NEC42ext", 0x3FFFFFF, 0xFFFF}, {"Samsung32", 0xFF, 0xFF},  {"RC5", 0x1F, 0x3F},
+    {"RC5X", 0x1F, 0x7F},         {"RC6", 0xFF, 0xFF},        {"SIRC", 0x1F, 0x7F},
+    {"SIRC15", 0xFF, 0x7F},       {"SIRC20", 0x1FFF, 0x7F},   {"Kaseikyo", 0x3FFFFFF, 0x3FF},
+    {"RCA", 0xF, 0xFF},           {"Pioneer", 0xFF, 0xFF},
 };
 
 // "XX XX XX XX", upper-case hex, least significant byte first.
