@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -201,6 +205,36 @@ TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {
       return codes;
     };
     EXPECT_EQ(withoutFinalSpace(buttons), withoutFinalSpace(sent));
+
+    // Every code's final space is at most a tenth longer than its remote's gap
+    // and no shorter, the gap being the shortest of them (1 us for a final
+    // space of 0, as lircd takes no gap of 0); no remote goes without a carrier.
+    std::map<std::pair<long, std::vector<std::uint32_t>>, std::vector<std::uint32_t>> finalSpaces;
+    ExpectEverySignalSentOrLeftOut(
+        model, buttons.size(), LeftOutNotes(result.notes),
+        [&](const ExportSignal& signal, std::size_t) {
+          std::vector<std::uint32_t> sentUpToLastMark = signal.durationsUs;
+          sentUpToLastMark.pop_back();
+          finalSpaces[{std::lround(signal.carrierHz), sentUpToLastMark}].push_back(
+              signal.durationsUs.back());
+        });
+    for (const LircRemote& remote : read.remotes) {
+      SCOPED_TRACE(remote.name);
+      EXPECT_GT(remote.frequency, 0);
+      const auto gap = static_cast<std::uint64_t>(remote.gap);
+      std::uint64_t shortest = UINT64_MAX;
+      for (const LircButton& button : remote.buttons) {
+        std::vector<std::uint32_t>& candidates = finalSpaces[{remote.frequency, button.durationsUs}];
+        const auto fitting = std::find_if(candidates.begin(), candidates.end(), [&](std::uint32_t f) {
+          return f == 0 ? gap == 1 : gap <= f && 10 * (f - gap) <= f;
+        });
+        ASSERT_NE(fitting, candidates.end()) << button.name << ": no code whose final space the gap "
+                                             << remote.gap << " fits";
+        shortest = std::min<std::uint64_t>(shortest, std::max<std::uint32_t>(*fitting, 1));
+        candidates.erase(fitting);
+      }
+      EXPECT_EQ(gap, shortest);
+    }
   }
 }
 
