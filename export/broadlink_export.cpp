@@ -35,8 +35,9 @@ constexpr std::size_t kMostDurationBytes = 0xFFFF;
 constexpr std::uint32_t kLowestSafeCarrierHz = 36000;
 constexpr std::uint32_t kHighestSafeCarrierHz = 40000;
 
-// JSON keys may hold blanks.
-const NameRules kRules{true, "", false, false, 0};
+// Home Assistant's command and device names are free text: JSON keys that
+// keep blanks and the labels' characters beyond ASCII.
+const NameRules kRules{true, "", false, false, 0, true};
 
 // The duration in whole ticks, rounded to the nearest, at least one and at
 // most what two bytes hold.
