@@ -5,6 +5,7 @@
 
 #include "export/export_model.h"
 #include "ircode/pronto_short_forms.h"
+#include "tests/support/crafted_configs.h"
 #include "tests/support/export_fixtures.h"
 #include "tests/support/export_readers.h"
 #include "tests/support/flipper_checker.h"
@@ -231,7 +232,7 @@ TEST(FlipperExport, LearnedCodesBecomeTheFlippersProtocolsWhereTheyPlayTheSame) 
   };
   std::vector<IrCode> codes;
   for (const LearnedCase& c : cases) codes.push_back(c.code);
-  const std::vector<ExportDevice> model = ExportModelOf(OneDeviceFile(codes));
+  const std::vector<ExportDevice> model = ExportModelOf(BuildCodesReferencedOnce(codes));
   ASSERT_EQ(model.size(), 1u);
   const ExportResult result = ExportFlipper(model);
   ASSERT_EQ(result.files.size(), 1u);

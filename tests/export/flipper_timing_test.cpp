@@ -10,6 +10,7 @@
 
 #include "export/flipper_timing.h"
 #include "tests/support/export_fixtures.h"
+#include "tests/support/export_readers.h"
 #include "tests/support/flipper_checker.h"
 
 namespace cfgtest {
@@ -84,19 +85,7 @@ TEST(FlipperTiming, FrameLengthsAndGapsAreThoseOfTheFirmwaresTests) {
 // Every protocol's frame, for fields at their edges and between, equals the
 // checker's, with the same lead-in: a wrong figure in either table shows.
 TEST(FlipperTiming, EveryProtocolsFrameIsTheCheckersFrame) {
-  struct Row {
-    const char* protocol;
-    std::uint32_t largestAddress;
-    std::uint32_t largestCommand;
-  };
-  const Row rows[] = {
-      {"NEC", 0xFF, 0xFF},         {"NECext", 0xFFFF, 0xFFFF},     {"NEC42", 0x1FFF, 0xFF},
-      {"NEC42ext", 0x3FFFFFF, 0xFFFF}, {"Samsung32", 0xFF, 0xFF},  {"Pioneer", 0xFF, 0xFF},
-      {"Kaseikyo", 0x3FFFFFF, 0x3FF}, {"RCA", 0xF, 0xFF},          {"SIRC", 0x1F, 0x7F},
-      {"SIRC15", 0xFF, 0x7F},      {"SIRC20", 0x1FFF, 0x7F},       {"RC5", 0x1F, 0x3F},
-      {"RC5X", 0x1F, 0x7F},        {"RC6", 0xFF, 0xFF},
-  };
-  for (const Row& row : rows) {
+  for (const FlipperRange& row : FlipperRanges()) {
     for (const auto& [address, command] :
          {std::pair<std::uint32_t, std::uint32_t>{0, 0},
           {row.largestAddress, row.largestCommand},

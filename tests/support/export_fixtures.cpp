@@ -71,19 +71,6 @@ std::vector<ExportDevice> ExportModelOf(const ConfigBuilder& config) {
   return ExportDevicesOf(*image, nullptr);
 }
 
-ConfigBuilder OneDeviceFile(const std::vector<IrCode>& codes) {
-  ConfigBuilder config;
-  std::vector<Child> buttons;
-  for (const IrCode& code : codes) {
-    buttons.push_back(
-        ButtonChild(config.Button(code.name, config.IrActions({config.IrCodeRecord(code)}))));
-  }
-  struct Device device{"TV"};
-  device.firstPanel = config.Panel("Main", buttons);
-  config.SetLists(0, config.DeviceRecord(device), 0);
-  return config;
-}
-
 SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases) {
   SplitCases split;
   for (const LeftOutCase& c : cases) {

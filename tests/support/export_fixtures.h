@@ -53,7 +53,4 @@ ExportSignal ShortSignal(const std::string& name, std::uint32_t address);
 // decoders alone.
 std::vector<ExportDevice> ExportModelOf(const ConfigBuilder& config);
 
-// A file of one device, "TV", with a button per code named after the code.
-ConfigBuilder OneDeviceFile(const std::vector<IrCode>& codes);
-
 }  // namespace cfgtest

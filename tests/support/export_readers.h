@@ -28,6 +28,15 @@ struct FlipperFileRead {
 };
 FlipperFileRead ReadFlipperFile(const std::string& text);
 
+// The Flipper's parsed protocols, with the largest address and command each
+// takes.
+struct FlipperRange {
+  const char* protocol;
+  std::uint32_t largestAddress;
+  std::uint32_t largestCommand;
+};
+const std::vector<FlipperRange>& FlipperRanges();
+
 // lircd.conf of raw codes.
 struct LircButton {
   std::string name;
