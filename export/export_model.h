@@ -56,7 +56,7 @@ struct ExportResult {
 // the code's own; else "raw".
 ExportResult ExportFlipper(const std::vector<ExportDevice>& devices);
 
-// One lircd.conf of raw codes: a remote per device and carrier, for devices
+// One lircd.conf of raw codes: a remote per device, carrier and gap, for devices
 // with at least one code LIRC can send; left-out codes are comments.
 ExportResult ExportLirc(const std::vector<ExportDevice>& devices);
 

@@ -67,7 +67,7 @@ class ExportSink : public ListingSink {
     ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount);
     if (!signalName_.empty()) signal.name = signalName_;
     devices_.back().signals.push_back(std::move(signal));
-    keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
+    if (inKey_) keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
   }
   void ReadError() override { text_.ReadError(); }
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override {
@@ -82,6 +82,7 @@ class ExportSink : public ListingSink {
  private:
   void BeginKey(const std::string& name) {
     signalName_ = name;
+    inKey_ = true;
     keyFirstSignal_ = devices_.empty() ? 0 : devices_.back().signals.size();
     keyCodeLabels_.clear();
   }
@@ -96,6 +97,7 @@ class ExportSink : public ListingSink {
       }
     }
     signalName_.clear();
+    inKey_ = false;
     keyCodeLabels_.clear();
   }
 
@@ -106,6 +108,7 @@ class ExportSink : public ListingSink {
   std::string signalName_;
   // The labels of the codes of the current key or button, the first of them
   // at keyFirstSignal_ in the device's signals.
+  bool inKey_ = false;
   std::vector<std::string> keyCodeLabels_;
   std::size_t keyFirstSignal_ = 0;
 };
