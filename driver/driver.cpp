@@ -255,8 +255,7 @@ int RunCfgshow(const std::vector<std::string>& arguments) {
       std::fputs(VersionText().c_str(), stdout);
       return std::fflush(stdout) == 0 ? kExitListed : kExitFileError;
     case CommandAction::kUsageError:
-      if (!commandLine.problem.empty()) std::fprintf(stderr, "%s\n", commandLine.problem.c_str());
-      std::fputs(kUsageMessage, stderr);
+      std::fputs(UsageErrorText(commandLine).c_str(), stderr);
       return kExitUsage;
     case CommandAction::kDecode:
       return DecodeCodes(commandLine);

@@ -34,6 +34,7 @@ ExportDecode ExportDecodeOf(const Decode& decode) {
   exported.subdevice = decode.subdevice == kNoNumber ? -1 : decode.subdevice;
   exported.function = decode.function == kNoNumber ? -1 : decode.function;
   exported.flagged = decode.hasErrorWord || decode.unit != kNoNumber;
+  if (decode.hasErrorWord) exported.errorWord = decode.errorWord;
   return exported;
 }
 
@@ -50,15 +51,15 @@ class ExportSink : public ListingSink {
   void BeginHardKey(const HardKeyEvent& key) override {
     text_.BeginHardKey(key);
     const std::string label = key.labelled ? LabelUtf8(key.label.label) : "";
-    signalName_ = label.empty() ? key.keyName : label;
+    BeginKey(label.empty() ? key.keyName : label);
   }
-  void EndHardKey() override { signalName_.clear(); }
+  void EndHardKey() override { EndKey(); }
   void BeginPanel(const PanelEvent& panel) override { text_.BeginPanel(panel); }
   void BeginButton(const ButtonEvent& button) override {
     text_.BeginButton(button);
-    signalName_ = LabelUtf8(button.name.label);
+    BeginKey(LabelUtf8(button.name.label));
   }
-  void EndButton() override { signalName_.clear(); }
+  void EndButton() override { EndKey(); }
   void UnknownChild(const UnknownChildEvent& child) override { text_.UnknownChild(child); }
   void IrCode(const IrCodeEvent& code) override {
     text_.IrCode(code);
@@ -66,6 +67,7 @@ class ExportSink : public ListingSink {
     ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount);
     if (!signalName_.empty()) signal.name = signalName_;
     devices_.back().signals.push_back(std::move(signal));
+    if (inKey_) keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
   }
   void ReadError() override { text_.ReadError(); }
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override {
@@ -78,11 +80,37 @@ class ExportSink : public ListingSink {
   std::vector<ExportDevice>& Devices() { return devices_; }
 
  private:
+  void BeginKey(const std::string& name) {
+    signalName_ = name;
+    inKey_ = true;
+    keyFirstSignal_ = devices_.empty() ? 0 : devices_.back().signals.size();
+    keyCodeLabels_.clear();
+  }
+
+  // A key or button with several IR codes (a macro) names each code by its
+  // own label where it has one; one code keeps the key's or button's name.
+  void EndKey() {
+    if (!devices_.empty() && keyCodeLabels_.size() > 1) {
+      std::vector<ExportSignal>& signals = devices_.back().signals;
+      for (std::size_t i = 0; i < keyCodeLabels_.size(); ++i) {
+        if (!keyCodeLabels_[i].empty()) signals[keyFirstSignal_ + i].name = keyCodeLabels_[i];
+      }
+    }
+    signalName_.clear();
+    inKey_ = false;
+    keyCodeLabels_.clear();
+  }
+
   DiscardDestination discard_;
   ListingWriter counter_;
   TextListing text_;
   std::vector<ExportDevice> devices_;
   std::string signalName_;
+  // The labels of the codes of the current key or button, the first of them
+  // at keyFirstSignal_ in the device's signals.
+  bool inKey_ = false;
+  std::vector<std::string> keyCodeLabels_;
+  std::size_t keyFirstSignal_ = 0;
 };
 
 }  // namespace
