@@ -134,8 +134,7 @@ int RunCfgshow(const std::vector<std::string>& arguments) {
     case CommandAction::kShowVersion:
       return ShowText(VersionText());
     case CommandAction::kUsageError:
-      if (!commandLine.problem.empty()) std::fprintf(stderr, "%s\n", commandLine.problem.c_str());
-      std::fputs(kUsageMessage, stderr);
+      std::fputs(UsageErrorText(commandLine).c_str(), stderr);
       return kExitUsage;
     case CommandAction::kDecode:
       return DecodeCodes(commandLine);

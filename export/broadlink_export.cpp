@@ -1,9 +1,16 @@
 // Home Assistant's Broadlink codes: {"version": 1, "data": {DEVICE: {BUTTON:
 // PACKET}}}, each packet base64. A Broadlink IR packet is 0x26, a repeat
 // count, the 16-bit little-endian count of the duration bytes, then the
-// durations, marks first and the final space last, in ticks of 269/8192 ms:
-// one byte below 256 ticks, else 0x00 and two bytes, most significant first.
-// The packet holds no carrier: the blaster sends at about 38 kHz.
+// durations, marks first and the final space last, in ticks of 8192/269 us
+// (about 30.45 us): one byte below 256 ticks, else 0x00 and two bytes, most
+// significant first. The packet holds no carrier: the blaster sends at about
+// 38 kHz.
+//
+// The tick is what the blasters themselves count in: codes they learned store
+// the 9 ms lead-in mark of NEC as 292 to 299 ticks and its 4.5 ms space as 144
+// to 151. python-broadlink, which Home Assistant uses, scales by the inverse
+// figure (a tick of 269/8192 ms, 32.84 us); codes written at that scale play
+// 7.3 % short, too short for strict receivers.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,9 +25,9 @@ namespace {
 
 constexpr std::uint8_t kInfraredPacket = 0x26;
 constexpr std::uint8_t kSentOnce = 0;  // the repeat count
-// A tick is 269/8192 ms, about 32.84 microseconds.
-constexpr std::uint64_t kTickUsNumerator = 269000;
-constexpr std::uint64_t kTickUsDenominator = 8192;
+// Ticks per microsecond: 269/8192.
+constexpr std::uint64_t kTicksPerUsNumerator = 269;
+constexpr std::uint64_t kTicksPerUsDenominator = 8192;
 constexpr std::uint32_t kLongestOneByteTicks = 0xFF;
 constexpr std::uint32_t kLongestTicks = 0xFFFF;
 constexpr std::uint8_t kTwoByteTicksMark = 0x00;
@@ -29,14 +36,15 @@ constexpr std::size_t kMostDurationBytes = 0xFFFF;
 constexpr std::uint32_t kLowestSafeCarrierHz = 36000;
 constexpr std::uint32_t kHighestSafeCarrierHz = 40000;
 
-// JSON keys may hold blanks.
-const NameRules kRules{true, "", false, false, 0};
+// Home Assistant's command and device names are free text: JSON keys that
+// keep blanks and the labels' characters beyond ASCII.
+const NameRules kRules{true, "", false, false, 0, true};
 
 // The duration in whole ticks, rounded to the nearest, at least one and at
 // most what two bytes hold.
 std::uint32_t Ticks(std::uint32_t durationUs) {
-  const std::uint64_t scaled = std::uint64_t{durationUs} * kTickUsDenominator;
-  const std::uint64_t ticks = (scaled + kTickUsNumerator / 2) / kTickUsNumerator;
+  const std::uint64_t scaled = std::uint64_t{durationUs} * kTicksPerUsNumerator;
+  const std::uint64_t ticks = (scaled + kTicksPerUsDenominator / 2) / kTicksPerUsDenominator;
   if (ticks < 1) return 1;
   return ticks > kLongestTicks ? kLongestTicks : static_cast<std::uint32_t>(ticks);
 }

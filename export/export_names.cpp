@@ -36,6 +36,15 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
   return length;
 }
 
+// Whether the UTF-8 sequence of the given length at text[at] is a C1
+// control character (U+0080 to U+009F).
+bool IsC1Control(const std::string& text, std::size_t at, std::size_t length) {
+  constexpr unsigned char kC1Lead = 0xC2;
+  constexpr unsigned char kC1LastTrail = 0x9F;
+  return length == 2 && static_cast<unsigned char>(text[at]) == kC1Lead &&
+         static_cast<unsigned char>(text[at + 1]) <= kC1LastTrail;
+}
+
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string Key(const std::string& name, const NameRules& rules) {
@@ -80,8 +89,13 @@ std::string LegalName(const std::string& utf8, const NameRules& rules) {
     const char c = utf8[at];
     const bool printable = c >= kFirstPrintable && c <= kLastPrintable;
     if (!printable) {
-      at += Utf8SequenceLength(utf8, at);
-      name += kReplacement;
+      const std::size_t length = Utf8SequenceLength(utf8, at);
+      if (rules.unicodeKept && length > 1 && !IsC1Control(utf8, at, length)) {
+        name.append(utf8, at, length);
+      } else {
+        name += kReplacement;
+      }
+      at += length;
       continue;
     }
     const bool replaced =

@@ -165,8 +165,10 @@ OneFileWriter::OneFileWriter(std::uint64_t limitBytes, const std::string& start)
   Room(start.size());
 }
 
-bool OneFileWriter::WriteFile(ExportFileSink& sink, const std::vector<std::string>& names) const {
-  return sink.BeginFile("") && text_.WriteTo(sink, names) && sink.EndFile();
+bool OneFileWriter::WriteFile(ExportFileSink& sink, const std::vector<std::string>& names,
+                              const std::function<bool(ExportFileSink&)>& head) const {
+  return sink.BeginFile("") && (!head || head(sink)) && text_.WriteTo(sink, names) &&
+         sink.EndFile();
 }
 
 std::vector<std::string> WrittenDevices::Names(const NameRules& rules) const {

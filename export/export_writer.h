@@ -6,6 +6,7 @@
 // written at the end.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,8 +176,10 @@ class OneFileWriter : public ExportWriter {
  protected:
   // start: the file's first lines, before any device.
   OneFileWriter(std::uint64_t limitBytes, const std::string& start);
-  // The file, with names[id] in each slot id.
-  bool WriteFile(ExportFileSink& sink, const std::vector<std::string>& names) const;
+  // The file, with names[id] in each slot id, after what head writes (lines
+  // that can only be made at the end).
+  bool WriteFile(ExportFileSink& sink, const std::vector<std::string>& names,
+                 const std::function<bool(ExportFileSink&)>& head = {}) const;
 
   SlottedText text_;
 };
@@ -187,6 +190,7 @@ class WrittenDevices {
  public:
   void Add(const ExportDevice& device) { devices_.push_back({device.list, device.name, {}}); }
   std::size_t Count() const { return devices_.size(); }
+  const ExportDevice& At(std::size_t index) const { return devices_[index]; }
   std::vector<std::string> Names(const NameRules& rules) const;
 
  private:

@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::uint32_t kLowestCarrierHz = 10000;
 constexpr std::uint32_t kHighestCarrierHz = 1000000;
+// Firmware before January 2025 stops with an error when it sends a raw
+// signal above this carrier.
+constexpr std::uint32_t kHighestOldFirmwareCarrierHz = 56000;
 constexpr std::size_t kMostRawDurations = 1024;
 constexpr const char* kDutyCycle = "0.330000";
 constexpr const char* kFileExtension = ".ir";
@@ -30,6 +33,7 @@ const NameRules kDeviceRules{false, "/\\:*?\"<>|", true, true, kLongestFileStem}
 struct FlipperEntry {
   std::optional<FlipperParsedSignal> parsed;
   std::string leftOutReason;  // non-empty: the signal is left out
+  std::string warning;        // non-empty: a raw signal that older firmware cannot send
 };
 
 std::string RawLeftOutReason(const ExportSignal& signal) {
@@ -54,8 +58,16 @@ FlipperEntry EntryOf(const ExportSignal& signal) {
     entry.leftOutReason = signal.unavailable;
     return entry;
   }
-  entry.parsed = FlipperParsed(signal.decodes);
-  if (!entry.parsed) entry.leftOutReason = RawLeftOutReason(signal);
+  entry.parsed = FlipperParsed(signal);
+  if (entry.parsed) return entry;
+  entry.leftOutReason = RawLeftOutReason(signal);
+  const std::uint32_t hz = RoundedHz(signal.carrierHz);
+  if (entry.leftOutReason.empty() && hz > kHighestOldFirmwareCarrierHz) {
+    entry.warning = "raw signal at " + std::to_string(hz) +
+                    " Hz: Flipper firmware before January 2025 stops with an error sending a raw "
+                    "signal above " +
+                    std::to_string(kHighestOldFirmwareCarrierHz) + " Hz";
+  }
   return entry;
 }
 
@@ -69,6 +81,7 @@ std::string FlipperBytes(std::uint32_t value) {
 
 void AppendSignal(std::string& text, const std::string& name, const ExportSignal& signal,
                   const FlipperEntry& entry) {
+  if (!entry.warning.empty()) text += "# " + entry.warning + "\n";
   text += "#\nname: " + name + "\n";
   if (entry.parsed) {
     text += "type: parsed\nprotocol: " + entry.parsed->protocol +
@@ -107,8 +120,13 @@ class FlipperWriter : public ExportWriter {
     std::vector<std::string> baseNames;
     for (const ExportSignal& signal : device.signals) {
       entries.push_back(EntryOf(signal));
-      if (entries.back().leftOutReason.empty()) {
+      FlipperEntry& entry = entries.back();
+      if (entry.leftOutReason.empty()) {
         baseNames.push_back(SignalBaseName(signal, kSignalRules));
+        if (!entry.warning.empty()) {
+          entry.warning = CodeNote(device, signal, kSignalRules, entry.warning);
+          Notes().Add(entry.warning);
+        }
       } else {
         Notes().AddMade([&] {
           return LeftOutNote(device, signal, kSignalRules, entries.back().leftOutReason);

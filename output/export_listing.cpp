@@ -34,11 +34,13 @@ ExportDecode ExportDecodeOf(const Decode& decode) {
   exported.subdevice = decode.subdevice == kNoNumber ? -1 : decode.subdevice;
   exported.function = decode.function == kNoNumber ? -1 : decode.function;
   exported.flagged = decode.hasErrorWord || decode.unit != kNoNumber;
+  if (decode.hasErrorWord) exported.errorWord = decode.errorWord;
   return exported;
 }
 
-// Hands the signals of the walk to a collector, device by device; the text
-// listing of the same events is only counted, for the limits.
+// Hands the signals of the walk to a collector, device by device, each key's
+// or button's once it ends; the text listing of the same events is only
+// counted, for the limits.
 class ExportSink : public ListingSink {
  public:
   explicit ExportSink(DeviceCollector& devices)
@@ -52,15 +54,15 @@ class ExportSink : public ListingSink {
   void BeginHardKey(const HardKeyEvent& key) override {
     text_.BeginHardKey(key);
     const std::string label = key.labelled ? LabelUtf8(key.label.label) : "";
-    signalName_ = label.empty() ? key.keyName : label;
+    BeginKey(label.empty() ? key.keyName : label);
   }
-  void EndHardKey() override { signalName_.clear(); }
+  void EndHardKey() override { EndKey(); }
   void BeginPanel(const PanelEvent& panel) override { text_.BeginPanel(panel); }
   void BeginButton(const ButtonEvent& button) override {
     text_.BeginButton(button);
-    signalName_ = LabelUtf8(button.name.label);
+    BeginKey(LabelUtf8(button.name.label));
   }
-  void EndButton() override { signalName_.clear(); }
+  void EndButton() override { EndKey(); }
   void UnknownChild(const UnknownChildEvent& child) override { text_.UnknownChild(child); }
   void IrCode(const IrCodeEvent& code) override {
     text_.IrCode(code);
@@ -70,7 +72,12 @@ class ExportSink : public ListingSink {
     }
     ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount);
     if (!signalName_.empty()) signal.name = signalName_;
-    devices_.AddSignal(std::move(signal));
+    if (!inKey_) {
+      devices_.AddSignal(std::move(signal));
+      return;
+    }
+    keySignals_.push_back(std::move(signal));
+    keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
   }
   void ReadError() override { text_.ReadError(); }
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override {
@@ -81,11 +88,38 @@ class ExportSink : public ListingSink {
   std::uint64_t TextBytes() const override { return text_.TextBytes(); }
 
  private:
+  void BeginKey(const std::string& name) {
+    signalName_ = name;
+    inKey_ = true;
+    keySignals_.clear();
+    keyCodeLabels_.clear();
+  }
+
+  // A key or button with several IR codes (a macro) names each code by its
+  // own label where it has one; one code keeps the key's or button's name.
+  void EndKey() {
+    if (keyCodeLabels_.size() > 1) {
+      for (std::size_t i = 0; i < keyCodeLabels_.size(); ++i) {
+        if (!keyCodeLabels_[i].empty()) keySignals_[i].name = keyCodeLabels_[i];
+      }
+    }
+    for (ExportSignal& signal : keySignals_) devices_.AddSignal(std::move(signal));
+    signalName_.clear();
+    inKey_ = false;
+    keySignals_.clear();
+    keyCodeLabels_.clear();
+  }
+
   DiscardDestination discard_;
   ListingWriter counter_;
   TextListing text_;
   DeviceCollector& devices_;
   std::string signalName_;
+  // The signals of the current key or button (at most an action list's),
+  // and their codes' labels.
+  bool inKey_ = false;
+  std::vector<ExportSignal> keySignals_;
+  std::vector<std::string> keyCodeLabels_;
 };
 
 // Keeps every device whole, for those who want the model itself.

@@ -158,7 +158,16 @@ TEST(ListingReplacement, WritesDevicesInPlace) {
   }
 }
 
-// Run as an unprivileged user, so that the permission bits count.
+// Runs "cfgshow remote" in the folder as an unprivileged user, so that the
+// permission bits count; false, with the reason, where that user cannot run
+// the program from there.
+bool ListAsTheUnprivilegedUser(const std::string& folder, ProcessEnd* end, std::string* whyNot) {
+  const std::string program = ProgramForUnprivilegedRuns(folder, whyNot);
+  if (program.empty()) return false;
+  *end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true}, program);
+  return true;
+}
+
 TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   const std::string folder = ScratchFolder("read-only-folder");
   CopyInto(ExampleFile(), folder);
@@ -166,8 +175,11 @@ TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   chmod((folder + "/remote.txt").c_str(), 0666);
   const ino_t oldInode = StatusOf(folder + "/remote.txt").st_ino;
   chmod(folder.c_str(), 0555);
-  const ProcessEnd end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true});
+  ProcessEnd end;
+  std::string whyNot;
+  const bool ran = ListAsTheUnprivilegedUser(folder, &end, &whyNot);
   chmod(folder.c_str(), 0755);
+  if (!ran) GTEST_SKIP() << whyNot;
   EXPECT_EQ(end.exitStatus, kExitListed) << end.standardError;
   EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(StatusOf(folder + "/remote.txt").st_ino, oldInode);
@@ -180,8 +192,11 @@ TEST(ListingReplacement, AnUnwritableListingIsNotReplaced) {
   WriteFileBytes(folder + "/remote.txt", "old listing\n");
   chmod((folder + "/remote.txt").c_str(), 0444);
   chmod(folder.c_str(), 0777);
-  const ProcessEnd end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true});
+  ProcessEnd end;
+  std::string whyNot;
+  const bool ran = ListAsTheUnprivilegedUser(folder, &end, &whyNot);
   chmod(folder.c_str(), 0755);
+  if (!ran) GTEST_SKIP() << whyNot;
   EXPECT_EQ(end.exitStatus, kExitFileError);
   EXPECT_EQ(end.standardError,
             "cfgshow: cannot create remote.txt: " + std::string(std::strerror(EACCES)) + "\n");

@@ -60,7 +60,7 @@ TEST(StandardOutput, ThatIsTheInputIsRefused) {
     const std::string folder = ScratchFolder("output-is-input");
     CopyInto(ExampleFile(), folder);
     WriteFileBytes(folder + "/codes.txt", kCode + "\n");
-    const ProcessEnd end = RunLaunched(folder, c.arguments, LaunchSettings(), {c.input, c.file});
+    const ProcessEnd end = RunLaunched(folder, c.arguments, LaunchSettings(), ToolPath(), {c.input, c.file});
     EXPECT_EQ(end.exitStatus, kExitFileError) << c.message;
     EXPECT_EQ(end.standardError, c.message);
     EXPECT_EQ(ReadFileBytes(folder + "/remote.ccf"), ReadFileBytes(ExampleFile())) << c.message;

@@ -181,7 +181,7 @@ TEST(BoundedWalk, ExportsTheCraftedFilesWithinTheirBounds) {
     OutputFormat format;
     bool stopsAtItsBound;
     bool countsNotes;
-  } cases[] = {{OutputFormat::kFlipper, false, false},
+  } cases[] = {{OutputFormat::kFlipper, false, true},
                {OutputFormat::kLirc, true, false},
                {OutputFormat::kBroadlink, false, true}};
   for (const auto& c : cases) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "tests/support/listing_capture.h"
 
@@ -19,7 +21,61 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr int kCannotStart = 127;
 
+bool DropPrivileges() {
+  return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+// What keeps the unprivileged user from running the program from the folder,
+// found by a child that becomes that user the way a launch does (it enters the
+// folder first, as root); "" when nothing does.
+std::string WhatKeepsNobodyFrom(const std::string& folder, const std::string& program) {
+  enum : int { kCanRun, kNoSuchUser, kFolderOutOfReach, kProgramOutOfReach };
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return "cannot start a process to try";
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0 || !DropPrivileges()) _exit(kNoSuchUser);
+    if (access(".", R_OK | X_OK) != 0) _exit(kFolderOutOfReach);
+    _exit(access(program.c_str(), X_OK) == 0 ? kCanRun : kProgramOutOfReach);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "the try failed";
+  const std::string user = "user " + std::to_string(kNobody);
+  switch (WEXITSTATUS(status)) {
+    case kCanRun:
+      return "";
+    case kNoSuchUser:
+      return "root cannot become " + user + " here";
+    case kFolderOutOfReach:
+      return user + " cannot enter the test's folder " + folder;
+    default:
+      return user + " cannot reach " + program + " (is the temporary folder open to all?)";
+  }
+}
+
+// A copy of the built program in a folder of mode 0755 under the temporary
+// folder, made once per test process.
+std::string ProgramCopyForEveryone() {
+  static const std::string copy = [] {
+    namespace fs = std::filesystem;
+    const std::string folder = ScratchFolder("program-for-everyone");
+    const std::string program = CopyInto(ToolPath(), folder);
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms(0755), ignored);
+    fs::permissions(program, fs::perms(0755), ignored);
+    return program;
+  }();
+  return copy;
+}
+
 }  // namespace
+
+std::string ProgramForUnprivilegedRuns(const std::string& folder, std::string* whyNot) {
+  if (geteuid() != 0) return ToolPath();  // the tests' own user is unprivileged
+  const std::string program = ProgramCopyForEveryone();
+  *whyNot = WhatKeepsNobodyFrom(folder, program);
+  return whyNot->empty() ? program : "";
+}
 
 LaunchedProgram::LaunchedProgram(const std::string& folder,
                                  const std::vector<std::string>& arguments,
@@ -76,10 +132,7 @@ LaunchedProgram::LaunchedProgram(const std::string& folder,
                           static_cast<rlim_t>(settings.fileSizeLimitBytes)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kCannotStart);
   }
-  if (dropPrivileges &&
-      (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-    _exit(kCannotStart);
-  }
+  if (dropPrivileges && !DropPrivileges()) _exit(kCannotStart);
   execv(argv[0], argv.data());
   _exit(kCannotStart);
 }
@@ -109,8 +162,9 @@ ProcessEnd LaunchedProgram::Wait() {
 }
 
 ProcessEnd RunLaunched(const std::string& folder, const std::vector<std::string>& arguments,
-                       const LaunchSettings& settings, const LaunchStreams& streams) {
-  return LaunchedProgram(folder, arguments, settings, ToolPath(), streams).Wait();
+                       const LaunchSettings& settings, const std::string& program,
+                       const LaunchStreams& streams) {
+  return LaunchedProgram(folder, arguments, settings, program, streams).Wait();
 }
 
 }  // namespace cfgtest

@@ -59,9 +59,17 @@ class LaunchedProgram {
   std::string errorFile_;
 };
 
+// The program for a launch with `unprivileged` from the folder: the built
+// program itself, or, when the tests run as root, a copy of it in a folder of
+// its own that the unprivileged user may enter (the build folder may lie in
+// one that user cannot reach, such as root's home or a folder of mktemp -d).
+// "" and the reason in *whyNot when that user cannot run it from the folder
+// here: the caller skips its test then.
+std::string ProgramForUnprivilegedRuns(const std::string& folder, std::string* whyNot);
+
 // Launches the program and waits for its end.
 ProcessEnd RunLaunched(const std::string& folder, const std::vector<std::string>& arguments,
-                       const LaunchSettings& settings,
+                       const LaunchSettings& settings, const std::string& program = ToolPath(),
                        const LaunchStreams& streams = LaunchStreams());
 
 }  // namespace cfgtest
