@@ -257,10 +257,12 @@ bool ListFolder(const std::string& name, std::vector<FolderEntry>* entries, int*
     if (entryName == "." || entryName == "..") continue;
     FolderEntry listed;
     listed.name = entryName;
-    // Looked up in the folder opened, wherever its name leads meanwhile.
+    // Looked up in the folder opened, wherever its name leads meanwhile; an
+    // entry removed since it was read is no longer there.
     struct stat status;
-    if (fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
+    if (fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) continue;
+    } else if (S_ISREG(status.st_mode)) {
       listed.regularFile = true;
       listed.identity = IdentityFromStat(status);
     }
