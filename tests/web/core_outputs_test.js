@@ -97,7 +97,11 @@ test("the exports of a crafted file are bounded as the native program's", async 
   for (const format of ["lirc", "broadlink", "flipper"]) {
     const output = core.fileOutput(bytes, fileName, format);
     assert.ok(output.written, format);
-    assert.ok(output.bytes.length <= 64 << 20, format + ": " + output.bytes.length + " bytes");
+    // The Flipper folder's files are bounded; the archive adds its entries' headers.
+    const exported = format === "flipper"
+      ? Object.values(support.readStoredZip(output.bytes)).reduce((sum, file) => sum + file.length, 0)
+      : output.bytes.length;
+    assert.ok(exported <= 64 << 20, format + ": " + exported + " bytes");
     // Written beside the input, the name that its notes give it.
     const written = path.join(given.inputs, name + kDownloadNames[format].replace(/\.zip$/, ""));
     fs.rmSync(written, {recursive: true, force: true});
