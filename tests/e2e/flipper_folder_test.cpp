@@ -11,8 +11,19 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "tests/support/crafted_configs.h"
 #include "tests/support/listing_capture.h"
 #include "tests/support/tool_runner.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+
+#include "tests/support/process_launcher.h"
+#endif
 
 namespace cfgtest {
 namespace {
@@ -136,6 +147,49 @@ TEST(FlipperFolder, SeesTheInputThroughLinksAndKeepsTheFolderMode) {
     EXPECT_EQ(fs::status(work + "/v").permissions(), mode);
     EXPECT_EQ(Names(work + "/v"), kExampleFiles);
   }
+}
+#endif
+
+TEST(FlipperFolder, WritesMoreFilesThanAProcessMayHaveOpen) {
+  // Each file is closed once written (under wine a process may have about
+  // 500 open, natively the limit is lowered for the run).
+  constexpr int kDevices = 600;
+  const std::string folder = ScratchFolder("flipper-many-files");
+  const std::vector<std::uint8_t> bytes = BuildManyNamedDevices(kDevices, 1).Bytes();
+  WriteFileBytes(folder + "/many.ccf", std::string(bytes.begin(), bytes.end()));
+#ifndef _WIN32
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit lowered = saved;
+  lowered.rlim_cur = 128;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+#endif
+  const ToolRun run = RunTool(folder, {"-f", "flipper", "many.ccf"});
+#ifndef _WIN32
+  setrlimit(RLIMIT_NOFILE, &saved);
+#endif
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError.substr(0, 2000);
+  EXPECT_EQ(Names(folder + "/many.flipper").size(), static_cast<std::size_t>(kDevices));
+}
+
+#ifndef _WIN32
+TEST(FlipperFolder, AFileThatCannotBeWrittenIsNamedAndTheOldFolderStays) {
+  const std::string work = Prepare("flipper-write-error");
+  const std::vector<std::string> before = Contents(work);
+  LaunchSettings settings;
+  // The example's largest file has more, its messages (a file too) less.
+  settings.fileSizeLimitBytes = 700;
+  settings.ignoredSignals = {SIGXFSZ};
+  const ProcessEnd end = RunLaunched(work, {"-f", "flipper", "-o", "v", "remote.ccf"}, settings);
+  EXPECT_EQ(end.exitStatus, kExitFileError);
+  // The last line names the file that could not be written.
+  const std::string& messages = end.standardError;
+  const std::string last = messages.substr(messages.rfind('\n', messages.size() - 2) + 1);
+  const std::string tooLarge = ".ir: " + std::string(std::strerror(EFBIG)) + "\n";
+  EXPECT_EQ(last.rfind("cfgshow: cannot write v/", 0), 0u) << messages;
+  ASSERT_GT(last.size(), tooLarge.size());
+  EXPECT_EQ(last.substr(last.size() - tooLarge.size()), tooLarge) << messages;
+  EXPECT_EQ(Contents(work), before);
 }
 #endif
 
