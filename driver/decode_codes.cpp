@@ -34,17 +34,13 @@ class Answers {
   // The code with its number among the codes given; false when the output
   // failed.
   bool Add(const CodeText& code, std::uint64_t number, CodeAnalyzer& analyzer) {
-    if (collector_ != nullptr && !collector_->Taking()) {
-      collector_->LeaveOutSignal();
-      return true;
-    }
     const DecodedCode decoded = DecodeCode(code.text, analyzer);
     if (!decoded.valid) {
       Reject(code.origin, decoded.error);
       return true;
     }
     if (collector_ != nullptr) {
-      collector_->AddSignal(DecodedCodeSignal(decoded, number));
+      collector_->AddSignal(DecodedCodeSignal(decoded, number));  // past the bound, only counted
       return true;
     }
     line_.clear();

@@ -21,7 +21,7 @@
 namespace {
 
 // The first kConfigImageSize bytes of the input, or all it has; false on a
-// read error. *truncated: the input has more.
+// read error. The image notes whether the input has more.
 bool ReadConfigBytes(std::FILE* input, ConfigImage& image, int* error) {
   errno = 0;
   const std::size_t count = std::fread(image.BeginLoad(), 1, kConfigImageSize, input);

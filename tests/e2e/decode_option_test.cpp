@@ -148,6 +148,29 @@ TEST(DecodeOption, PassesOverAByteOrderMarkAndShowsControlBytesEscaped) {
             "cfgshow: code of argument 1: word 2 \"\\x7f\" is not a 16-bit hexadecimal number\n");
 }
 
+TEST(DecodeOption, AnExportKeepsTheCodesItsBoundHoldsAndCountsTheRest) {
+  // Each code's durations wait for the end of the input, within the
+  // export's bound: so many short codes reach it long before 64 MiB of text.
+  constexpr std::size_t kCodes = 250000;
+  std::string input;
+  for (std::size_t i = 0; i < kCodes; ++i) input += "0000 006D 0001 0000 0010 0010\n";
+  const ToolRun run = RunToolWithInput(ScratchFolder("decode-bound"), {"--decode", "-f", "lirc"}, input);
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string& conf = run.standardOutputBytes;
+  EXPECT_LE(conf.size(), std::size_t{64} << 20);
+  std::size_t written = 0;
+  for (std::size_t at = conf.find("    name code_"); at != std::string::npos;
+       at = conf.find("    name code_", at + 1)) {
+    ++written;
+  }
+  ASSERT_GT(written, 0u);
+  ASSERT_LT(written, kCodes);
+  const std::string stop =
+      "export stopped at 64 MiB, " + std::to_string(kCodes - written) + " codes left out";
+  EXPECT_EQ(run.standardError, "cfgshow: the standard output: " + stop + "\n");
+  EXPECT_EQ(conf.substr(conf.size() - stop.size() - 3), "# " + stop + "\n");
+}
+
 TEST(WithStandInDecodeOption, ListsTheLibrarysDecodesAndHonoursItsClaims) {
   const std::string folder = ScratchFolder("decode-standin");
   WriteFileBytes(folder + "/script.txt", "claim NEC\ndecode LIB|1|-1|2|-1,-1,-1,-1|\n");
