@@ -12,6 +12,7 @@
 
 #include "export/export_common.h"
 #include "export/export_model.h"
+#include "export/export_writer.h"
 
 namespace {
 
@@ -152,44 +153,91 @@ void AppendRemote(std::string& text, const std::string& remoteName, const Export
   text += "  end raw_codes\nend remote\n";
 }
 
+constexpr char kHeader[] = "# Raw infrared codes: a remote per device, carrier and gap.\n";
+constexpr char kIndexStart[] = "#   ";
+constexpr char kIndexSeparator[] = ": ";
+
+// The file as one text whose remote names are filled in at the end: a
+// device's first remote has the device's name, the others that name with
+// _2, _3... where free in the file. At the top, which device each remote
+// comes from.
+class LircWriter : public OneFileWriter {
+ public:
+  explicit LircWriter(std::uint64_t limitBytes) : OneFileWriter(limitBytes, "") {
+    Room(sizeof kHeader - 1);
+  }
+
+  bool Finish(ExportFileSink& sink) override {
+    const std::vector<std::string> deviceNames = devices_.Names(kRules);
+    std::vector<std::string> remoteBases;
+    for (std::size_t i = 0; i < deviceNames.size(); ++i) {
+      remoteBases.insert(remoteBases.end(), remoteCounts_[i], deviceNames[i]);
+    }
+    const std::vector<std::string> remoteNames = UniqueNames(remoteBases, kRules);
+    if (Stopped()) text_.Append("\n# " + StopText() + "\n");
+    return WriteFile(sink, remoteNames, [&](ExportFileSink& file) {
+      if (!file.Write(kHeader, sizeof kHeader - 1)) return false;
+      std::size_t remote = 0;
+      for (std::size_t d = 0; d < deviceNames.size(); ++d) {
+        const std::string note = kIndexSeparator + DeviceNote(devices_.At(d), kRules) + "\n";
+        for (std::size_t k = 0; k < remoteCounts_[d]; ++k) {
+          const std::string line = kIndexStart + remoteNames[remote++] + note;
+          if (!file.Write(line.data(), line.size())) return false;
+        }
+      }
+      return true;
+    });
+  }
+
+ protected:
+  void Render(const ExportDevice& device) override {
+    std::vector<std::string> notes;
+    const LircDevice arranged = Arrange(device, notes);
+    for (std::string& note : notes) Notes().Add(std::move(note));
+    std::string comments;
+    if (!arranged.comments.empty()) comments += "\n";
+    for (const std::string& comment : arranged.comments) comments += "# " + comment + "\n";
+    std::uint64_t sendable = 0;
+    for (const RemoteBlock& block : arranged.blocks) sendable += block.signalIndices.size();
+    if (!Room(comments.size())) {
+      LeaveOut(sendable);
+      return;
+    }
+    text_.Append(comments);
+    // The remote's name, in its block and in its line at the top.
+    const std::size_t nameRoom = DeviceBaseName(device, kRules).size() + kNameGrowthBytes;
+    const std::size_t indexRoom = sizeof kIndexStart - 1 + nameRoom + sizeof kIndexSeparator - 1 +
+                                  DeviceNote(device, kRules).size() + 1;
+    std::size_t remotes = 0;
+    for (const RemoteBlock& block : arranged.blocks) {
+      AppendRemote(text_.BeginPiece(), std::string(1, kNameSlot), device, block);
+      if (!Room(text_.PieceSize() - 1 + nameRoom + indexRoom)) {
+        text_.DropPiece();
+        LeaveOut(sendable);
+        break;
+      }
+      text_.EndPieceWithSlot(remoteSlots_++);
+      sendable -= block.signalIndices.size();
+      ++remotes;
+    }
+    if (remotes == 0) return;
+    devices_.Add(device);
+    remoteCounts_.push_back(remotes);
+  }
+
+ private:
+  WrittenDevices devices_;  // those with a remote
+  std::vector<std::size_t> remoteCounts_;
+  std::size_t remoteSlots_ = 0;
+};
+
 }  // namespace
 
+std::unique_ptr<ExportWriter> NewLircWriter(std::uint64_t limitBytes) {
+  return std::make_unique<LircWriter>(limitBytes);
+}
+
 ExportResult ExportLirc(const std::vector<ExportDevice>& devices) {
-  ExportResult result;
-  std::vector<LircDevice> arranged;
-  std::vector<const ExportDevice*> named;
-  for (const ExportDevice& device : devices) {
-    arranged.push_back(Arrange(device, result.notes));
-    if (!arranged.back().blocks.empty()) named.push_back(&device);
-  }
-
-  // A device's first remote has the device's name, the others that name
-  // with _2, _3... where free in the file.
-  const std::vector<std::string> deviceNames = DeviceNames(named, kRules);
-  std::vector<std::string> remoteBases;
-  std::size_t nextDevice = 0;
-  for (const LircDevice& device : arranged) {
-    if (device.blocks.empty()) continue;
-    remoteBases.insert(remoteBases.end(), device.blocks.size(), deviceNames[nextDevice++]);
-  }
-  const std::vector<std::string> remoteNames = UniqueNames(remoteBases, kRules);
-
-  // At the top, which device each remote comes from.
-  std::string text = "# Raw infrared codes: a remote per device, carrier and gap.\n";
-  std::size_t nextRemote = 0;
-  for (const LircDevice& device : arranged) {
-    for (std::size_t b = 0; b < device.blocks.size(); ++b) {
-      text += "#   " + remoteNames[nextRemote++] + ": " + DeviceNote(*device.device, kRules) + "\n";
-    }
-  }
-  nextRemote = 0;
-  for (const LircDevice& device : arranged) {
-    if (!device.comments.empty()) text += "\n";
-    for (const std::string& comment : device.comments) text += "# " + comment + "\n";
-    for (const RemoteBlock& block : device.blocks) {
-      AppendRemote(text, remoteNames[nextRemote++], *device.device, block);
-    }
-  }
-  result.files.push_back({"", std::move(text)});
-  return result;
+  LircWriter writer(kExportLimitBytes);
+  return ExportWith(writer, devices);
 }

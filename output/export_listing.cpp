@@ -38,16 +38,19 @@ ExportDecode ExportDecodeOf(const Decode& decode) {
   return exported;
 }
 
-// Collects the signals of the walk; the text listing of the same events is
-// only counted, for the limits.
+// Hands the signals of the walk to a collector, device by device, each key's
+// or button's once it ends; the text listing of the same events is only
+// counted, for the limits.
 class ExportSink : public ListingSink {
  public:
-  ExportSink() : counter_(discard_, false), text_(counter_) {}
+  explicit ExportSink(DeviceCollector& devices)
+      : counter_(discard_, false), text_(counter_), devices_(devices) {}
 
   void BeginDevice(const DeviceEvent& device) override {
     text_.BeginDevice(device);
-    devices_.push_back({device.listName, LabelUtf8(device.name.label), {}});
+    devices_.BeginDevice(device.listName, LabelUtf8(device.name.label));
   }
+  void EndDevice() override { devices_.EndDevice(); }
   void BeginHardKey(const HardKeyEvent& key) override {
     text_.BeginHardKey(key);
     const std::string label = key.labelled ? LabelUtf8(key.label.label) : "";
@@ -63,11 +66,18 @@ class ExportSink : public ListingSink {
   void UnknownChild(const UnknownChildEvent& child) override { text_.UnknownChild(child); }
   void IrCode(const IrCodeEvent& code) override {
     text_.IrCode(code);
-    if (devices_.empty()) return;
+    if (!devices_.Taking()) {
+      devices_.LeaveOutSignal();
+      return;
+    }
     ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount);
     if (!signalName_.empty()) signal.name = signalName_;
-    devices_.back().signals.push_back(std::move(signal));
-    if (inKey_) keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
+    if (!inKey_) {
+      devices_.AddSignal(std::move(signal));
+      return;
+    }
+    keySignals_.push_back(std::move(signal));
+    keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
   }
   void ReadError() override { text_.ReadError(); }
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override {
@@ -77,53 +87,86 @@ class ExportSink : public ListingSink {
   void EndListing() override { text_.EndListing(); }
   std::uint64_t TextBytes() const override { return text_.TextBytes(); }
 
-  std::vector<ExportDevice>& Devices() { return devices_; }
-
  private:
   void BeginKey(const std::string& name) {
     signalName_ = name;
     inKey_ = true;
-    keyFirstSignal_ = devices_.empty() ? 0 : devices_.back().signals.size();
+    keySignals_.clear();
     keyCodeLabels_.clear();
   }
 
   // A key or button with several IR codes (a macro) names each code by its
   // own label where it has one; one code keeps the key's or button's name.
   void EndKey() {
-    if (!devices_.empty() && keyCodeLabels_.size() > 1) {
-      std::vector<ExportSignal>& signals = devices_.back().signals;
+    if (keyCodeLabels_.size() > 1) {
       for (std::size_t i = 0; i < keyCodeLabels_.size(); ++i) {
-        if (!keyCodeLabels_[i].empty()) signals[keyFirstSignal_ + i].name = keyCodeLabels_[i];
+        if (!keyCodeLabels_[i].empty()) keySignals_[i].name = keyCodeLabels_[i];
       }
     }
+    for (ExportSignal& signal : keySignals_) devices_.AddSignal(std::move(signal));
     signalName_.clear();
     inKey_ = false;
+    keySignals_.clear();
     keyCodeLabels_.clear();
   }
 
   DiscardDestination discard_;
   ListingWriter counter_;
   TextListing text_;
-  std::vector<ExportDevice> devices_;
+  DeviceCollector& devices_;
   std::string signalName_;
-  // The labels of the codes of the current key or button, the first of them
-  // at keyFirstSignal_ in the device's signals.
+  // The signals of the current key or button (at most an action list's),
+  // and their codes' labels.
   bool inKey_ = false;
+  std::vector<ExportSignal> keySignals_;
   std::vector<std::string> keyCodeLabels_;
-  std::size_t keyFirstSignal_ = 0;
 };
+
+// Keeps every device whole, for those who want the model itself.
+class ModelKeeper : public ExportWriter {
+ public:
+  ModelKeeper() : ExportWriter(~std::uint64_t{0}) {}
+  bool Finish(ExportFileSink&) override { return true; }
+  std::vector<ExportDevice>& Devices() { return devices_; }
+
+ protected:
+  void Render(const ExportDevice& device) override { devices_.push_back(device); }
+
+ private:
+  std::vector<ExportDevice> devices_;
+};
+
+void Walk(const ConfigImage& image, const DecoderLibrary* library, WalkLimits limits,
+          ExportWriter& writer) {
+  DeviceCollector devices(writer);
+  ExportSink sink(devices);
+  ListingWalk(image, sink, library, limits).ListAll();
+}
 
 }  // namespace
 
-ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices) {
+std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format, std::uint64_t limitBytes) {
   switch (format) {
     case OutputFormat::kFlipper:
-      return ExportFlipper(devices);
+      return NewFlipperWriter(limitBytes);
     case OutputFormat::kLirc:
-      return ExportLirc(devices);
+      return NewLircWriter(limitBytes);
     default:
-      return ExportBroadlink(devices);
+      return NewBroadlinkWriter(limitBytes);
   }
+}
+
+ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices) {
+  return ExportWith(*NewExportWriter(format), devices);
+}
+
+bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
+                 ExportFileSink& files, ExportSummary* summary, ExportLimits limits) {
+  const std::unique_ptr<ExportWriter> writer = NewExportWriter(format, limits.exportBytes);
+  Walk(image, library, limits.walk, *writer);
+  const bool written = writer->Finish(files);
+  *summary = SummaryOf(*writer);
+  return written;
 }
 
 std::string LabelUtf8(const Label& label) {
@@ -191,7 +234,7 @@ ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
 
 std::vector<ExportDevice> ExportDevicesOf(const ConfigImage& image, const DecoderLibrary* library,
                                           WalkLimits limits) {
-  ExportSink sink;
-  ListingWalk(image, sink, library, limits).ListAll();
-  return std::move(sink.Devices());
+  ModelKeeper keeper;
+  Walk(image, library, limits, keeper);
+  return std::move(keeper.Devices());
 }

@@ -16,7 +16,11 @@
 #     reference to a code is then analysed again) and with it claiming every
 #     protocol (the built-in decodes are then all left out, so only the work
 #     limit ends the listing); their JSON listings too end in under 2 s, each
-#     under 330 MiB (its own bound of 320 MiB, and the code being listed).
+#     under 330 MiB (its own bound of 320 MiB, and the code being listed);
+#   - every export (lirc, flipper, broadlink) of the realistic file and of
+#     every crafted case ends in under 2 s, writes at most 64 MiB and takes
+#     at most 256 MiB of memory;
+#   - --decode of 100 MB of codes, a line each, takes under 16 MiB of memory.
 # Then runs the Google Benchmark of the analysis of single codes.
 #
 #   scripts/bench.sh [build folder]              (default: build-bench)
@@ -38,16 +42,17 @@ import os, shutil, subprocess, sys, time
 build, files = sys.argv[1], sys.argv[2]
 runs = 7
 
-def run(argv, env=None):
+def run(argv, env=None, stdin=None, repeats=runs):
     """Median wall time of several runs, and the largest peak resident size.
 
     /usr/bin/time reports the peak of the program alone (a fork of this
     script would count the script's own memory)."""
     times, peak = [], 0
-    for _ in range(runs):
+    for _ in range(repeats):
         start = time.perf_counter()
-        done = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stderr=subprocess.PIPE, text=True,
-                              env=env, stdout=subprocess.DEVNULL)
+        with open(stdin or os.devnull, "rb") as given:
+            done = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stderr=subprocess.PIPE,
+                                  text=True, env=env, stdin=given, stdout=subprocess.DEVNULL)
         times.append(time.perf_counter() - start)
         if done.returncode != 0:
             sys.exit(f"{argv} failed: {done.stderr}")
@@ -169,6 +174,55 @@ for name in names:
         failed.append(name)
         line += "  MISSED"
     print(line)
+
+# The exports of the realistic file and of every crafted case, without a
+# library: their own bound and that of the walk.
+def output_bytes(path):
+    if os.path.isdir(path):
+        return sum(os.path.getsize(os.path.join(path, f)) for f in os.listdir(path))
+    return os.path.getsize(path)
+
+export_peak_mib = 256
+print(f"\n{'export of':28} {'lirc':>8} {'flipper':>8} {'broadlink':>10} {'largest output':>15} "
+      f"{'peak':>10}")
+for name in ["realistic"] + names:
+    ccf = os.path.join(files, name + ".ccf")
+    seconds, largest, peak = [], 0, 0
+    for export in ("lirc", "flipper", "broadlink"):
+        out = os.path.join(files, name + "." + export)
+        t, p = run([cfgshow, "-f", export, "-o", out, ccf], repeats=3)
+        seconds.append(t)
+        largest = max(largest, output_bytes(out))
+        peak = max(peak, p)
+        if os.path.isdir(out):
+            shutil.rmtree(out)
+        else:
+            os.remove(out)
+    line = (f"{name:28} {seconds[0]:7.3f}s {seconds[1]:7.3f}s {seconds[2]:9.3f}s {largest:15} "
+            f"{peak / 1024:6.1f} MiB")
+    if max(seconds) >= 2 or largest > 64 << 20 or peak > export_peak_mib * 1024:
+        failed.append(name + " exports")
+        line += "  MISSED"
+    print(line)
+
+# --decode of 100 MB of codes, the realistic file's a line each, over and
+# over: read, decoded and written a line at a time, in flat memory.
+with open(os.path.join(files, "realistic.txt")) as listing:
+    dumps = [line.strip() for line in listing
+             if line.startswith("\t") and all(len(w) == 4 for w in line.split())]
+codes = os.path.join(files, "codes.txt")
+with open(codes, "w") as out:
+    block = "\n".join(dumps) + "\n"
+    for _ in range(100_000_000 // len(block) + 1):
+        out.write(block)
+seconds, peak = run([cfgshow, "--decode"], stdin=codes, repeats=3)
+line = (f"\n--decode of {os.path.getsize(codes)} bytes of codes: {seconds:.2f} s, "
+        f"peak {peak / 1024:.1f} MiB (under 16)")
+if peak >= 16 * 1024:
+    failed.append("--decode memory")
+    line += "  MISSED"
+print(line)
+os.remove(codes)
 if failed:
     sys.exit("targets missed: " + ", ".join(failed))
 PY

@@ -4,6 +4,7 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -69,6 +70,39 @@ TEST(ListingReplacement, KeepsTheOldPermissionBitsOrTakesThoseOfAPlainCreate) {
     EXPECT_EQ(PermissionBits(folder + "/remote.txt"), c.newBits)
         << "umask " << c.umask << ", old " << c.oldBits;
   }
+}
+
+TEST(ListingReplacement, KeepsTheOwnerAndGroupWhereTheProcessMay) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  constexpr uid_t kOtherUser = 65534;
+  constexpr gid_t kOtherGroup = 65534;
+  const std::string folder = ScratchFolder("owner");
+  CopyInto(ExampleFile(), folder);
+  WriteFileBytes(folder + "/remote.txt", "old listing\n");
+  ASSERT_EQ(chown((folder + "/remote.txt").c_str(), kOtherUser, kOtherGroup), 0);
+  chmod((folder + "/remote.txt").c_str(), 0600);
+  const ToolRun run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  const struct stat status = StatusOf(folder + "/remote.txt");
+  EXPECT_EQ(status.st_uid, kOtherUser);
+  EXPECT_EQ(status.st_gid, kOtherGroup);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
+}
+
+TEST(ListingReplacement, ALongestNameIsReplacedAsANewFile) {
+  // The hidden name beside it is cut to fit: the listing is never written in
+  // place for want of a name.
+  const std::string name(251, 'r');  // name.txt takes all 255 bytes a name may have
+  const std::string folder = ScratchFolder("longest-name");
+  fs::copy_file(ExampleFile(), folder + "/" + name + ".ccf");
+  WriteFileBytes(folder + "/" + name + ".txt", "old listing\n");
+  const ino_t oldInode = StatusOf(folder + "/" + name + ".txt").st_ino;
+  const ToolRun run = RunTool(folder, {name});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  EXPECT_NE(StatusOf(folder + "/" + name + ".txt").st_ino, oldInode);
+  EXPECT_EQ(ReadFileBytes(folder + "/" + name + ".txt"), ReadFileBytes(ExampleListing()));
+  EXPECT_EQ(EntriesIn(folder), 2u);
 }
 
 TEST(ListingReplacement, FollowsSymbolicLinks) {

@@ -130,6 +130,8 @@ TEST(ExportNames, DeviceNamesAreLegalAndUniqueInTheExport) {
       {"DEVICE", ".hidden", "_hidden", ".hidden", ".hidden"},
       {"DEVICE", "con", "con_", "con", "con"},
       {"DEVICE", "Nul.tv", "Nul_.tv", "Nul.tv", "Nul.tv"},
+      {"DEVICE", "conin$", "conin$_", "conin$", "conin$"},
+      {"DEVICE", "CONOUT$.log", "CONOUT$_.log", "CONOUT$.log", "CONOUT$.log"},
       {"DEVICE", "Caf\xC3\xA9", "Caf_", "Caf_", "Caf\xC3\xA9"},
       {"", "decoded", "decoded", "decoded", "decoded"},
       {"DEVICE", longName, std::string(128, 'x'), longName, longName},

@@ -19,6 +19,16 @@ struct LaunchSettings {
   bool unprivileged = false;           // when run as root: as the user nobody
 };
 
+// The program's standard input and output, when not the test's own.
+struct LaunchStreams {
+  // Files in the folder (the output appended to, as ">>" does); "": the
+  // test's own.
+  std::string input;
+  std::string output;
+  // Pipes for both instead, which the test writes and reads as it goes.
+  bool pipes = false;
+};
+
 struct ProcessEnd {
   int exitStatus = -1;  // -1 when a signal ended it
   int signal = 0;       // the signal that ended it, or 0
@@ -28,16 +38,24 @@ struct ProcessEnd {
 class LaunchedProgram {
  public:
   LaunchedProgram(const std::string& folder, const std::vector<std::string>& arguments,
-                  const LaunchSettings& settings, const std::string& program = ToolPath());
+                  const LaunchSettings& settings, const std::string& program = ToolPath(),
+                  const LaunchStreams& streams = LaunchStreams());
   ~LaunchedProgram();  // waits for the program when Wait was not called
   LaunchedProgram(const LaunchedProgram&) = delete;
   LaunchedProgram& operator=(const LaunchedProgram&) = delete;
 
   pid_t Pid() const { return pid_; }
+  // With LaunchStreams::pipes: the ends the test writes to and reads from
+  // (-1 once closed).
+  int InputPipe() const { return inputPipe_; }
+  int OutputPipe() const { return outputPipe_; }
+  void CloseInput();
   ProcessEnd Wait();
 
  private:
   pid_t pid_ = -1;
+  int inputPipe_ = -1;
+  int outputPipe_ = -1;
   std::string errorFile_;
 };
 
@@ -51,7 +69,8 @@ std::string ProgramForUnprivilegedRuns(const std::string& folder, std::string* w
 
 // Launches the program and waits for its end.
 ProcessEnd RunLaunched(const std::string& folder, const std::vector<std::string>& arguments,
-                       const LaunchSettings& settings, const std::string& program = ToolPath());
+                       const LaunchSettings& settings, const std::string& program = ToolPath(),
+                       const LaunchStreams& streams = LaunchStreams());
 
 }  // namespace cfgtest
 #endif
