@@ -37,20 +37,55 @@ void CaptureScreens(const ConfigImage& image, ScreenCapture& capture, WalkLimits
   ListingWalk(image, capture, nullptr, limits).ListAll();
 }
 
+namespace {
+
+// Resolves every icon and other action as the walk meets it, keeping only
+// the addresses and actions seen (a crafted file's walk meets millions of
+// frames and buttons, but few distinct records).
+class ScreenReadingSink : public ScreenCapture {
+ public:
+  ScreenReadingSink(const ConfigImage& image, ScreenReadFigures& figures)
+      : image_(image), layout_(LayoutFor(image.Capabilities())), icons_(image), figures_(figures) {}
+
+  void BeginDevice(const DeviceEvent& device) override {
+    Icon(device.screen.unselectedIcon);
+    Icon(device.screen.selectedIcon);
+  }
+  void BeginPanel(const PanelEvent&) override {}
+  void BeginFrame(const FrameEvent& frame) override { Icon(frame.screen.icon); }
+  void BeginButton(const ButtonEvent& button) override {
+    for (std::uint32_t icon : button.screen.icons) Icon(icon);
+  }
+  void OtherAction(const OtherActionEvent& action) override {
+    const std::uint64_t key = (std::uint64_t{action.firstValue} << 32 | action.secondValue) * 31 +
+                              action.type;
+    if (!actionsMet_.insert(key).second) return;
+    DescribeAction(image_, layout_, {action.type, action.firstValue, action.secondValue});
+    ++figures_.actions;
+  }
+
+ private:
+  void Icon(std::uint32_t address) {
+    if (address == 0 || !iconsMet_.insert(address).second) return;
+    ++figures_.icons;
+    figures_.goodIcons += icons_.At(address)->Good();
+  }
+
+  const ConfigImage& image_;
+  const RecordLayout& layout_;
+  IconReader icons_;
+  ScreenReadFigures& figures_;
+  std::unordered_set<std::uint32_t> iconsMet_;
+  std::unordered_set<std::uint64_t> actionsMet_;
+};
+
+}  // namespace
+
 ScreenReadFigures ReadAllScreens(const ConfigImage& image, WalkLimits limits) {
   ScreenReadFigures figures;
-  ScreenCapture capture;
-  CaptureScreens(image, capture, limits);
+  ScreenReadingSink sink(image, figures);
+  CaptureScreens(image, sink, limits);
   const RecordLayout& layout = LayoutFor(image.Capabilities());
-  IconReader icons(image);
-  for (std::uint32_t address : capture.IconAddresses()) {
-    ++figures.icons;
-    figures.goodIcons += icons.At(address)->Good();
-  }
-  for (const OtherActionEvent& action : capture.actions) {
-    DescribeAction(image, layout, {action.type, action.firstValue, action.secondValue});
-    ++figures.actions;
-  }
   const HeaderFields header = ReadHeaderFields(image);
   for (const Timer& timer : ReadTimers(image, header).timers) {
     DescribeAction(image, layout, timer.startAction);

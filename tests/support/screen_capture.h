@@ -50,7 +50,7 @@ void CaptureScreens(const ConfigImage& image, ScreenCapture& capture, WalkLimits
 struct ScreenReadFigures {
   std::size_t icons = 0;
   std::size_t goodIcons = 0;
-  std::size_t actions = 0;  // other actions and the timers' actions resolved
+  std::size_t actions = 0;  // distinct other actions and the timers' actions resolved
   std::size_t timers = 0;
 };
 
