@@ -112,7 +112,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
     }
   }
-  if (commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
+  // Decoded codes are one device, which the Flipper export writes as one file.
+  if (!decode && commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
       commandLine.output == "-") {
     return UsageError("cfgshow: the Flipper export is a folder of files, not one stream");
   }

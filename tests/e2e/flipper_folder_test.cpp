@@ -90,11 +90,13 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
        "cfgshow: .: the export would replace the input\n", ""},
       {{"-f", "flipper", "-o", "r.flipper", "r.flipper/remote.ccf"}, kExitFileError,
        "cfgshow: r.flipper: the export would replace the input\n", ""},
+      // Decoded codes are one device, whose export is one file.
       {{"--decode", "-f", "flipper", "-o", "docs", kCode}, kExitFileError,
-       "cfgshow: docs holds other files: not replaced\n", ""},
+       "cfgshow: docs is a folder: the Flipper export of decoded codes is one file\n", ""},
+      {{"--decode", "-f", "flipper", "-o", "v/", kCode}, kExitFileError,
+       "cfgshow: v/ is a folder: the Flipper export of decoded codes is one file\n", ""},
       {{"-f", "flipper", "-o", "v", "remote.ccf"}, kExitListed, "", "v"},
       {{"-f", "flipper", "-o", "v/", "remote.ccf"}, kExitListed, "", "v"},
-      {{"--decode", "-f", "flipper", "-o", "v/", kCode}, kExitListed, "", "v"},
   };
   for (const auto& c : cases) {
     const std::string work = Prepare("flipper-folder");
@@ -114,10 +116,7 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
       EXPECT_EQ(Contents(work), before) << what;
       continue;
     }
-    const std::vector<std::string> files = Names(work + "/" + c.replaced);
-    EXPECT_EQ(files, arguments[0] == "--decode" ? std::vector<std::string>{"decoded.ir"}
-                                                : kExampleFiles)
-        << what;
+    EXPECT_EQ(Names(work + "/" + c.replaced), kExampleFiles) << what;
     // Nothing beside it: no hidden folder of the export, none moved aside.
     EXPECT_EQ(Names(work),
               (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
