@@ -709,11 +709,12 @@ test("devices and panels with empty names show \"(no name)\"", async () => {
 // A file that holds no IR code: no download, and the command line's reason.
 test("an export of no code the format can hold is no download and says so", async () => {
   await openFile(page, path.join(given.inputs, "empty_names.ccf"), "input");
-  for (const format of ["lirc", "flipper"]) {
+  for (const [format, extension] of [["lirc", ".lircd.conf"], ["flipper", ".flipper"]]) {
+    const written = path.join(nativeFolder, "empty_names" + extension);
     const native = support.runNative(given.native, given.inputs,
-                                     ["-f", format, "-o", "-", "empty_names.ccf"]);
+                                     ["-f", format, "-o", written, "empty_names.ccf"]);
     assert.equal(native.status, 0, native.stderr);
-    assert.equal(native.stdout.length, 0, format);
+    assert.ok(!fs.existsSync(written), format);
     const reason = "empty_names.ccf holds no IR code to export as " + format;
     assert.deepEqual(support.nativeNotes(native.stderr), [reason]);
     await page.click(".download-buttons button[data-format=" + format + "]");
