@@ -70,7 +70,9 @@ class Answers {
     const ExportSummary summary = SummaryOf(*writer_);
     ReportExportSummary(summary, output_.DisplayName());
     noCode_ = summary.noCode;
-    if (noCode_) std::fprintf(stderr, "cfgshow: the codes hold %s\n", NoCodeToExport(format_).c_str());
+    if (noCode_) {
+      std::fprintf(stderr, "cfgshow: the codes hold %s\n", NoCodeToExport(format_).c_str());
+    }
     return written;
   }
   bool NoCode() const { return noCode_; }
@@ -124,7 +126,8 @@ int DecodeCodes(const CommandLine& commandLine) {
                                       "", listed ? "output" : "export");
   if (refused.empty() && commandLine.format == OutputFormat::kFlipper && !toStandardOutput &&
       IsFolder(outputName)) {
-    refused = NameForMessages(outputName) + " is a folder: the Flipper export of decoded codes is one file";
+    refused = NameForMessages(outputName) +
+              " is a folder: the Flipper export of decoded codes is one file";
   }
   Output output(OutputShape::kOneFile, outputName, toStandardOutput, !listed);
   if (!OpenUnlessRefused(refused, output)) return kExitFileError;
