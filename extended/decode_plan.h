@@ -29,6 +29,10 @@ struct PlanItem {
   std::int32_t first = 0;
   std::int32_t count = 0;
   std::int32_t bitspec = -1;
+  // kBits: whether what follows the bits can open with a mark, a space (a
+  // duration the last symbol's may run on into).
+  bool nextMark = true;
+  bool nextSpace = true;
 };
 using PlanItems = std::vector<PlanItem>;
 
@@ -50,6 +54,7 @@ struct PlanField {
   std::int32_t parameter = -1;  // kParameter, kScaledParameter: index into parameters
   std::int32_t scale = 0;
   std::int64_t constant = 0;        // kConstant
+  std::uint64_t sentConstant = 0;   // kConstant: the field's bits
   std::uint64_t needs = 0;          // kExpression: one bit per parameter index it reads
   bool readsVariables = false;
 };
@@ -57,6 +62,8 @@ struct PlanField {
 struct PlanBitspec {
   int chunkBits = 1;  // bits per symbol
   bool constant = true;
+  bool opensWithMark = true;   // some symbol starts with a mark
+  bool opensWithSpace = true;  // some symbol starts with a space
   // Constant symbols: symbol k sends durations[offsets[k]..offsets[k + 1]),
   // + a mark, - a space, in microseconds, neighbours of one sign merged.
   std::vector<float> durations;
@@ -68,6 +75,11 @@ struct PlanBitspec {
   // of the same symbols and tolerances share a signature (set by the table).
   bool pairs = false;
   std::int32_t signature = -1;
+  bool shared = false;  // other rows have bit specs of the same signature
+  // Pairs: the marks and spaces equal to symbol k's within the protocol's
+  // tolerances lie in ranges[4k] .. ranges[4k + 1] and ranges[4k + 2] ..
+  // ranges[4k + 3] (set by the table).
+  std::vector<double> pairRanges;
 };
 
 struct PlanParameter {
@@ -116,9 +128,22 @@ struct DecodePlan {
   RunShape introShape;
   RunShape repeatShape;
   RunShape endingShape;
-  // The first frame opens with a mark of leadMarkUs closed by a space.
-  bool leadMarkKnown = false;
-  double leadMarkUs = 0;
+  // For a fixed shape: the durations sent with no copy of the repeat (-1:
+  // that cannot be), with one copy, and the durations every further copy adds
+  // (0: no further copy).
+  int countWithout = -1;
+  int countFirst = -1;
+  int countStep = 0;
+  // The first mark the plan sends lasts firstMarkMinUs to firstMarkMaxUs
+  // (when known: the plan opens with a mark and a space surely ends it
+  // within its first frame).
+  bool firstMarkKnown = false;
+  double firstMarkMinUs = 0;
+  double firstMarkMaxUs = 0;
+  // The plan opens with a lead-in mark and space, and a mark surely
+  // follows the space, which lasts leadSpaceUs.
+  bool leadSpaceKnown = false;
+  double leadSpaceUs = 0;
 };
 
 // The plan of a parsed protocol; false, with the reason, for what the
@@ -127,7 +152,12 @@ bool CompileDecodePlan(const IrpProtocol& irp, DecodePlan& plan, std::string& er
 
 // Whether a sequence of count durations can be the plan's (always true when
 // its shape is not fixed).
-bool CountFits(const DecodePlan& plan, int count);
+inline bool CountFits(const DecodePlan& plan, int count) {
+  if (!plan.fixedShape || count == plan.countWithout) return true;
+  if (plan.countFirst < 0 || count < plan.countFirst) return false;
+  return plan.countStep <= 0 ? count == plan.countFirst
+                             : (count - plan.countFirst) % plan.countStep == 0;
+}
 
 // The parameters an expression reads, through definitions, one bit per
 // parameter index; sets readsVariables when it reads a variable.

@@ -7,6 +7,10 @@
 
 namespace {
 
+// Durations off from a protocol's by at most this much on average fit it
+// closely; a capture's own errors stay well under it.
+constexpr double kCloseFit = 0.1;
+
 // The values of a match's parameters (those read from the code) and the
 // definitions made of them, for defaults and preference conditions.
 struct ResultLookup {
@@ -38,18 +42,67 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
 
 }  // namespace
 
+ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table) : table_(table) {
+  for (const ExtendedProtocol& protocol : table.Rows()) {
+    RowFilter filter;
+    filter.anyCarrier = !protocol.carrierChecked || protocol.irp.carrierHz <= 0;
+    if (protocol.carrierMaxHz > 0) {
+      filter.carrierLowKHz = protocol.carrierMinHz / 1000;
+      filter.carrierHighKHz = protocol.carrierMaxHz / 1000;
+    } else {
+      filter.carrierLowKHz = (protocol.irp.carrierHz - protocol.carrierToleranceHz) / 1000;
+      filter.carrierHighKHz = (protocol.irp.carrierHz + protocol.carrierToleranceHz) / 1000;
+    }
+    // The durations equal to the lead-in's: within the absolute tolerance
+    // or the relative one of the longer.
+    const double relative = protocol.relativeTolerance;
+    const double absolute = protocol.absoluteToleranceUs;
+    auto low = [&](double us) { return std::min(us - absolute, us * (1 - relative)); };
+    auto high = [&](double us) { return std::max(us + absolute, us / (1 - relative)); };
+    filter.firstMarkKnown = protocol.plan.firstMarkKnown;
+    filter.firstMarkLowUs = low(protocol.plan.firstMarkMinUs);
+    filter.firstMarkHighUs = high(protocol.plan.firstMarkMaxUs);
+    filter.leadSpaceKnown = protocol.plan.leadSpaceKnown;
+    filter.leadSpaceLowUs = low(protocol.plan.leadSpaceUs);
+    filter.leadSpaceHighUs = high(protocol.plan.leadSpaceUs);
+    filters_.push_back(filter);
+  }
+  rowsByLead_.resize(kLeadBuckets);
+  for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
+    const double low = kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket) / kLeadBucketsPerOctave);
+    const double high = kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket + 1) / kLeadBucketsPerOctave);
+    const bool first = bucket == 0;
+    const bool last = bucket == kLeadBuckets - 1;
+    for (std::size_t r = 0; r < filters_.size(); ++r) {
+      const RowFilter& filter = filters_[r];
+      if (!filter.firstMarkKnown ||
+          ((first || filter.firstMarkHighUs >= low) && (last || filter.firstMarkLowUs < high)))
+        rowsByLead_[static_cast<std::size_t>(bucket)].push_back(static_cast<std::int32_t>(r));
+    }
+  }
+}
+
+int ExtendedDecoder::LeadBucket(double firstMarkUs) {
+  if (!(firstMarkUs > kLeadBucketFloorUs)) return 0;
+  const int bucket = static_cast<int>(std::log2(firstMarkUs / kLeadBucketFloorUs) * kLeadBucketsPerOctave);
+  return bucket < kLeadBuckets ? bucket : kLeadBuckets - 1;
+}
+
 // What rules a row out before it is matched: the carrier, the number of
-// durations (for rows that send a fixed number), the lead-in mark.
-bool ExtendedDecoder::Tries(const ExtendedProtocol& protocol, const ExtendedSignal& signal,
-                            int count) const {
-  if (!protocol.AcceptsCarrier(signal.carrierKHz) || !CountFits(protocol.plan, count)) return false;
-  if (!protocol.plan.leadMarkKnown) return true;
-  // The first mark of the code is the protocol's lead-in mark.
-  const double actual = signal.durations[0];
-  const double expected = protocol.plan.leadMarkUs;
-  const double diff = std::fabs(actual - expected);
-  return diff <= protocol.absoluteToleranceUs ||
-         diff <= protocol.relativeTolerance * std::max(actual, expected);
+// durations (for rows that send a fixed number), the first mark, the lead-in
+// space.
+bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal, int count) const {
+  const RowFilter& filter = filters_[row];
+  if (!filter.anyCarrier && (signal.carrierKHz <= 0 || signal.carrierKHz < filter.carrierLowKHz ||
+                             signal.carrierKHz > filter.carrierHighKHz))
+    return false;
+  if (filter.firstMarkKnown &&
+      (signal.durations[0] < filter.firstMarkLowUs || signal.durations[0] > filter.firstMarkHighUs))
+    return false;
+  if (filter.leadSpaceKnown &&
+      (signal.durations[1] < filter.leadSpaceLowUs || signal.durations[1] > filter.leadSpaceHighUs))
+    return false;
+  return CountFits(table_.Rows()[row].plan, count);
 }
 
 bool ExtendedDecoder::Holds(const Match& match, int condition) const {
@@ -108,6 +161,7 @@ ExtendedDecode ExtendedDecoder::DecodeOf(const Match& match, double carrierKHz) 
     parameter.isDefault = SameAsDefault(protocol, result, index);
   }
   decode.checkedBits = result.checkedBits;
+  decode.misfit = result.misfit;
   decode.carrierOffHz =
       protocol.irp.carrierHz > 0 && carrierKHz > 0 ? std::fabs(carrierKHz * 1000 - protocol.irp.carrierHz)
                                                   : 0;
@@ -121,17 +175,16 @@ bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal&
   matches_.clear();
   matcher_.NewSequence(table_.Signatures(), sequence.count);
   const auto& rows = table_.Rows();
-  for (std::size_t r = 0; r < rows.size(); ++r) {
+  for (const std::int32_t row : rowsByLead_[static_cast<std::size_t>(LeadBucket(signal.durations[0]))]) {
+    const auto r = static_cast<std::size_t>(row);
     const ExtendedProtocol& protocol = rows[r];
     ++steps;
-    if (!Tries(protocol, signal, sequence.count)) continue;
+    if (!Tries(r, signal, sequence.count)) continue;
     const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
                                    protocol.minimumLeadOutUs};
-    Match match{static_cast<std::int32_t>(r), {}, false};
-    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit,
-                       match.result) &&
-        (!protocol.rejectRepeatless || match.result.repeatSeen))
-      matches_.push_back(match);
+    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit, result_) &&
+        (!protocol.rejectRepeatless || result_.repeatSeen))
+      matches_.push_back({static_cast<std::int32_t>(r), result_, false});
     if (matcher_.Exhausted() || steps > limit) return false;
   }
   return true;
@@ -173,10 +226,15 @@ ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWo
     found_.back().repeatSentTwice = twice;
   }
   if (!allMatches) {
-    // Most specific first: more bits that held a check, then the carrier
-    // nearest the protocol's, then the table's order.
+    // Most specific first: a close fit of the durations before a loose one
+    // (a protocol of another unit that the tolerance lets through), then
+    // more bits that held a check, then the carrier nearest the protocol's,
+    // then the table's order.
     std::stable_sort(found_.begin(), found_.end(),
                      [](const ExtendedDecode& a, const ExtendedDecode& b) {
+                       const bool aClose = a.misfit <= kCloseFit;
+                       const bool bClose = b.misfit <= kCloseFit;
+                       if (aClose != bClose) return aClose;
                        if (a.checkedBits != b.checkedBits) return a.checkedBits > b.checkedBits;
                        return a.carrierOffHz < b.carrierOffHz;
                      });

@@ -51,8 +51,7 @@ struct ExtendedSignal {
 
 class ExtendedDecoder {
  public:
-  explicit ExtendedDecoder(const ExtendedProtocolTable& table = ExtendedProtocols())
-      : table_(table) {}
+  explicit ExtendedDecoder(const ExtendedProtocolTable& table = ExtendedProtocols());
 
   // Appends the code's extended decodes, the best first. With allMatches,
   // every match in table order, none dropped by a preference.
@@ -64,12 +63,26 @@ class ExtendedDecoder {
   const ExtendedProtocolTable& Table() const { return table_; }
 
  private:
+  // What rules a row out before it is matched, laid out for a quick look:
+  // the carriers it takes (kHz), the first marks and lead-in spaces it takes
+  // (microseconds).
+  struct RowFilter {
+    bool anyCarrier = true;
+    double carrierLowKHz = 0;
+    double carrierHighKHz = 0;
+    bool firstMarkKnown = false;
+    double firstMarkLowUs = 0;
+    double firstMarkHighUs = 0;
+    bool leadSpaceKnown = false;
+    double leadSpaceLowUs = 0;
+    double leadSpaceHighUs = 0;
+  };
   struct Match {
     std::int32_t row;
     MatchResult result;
     bool dropped;
   };
-  bool Tries(const ExtendedProtocol& protocol, const ExtendedSignal& signal, int count) const;
+  bool Tries(std::size_t row, const ExtendedSignal& signal, int count) const;
   // Tries every row on the sequence; false when the budget ran out.
   bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
                  std::uint64_t limit);
@@ -77,8 +90,19 @@ class ExtendedDecoder {
   bool Holds(const Match& match, int condition) const;
   void Prune();
 
+  // The rows whose first mark may lie in each range (log scale,
+  // kLeadBucketsPerOctave a doubling from kLeadBucketFloorUs on), each list
+  // in table order with the rows whose first mark is not known.
+  static constexpr int kLeadBucketsPerOctave = 8;
+  static constexpr int kLeadBuckets = 12 * kLeadBucketsPerOctave;
+  static constexpr double kLeadBucketFloorUs = 64;
+  static int LeadBucket(double firstMarkUs);
+
   const ExtendedProtocolTable& table_;
+  std::vector<RowFilter> filters_;
+  std::vector<std::vector<std::int32_t>> rowsByLead_;
   RowMatcher matcher_;
+  MatchResult result_;
   std::vector<Match> matches_;
   std::vector<ExtendedDecode> found_;
   std::vector<float> durations_;

@@ -1,5 +1,6 @@
 #include "extended/protocol_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -102,9 +103,32 @@ void ExtendedProtocolTable::ShareSignatures() {
       key.push_back(protocol.absoluteToleranceUs);
       const auto found = signatures.emplace(key, static_cast<int>(signatures.size())).first;
       bitspec.signature = found->second;
+      if (!bitspec.pairs) continue;
+      // The durations equal to a symbol's: within the absolute tolerance or
+      // the relative one of the longer.
+      const double relative = protocol.relativeTolerance;
+      const double absolute = protocol.absoluteToleranceUs;
+      bitspec.pairRanges.clear();
+      for (float d : bitspec.durations) {
+        const double us = d > 0 ? d : -d;
+        bitspec.pairRanges.push_back(std::min(us - absolute, us * (1 - relative)));
+        bitspec.pairRanges.push_back(std::max(us + absolute, us / (1 - relative)));
+      }
     }
   }
   signatures_ = static_cast<int>(signatures.size());
+  std::vector<int> users(signatures.size(), 0);
+  for (const ExtendedProtocol& protocol : rows_) {
+    std::vector<bool> counted(signatures.size(), false);
+    for (const PlanBitspec& bitspec : protocol.plan.bitspecs)
+      if (bitspec.signature >= 0 && !counted[static_cast<std::size_t>(bitspec.signature)]) {
+        counted[static_cast<std::size_t>(bitspec.signature)] = true;
+        ++users[static_cast<std::size_t>(bitspec.signature)];
+      }
+  }
+  for (ExtendedProtocol& protocol : rows_)
+    for (PlanBitspec& bitspec : protocol.plan.bitspecs)
+      bitspec.shared = bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)] > 1;
 }
 
 bool ExtendedProtocolTable::ReadRow(std::string_view row, int line, ExtendedProtocol& protocol,

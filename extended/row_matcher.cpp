@@ -5,6 +5,10 @@
 
 #include "extended/irp_evaluate.h"
 
+// The gaps between frames, at least this long, count for nothing in how
+// closely a code fits a protocol: learners measure them loosely.
+constexpr double kGapUs = 20000;
+
 // A solution for the bits of parameters that only checks reveal (a style
 // number, a device bit inside check bits) is searched for at most over this
 // many bits.
@@ -59,7 +63,11 @@ bool RowMatcher::Emit(Cursor& c, double us, bool mark) {
     if (c.i + 1 >= n_) return false;
     const double actual = d_[c.i];
     if (!Equal(actual, c.pend)) return false;
-    c.error += std::fabs(actual - c.pend) / (actual > c.pend ? actual : c.pend);
+    c.error += std::fabs(actual - c.pend);
+    if (c.pend < kGapUs) {
+      c.misfit += std::fabs(actual - c.pend);
+      c.weight += actual > c.pend ? actual : c.pend;
+    }
     ++c.i;
     c.pend = us;
   }
@@ -67,14 +75,16 @@ bool RowMatcher::Emit(Cursor& c, double us, bool mark) {
   return c.i == n_ - 1 || c.pend <= d_[c.i] || Equal(d_[c.i], c.pend);
 }
 
-// How well the duration being matched fits what was sent so far: its
-// relative error when the two could be equal, else (more is to come) a
-// fixed weight, which a close fit beats and a poor one does not.
-double RowMatcher::PendingScore(const Cursor& c) const {
-  constexpr double kOpenRunWeight = 0.15;
+// How far the duration being matched is from what was sent so far, in
+// microseconds, when the two could be equal; else, when what follows may
+// add to it, nothing yet (a run of levels is cut where its length is
+// nearest a whole number of them); else it cannot be.
+double RowMatcher::PendingScore(const Cursor& c, bool markMayGrow, bool spaceMayGrow) const {
   const double actual = d_[c.i];
-  if (Equal(actual, c.pend)) return std::fabs(actual - c.pend) / (actual > c.pend ? actual : c.pend);
-  return kOpenRunWeight + (actual - c.pend) / actual * 1e-3;
+  if (Equal(actual, c.pend)) return std::fabs(actual - c.pend);
+  const bool atMark = (c.i & 1) == 0;
+  if (!(atMark ? markMayGrow : spaceMayGrow)) return -1;
+  return (actual - c.pend) * 1e-6;
 }
 
 void RowMatcher::NewSequence(int signatures, int count) {
@@ -91,40 +101,49 @@ void RowMatcher::NewSequence(int signatures, int count) {
 // The symbol of a mark-space pair bit spec that the pair of the code (its
 // mark and the space after it) is, told once for every row of the same
 // signature: as ChooseSymbol would with nothing known, when the space
-// before the pair has just been matched.
-int RowMatcher::PairSymbol(const PlanBitspec& bitspec, int pair) {
+// before the pair has just been matched and a mark follows it.
+std::int8_t* RowMatcher::PairSymbols(const PlanBitspec& bitspec) {
   const auto signature = static_cast<std::size_t>(bitspec.signature);
-  const std::size_t row = signature * static_cast<std::size_t>(sequencePairs_);
+  std::int8_t* symbols = pairSymbols_.data() + signature * static_cast<std::size_t>(sequencePairs_);
   if (signatureStamp_[signature] != sequenceStamp_) {
     signatureStamp_[signature] = sequenceStamp_;
-    std::fill(pairSymbols_.begin() + static_cast<std::ptrdiff_t>(row),
-              pairSymbols_.begin() + static_cast<std::ptrdiff_t>(row) + sequencePairs_, kUnclassified);
+    std::fill(symbols, symbols + sequencePairs_, kUnclassified);
   }
-  std::int8_t& symbol = pairSymbols_[row + static_cast<std::size_t>(pair)];
-  if (symbol != kUnclassified) return symbol;
-  const double mark = d_[2 * pair];
-  const double space = d_[2 * pair + 1];
-  symbol = -1;
-  double bestScore = 0;
-  for (std::size_t k = 0; 2 * k < bitspec.durations.size(); ++k) {
-    const double m = bitspec.durations[2 * k];
-    const double s = -bitspec.durations[2 * k + 1];
-    if (!Equal(mark, m) || !(s <= space || Equal(space, s))) continue;
-    Cursor c;
-    c.i = 2 * pair + 1;
-    c.pend = s;
-    const double score = std::fabs(mark - m) / (mark > m ? mark : m) + PendingScore(c);
-    if (symbol < 0 || score < bestScore) {
-      symbol = static_cast<std::int8_t>(k);
-      bestScore = score;
+  return symbols;
+}
+
+int RowMatcher::PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int pair,
+                           bool& ambiguous) {
+  constexpr std::int8_t kAmbiguous = 0x40;
+  std::int8_t& told = symbols[pair];
+  if (told == kUnclassified) {
+    const double mark = d_[2 * pair];
+    const double space = d_[2 * pair + 1];
+    int symbol = -1;
+    int fitting = 0;
+    double bestScore = 0;
+    const double* range = bitspec.pairRanges.data();
+    for (std::size_t k = 0; 2 * k < bitspec.durations.size(); ++k, range += 4) {
+      if (mark < range[0] || mark > range[1] || space < range[2] || space > range[3]) continue;
+      ++fitting;
+      const double score =
+          std::fabs(mark - bitspec.durations[2 * k]) + std::fabs(space + bitspec.durations[2 * k + 1]);
+      if (symbol < 0 || score < bestScore) {
+        symbol = static_cast<int>(k);
+        bestScore = score;
+      }
     }
+    told = static_cast<std::int8_t>(symbol < 0 ? -1 : symbol | (fitting > 1 ? kAmbiguous : 0));
   }
-  return symbol;
+  ambiguous = told >= 0 && (told & kAmbiguous) != 0;
+  return told < 0 ? -1 : told & ~kAmbiguous;
 }
 
 // The symbol that fits the code best among those whose bits agree with the
 // bits known already.
-int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int knownValue) {
+int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int knownValue,
+                             bool markMayGrow, bool spaceMayGrow, int* fitting) {
+  if (fitting != nullptr) *fitting = 0;
   const int symbols = 1 << bitspec.chunkBits;
   int best = -1;
   Cursor bestCursor;
@@ -161,7 +180,10 @@ int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int know
       }
     }
     if (!fits) continue;
-    const double score = c.error + PendingScore(c);
+    const double pending = PendingScore(c, markMayGrow, spaceMayGrow);
+    if (pending < 0) continue;
+    if (fitting != nullptr) ++*fitting;
+    const double score = c.error + pending;
     if (best < 0 || score < bestScore) {
       best = k;
       bestScore = score;
@@ -169,7 +191,6 @@ int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int know
     }
   }
   if (best < 0) return -1;
-  bestCursor.error += s_.cursor.error;
   s_.cursor = bestCursor;
   if (!bitspec.constant) {
     for (const PlanItem& item : bitspec.symbolItems[static_cast<std::size_t>(best)]) {
@@ -205,12 +226,9 @@ bool RowMatcher::BindField(int index, std::uint64_t sent) {
   const PlanField& field = plan_->fields[static_cast<std::size_t>(index)];
   const std::uint64_t widthMask = LowBits(field.width);
   switch (field.binding) {
-    case FieldBinding::kConstant: {
-      const auto expected = static_cast<std::uint64_t>(
-          BitFieldValue(field.constant, field.width, field.shift, field.complemented, false));
+    case FieldBinding::kConstant:
       s_.checkedBits += field.width;
-      return expected == sent;
-    }
+      return field.sentConstant == sent;
     case FieldBinding::kParameter:
       return BindBits(field.parameter, (field.complemented ? ~sent : sent) & widthMask, field.shift,
                       field.width);
@@ -250,10 +268,15 @@ bool RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
   switch (field.binding) {
     case FieldBinding::kConstant:
       mask = widthMask;
-      value = static_cast<std::uint64_t>(
-          BitFieldValue(field.constant, field.width, field.shift, field.complemented, false));
+      value = field.sentConstant;
       return true;
     case FieldBinding::kParameter:
+      if (s_.bound[static_cast<std::size_t>(field.parameter)] == 0) {
+        mask = 0;
+        value = 0;
+        return true;
+      }
+      [[fallthrough]];
     case FieldBinding::kScaledParameter: {
       const auto p = static_cast<std::size_t>(field.parameter);
       const int scale = field.binding == FieldBinding::kScaledParameter ? field.scale : 0;
@@ -285,9 +308,12 @@ bool RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
 
 // Reads the symbols of a run of bits from the cursor on; with known bits,
 // each symbol among those that agree with them.
-bool RowMatcher::ReadRun(const PlanBitspec& bitspec, int total, const BitRun* known,
-                         const BitRun* values, BitRun& run) {
+bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int total,
+                         const BitRun* known, const BitRun* values, BitRun& run, BitRun* ambiguous,
+                         int* read) {
   run.Clear();
+  if (ambiguous != nullptr) ambiguous->Clear();
+  std::int8_t* pairSymbols = bitspec.pairs ? PairSymbols(bitspec) : nullptr;
   const int chunk = bitspec.chunkBits;
   // Bits of a symbol in the order sent: the first is the symbol's highest
   // bit in a protocol sent most significant bit first.
@@ -303,29 +329,52 @@ bool RowMatcher::ReadRun(const PlanBitspec& bitspec, int total, const BitRun* kn
       knownMask = order(mask);
       knownValue = order(values->Take(b, chunk) & mask);
     }
+    if (read != nullptr) *read = b;
     int symbol = -1;
+    int fitting = 1;
     Cursor& c = s_.cursor;
-    // A pair after a matched space, not the run's last (whose space may
-    // run on into what follows): told by the pair alone.
-    if (bitspec.pairs && (c.i & 1) == 1 && c.pend > 0 && c.i + 2 < n_ - 1 && b + chunk < total) {
+    // A pair after a matched space, and before a mark (not the run's last
+    // symbol when what follows may add to its space): told by the pair alone.
+    const bool markFollows = b + chunk < total || (item.nextMark && !item.nextSpace);
+    if (bitspec.pairs && markFollows && (c.i & 1) == 1 && c.pend > 0 && c.i + 2 < n_ - 1) {
       ++*steps_;
       if (!Equal(d_[c.i], c.pend)) return false;
-      symbol = PairSymbol(bitspec, (c.i + 1) / 2);
+      bool several = false;
+      symbol = PairSymbol(bitspec, pairSymbols, (c.i + 1) / 2, several);
       if (symbol < 0) return false;
+      fitting = several ? 2 : 1;
       if ((symbol & knownMask) == knownValue) {
         const auto from = static_cast<std::size_t>(2 * symbol);
+        // The space before and the pair's mark are matched; its space is
+        // matched when what follows closes it.
+        const double before = d_[c.i];
+        const double mark = d_[c.i + 1];
+        const double m = bitspec.durations[from];
+        if (c.pend < kGapUs) {
+          c.misfit += std::fabs(before - c.pend);
+          c.weight += std::max(before, c.pend);
+        }
+        c.misfit += std::fabs(mark - m);
+        c.weight += std::max(mark, m);
         c.i += 2;
         c.pend = -bitspec.durations[from + 1];
         c.elapsed += bitspec.durations[from] - bitspec.durations[from + 1];
       } else {
-        symbol = ChooseSymbol(bitspec, knownMask, knownValue);
+        symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
+                              bitspec.opensWithSpace, &fitting);
       }
+    } else if (b + chunk < total) {
+      symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
+                            bitspec.opensWithSpace, &fitting);
     } else {
-      symbol = ChooseSymbol(bitspec, knownMask, knownValue);
+      symbol = ChooseSymbol(bitspec, knownMask, knownValue, item.nextMark, item.nextSpace,
+                            &fitting);
     }
     if (symbol < 0 || OutOfSteps()) return false;
+    if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
     run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
   }
+  if (read != nullptr) *read = total;
   return true;
 }
 
@@ -353,47 +402,58 @@ bool RowMatcher::MatchBits(const PlanItem& item) {
   if (total % bitspec.chunkBits != 0) return false;
   BitRun run;
   bool read = false;
-  if (bitspec.signature >= 0) {
+  if (bitspec.shared) {
     // Read with nothing known once for every row of this bit spec; kept
     // when it agrees with what this row knows.
     const Cursor start = s_.cursor;
-    RunMemo* memo = nullptr;
-    for (RunMemo& candidate : memos_)
-      if (candidate.stamp == sequenceStamp_ && candidate.signature == bitspec.signature &&
-          candidate.i == start.i && candidate.pend == start.pend && candidate.bits == total) {
-        memo = &candidate;
-        ++*steps_;
-        break;
-      }
-    if (memo == nullptr) {
-      memo = &memos_[nextMemo_];
-      nextMemo_ = (nextMemo_ + 1) % kRunMemos;
-      memo->fits = ReadRun(bitspec, total, nullptr, nullptr, memo->run);
+    RunMemo& memo = memos_[static_cast<std::size_t>(bitspec.signature * 7 + start.i) % kRunMemos];
+    if (memo.stamp == sequenceStamp_ && memo.signature == bitspec.signature && memo.i == start.i &&
+        memo.pend == start.pend && memo.bits == total && memo.nextMark == item.nextMark &&
+        memo.nextSpace == item.nextSpace) {
+      ++*steps_;
+    } else {
+      memo.fits = ReadRun(item, bitspec, total, nullptr, nullptr, memo.run, &memo.ambiguous,
+                          &memo.read);
       if (exhausted_) return false;
-      memo->stamp = sequenceStamp_;
-      memo->signature = bitspec.signature;
-      memo->i = start.i;
-      memo->pend = start.pend;
-      memo->bits = total;
-      memo->end = s_.cursor;
-      memo->sentUs = s_.cursor.elapsed - start.elapsed;
+      memo.stamp = sequenceStamp_;
+      memo.signature = bitspec.signature;
+      memo.i = start.i;
+      memo.pend = start.pend;
+      memo.bits = total;
+      memo.nextMark = item.nextMark;
+      memo.nextSpace = item.nextSpace;
+      memo.end = s_.cursor;
+      memo.end.misfit -= start.misfit;
+      memo.end.weight -= start.weight;
+      memo.sentUs = s_.cursor.elapsed - start.elapsed;
       s_.cursor = start;
     }
-    // A greedy read that failed with nothing known may still succeed when
-    // known bits rule out a symbol it took.
-    if (!memo->fits && !anyKnown) return false;
-    bool agrees = memo->fits;
-    for (int w = 0; w < kMaxRunBits / 64; ++w)
-      agrees = agrees && ((memo->run.words[w] ^ values.words[w]) & known.words[w]) == 0;
-    if (agrees) {
-      run = memo->run;
-      s_.cursor.i = memo->end.i;
-      s_.cursor.pend = memo->end.pend;
-      s_.cursor.elapsed = start.elapsed + memo->sentUs;
+    // The first symbol read that the known bits rule out. Up to it a read
+    // with them goes the same way; when that symbol was the only one to fit
+    // (or the read failed after the known bits agreed), it fails too.
+    int differs = memo.read;
+    for (int w = 0; w < kMaxRunBits / 64 && differs == memo.read; ++w) {
+      const std::uint64_t diff = (memo.run.words[w] ^ values.words[w]) & known.words[w];
+      if (diff == 0) continue;
+      int bit = 0;
+      while ((diff >> bit & 1) == 0) ++bit;
+      differs = std::min(memo.read, w * 64 + bit);
+    }
+    if (differs == memo.read) {
+      if (!memo.fits) return false;
+      run = memo.run;
+      s_.cursor.i = memo.end.i;
+      s_.cursor.pend = memo.end.pend;
+      s_.cursor.elapsed = start.elapsed + memo.sentUs;
+      s_.cursor.misfit = start.misfit + memo.end.misfit;
+      s_.cursor.weight = start.weight + memo.end.weight;
       read = true;
+    } else if (memo.ambiguous.Take(differs - differs % bitspec.chunkBits, 1) == 0) {
+      return false;
     }
   }
-  if (!read && !ReadRun(bitspec, total, anyKnown ? &known : nullptr, &values, run)) return false;
+  if (!read && !ReadRun(item, bitspec, total, anyKnown ? &known : nullptr, &values, run))
+    return false;
   int position = 0;
   for (int f = item.first; f < item.first + item.count; ++f) {
     const PlanField& field = plan_->fields[static_cast<std::size_t>(f)];
@@ -484,9 +544,21 @@ bool RowMatcher::SolveRemaining() {
     }
   }
   if ((needs >> plan_->parameters.size()) != 0 && plan_->parameters.size() < 64) return false;
-  const State before = s_;
+  // Only the values, their known bits and the full mask change while trying.
+  std::int64_t values[kMaxPlanParameters];
+  std::uint64_t bound[kMaxPlanParameters];
+  const std::size_t parameters = plan_->parameters.size();
+  for (std::size_t p = 0; p < parameters; ++p) {
+    values[p] = s_.values[p];
+    bound[p] = s_.bound[p];
+  }
+  const std::uint64_t full = s_.full;
   for (std::uint32_t combination = 0; combination < (1u << count); ++combination) {
-    s_ = before;
+    for (std::size_t p = 0; p < parameters; ++p) {
+      s_.values[p] = values[p];
+      s_.bound[p] = bound[p];
+    }
+    s_.full = full;
     for (int u = 0; u < count; ++u) {
       const auto p = static_cast<std::size_t>(unknown[u][0]);
       const std::uint64_t bit = std::uint64_t{1} << unknown[u][1];
@@ -495,7 +567,7 @@ bool RowMatcher::SolveRemaining() {
       s_.values[p] = static_cast<std::int64_t>(value);
       s_.bound[p] |= bit;
     }
-    for (std::size_t p = 0; p < plan_->parameters.size(); ++p)
+    for (std::size_t p = 0; p < parameters; ++p)
       if ((s_.bound[p] & plan_->parameters[p].valueBits) == plan_->parameters[p].valueBits)
         s_.full |= std::uint64_t{1} << p;
     ++*steps_;
@@ -513,9 +585,13 @@ bool RowMatcher::SolveRemaining() {
       s_.deferredCount = 0;
       return true;
     }
-    if (OutOfSteps()) return false;
+    if (OutOfSteps()) break;
   }
-  s_ = before;
+  for (std::size_t p = 0; p < parameters; ++p) {
+    s_.values[p] = values[p];
+    s_.bound[p] = bound[p];
+  }
+  s_.full = full;
   return false;
 }
 
@@ -543,6 +619,7 @@ bool RowMatcher::Finish(MatchResult& result) {
     result.bound[p] = s_.bound[p];
   }
   result.checkedBits = s_.checkedBits;
+  result.misfit = s_.cursor.weight > 0 ? s_.cursor.misfit / s_.cursor.weight : 0;
   result.frames = walks_ + (plan_->repeatInIntro || plan_->recurring ? 1 : 0);
   // Repeats were seen when a copy of the repeat follows the first frame, or
   // when the code's own repeat part holds a copy (the code repeats it).

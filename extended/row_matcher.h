@@ -29,6 +29,7 @@ struct MatchResult {
   std::int64_t values[kMaxPlanParameters] = {};
   std::uint64_t bound[kMaxPlanParameters] = {};  // the bits of each value read from the code
   int checkedBits = 0;  // bits that matched a constant, a complement or a checksum
+  double misfit = 0;    // how far off the durations matched are, relative to their lengths
   int frames = 0;       // copies of the repeat sent (for a protocol sent once: the copies)
   bool repeatSeen = false;
 };
@@ -52,7 +53,9 @@ class RowMatcher {
     int i = 0;          // the duration being matched
     double pend = 0;    // microseconds of it accounted for so far
     double elapsed = 0;  // microseconds since the frame's start
-    double error = 0;   // relative errors of the durations matched
+    double error = 0;   // microseconds the durations matched while a symbol is chosen are off
+    double misfit = 0;  // microseconds all durations matched (but gaps) are off, summed
+    double weight = 0;  // ... and the longer of each pair compared, summed
   };
   // A check of bits whose expression could not be evaluated yet.
   struct Deferred {
@@ -79,13 +82,18 @@ class RowMatcher {
            diff <= tolerance_.relative * (actual > expected ? actual : expected);
   }
   bool Emit(Cursor& cursor, double us, bool mark);
-  double PendingScore(const Cursor& cursor) const;
+  double PendingScore(const Cursor& cursor, bool markMayGrow, bool spaceMayGrow) const;
   bool Walk(const PlanItems& items);
   bool MatchBits(const PlanItem& item);
-  bool ReadRun(const PlanBitspec& bitspec, int total, const BitRun* known, const BitRun* values,
-               BitRun& run);
-  int ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int knownValue);
-  int PairSymbol(const PlanBitspec& bitspec, int pair);
+  // Reads a run of bits. With ambiguous, marks each symbol that more than
+  // one symbol would have fitted and counts the bits read before a failure.
+  bool ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int total, const BitRun* known,
+               const BitRun* values, BitRun& run, BitRun* ambiguous = nullptr, int* read = nullptr);
+  int ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int knownValue, bool markMayGrow,
+                   bool spaceMayGrow, int* fitting = nullptr);
+  // The symbols told so far of the sequence's pairs for the bit spec's signature.
+  std::int8_t* PairSymbols(const PlanBitspec& bitspec);
+  int PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int pair, bool& ambiguous);
   bool KnownBits(const PlanField& field, std::uint64_t& mask, std::uint64_t& value);
   bool BindField(int field, std::uint64_t sent);
   bool BindBits(int parameter, std::uint64_t bits, int shift, int width);
@@ -119,14 +127,17 @@ class RowMatcher {
     std::int32_t i = 0;
     double pend = 0;
     std::int32_t bits = 0;
+    bool nextMark = false;
+    bool nextSpace = false;
     bool fits = false;
+    int read = 0;  // bits read before the read failed (all when it fits)
     BitRun run;
+    BitRun ambiguous;
     Cursor end;
     double sentUs = 0;
   };
-  static constexpr int kRunMemos = 16;
+  static constexpr int kRunMemos = 32;
   RunMemo memos_[kRunMemos];
-  int nextMemo_ = 0;
   int walks_ = 0;
   int lastWalkStart_ = 0;
   // The symbol each pair of the sequence is, by pair signature (-1: none

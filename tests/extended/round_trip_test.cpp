@@ -21,13 +21,22 @@ constexpr int kRandomSets = 4;
 // The learned layouts hold this many frames: the first and two repeats.
 constexpr int kLearnedRepeats = 2;
 
+// A narrower range for a parameter than the row gives it.
+struct Limit {
+  const char* parameter;
+  std::int64_t min;
+  std::int64_t max;
+};
+
 struct RoundTrip {
   const char* name;
   double error = kLearnerError;
+  std::vector<Limit> limits = {};
 };
 
 // The protocols in the table's order. A smaller error is for symbols that
-// lie closer together than the error would keep apart.
+// lie closer together than the error would keep apart; a limit for a
+// parameter of which the protocol sends fewer bits than its range has.
 const RoundTrip kRoundTrips[] = {
     {"NEC1"}, {"NEC2"}, {"NEC"}, {"Panasonic"}, {"Panasonic_Old"}, {"Aiwa"}, {"RCA"},
     {"RCA(Old)"}, {"Emerson"}, {"JVC"}, {"JVC{2}"}, {"Denon"}, {"Sharp"}, {"RC5"}, {"Sony8"},
@@ -44,19 +53,43 @@ const RoundTrip kRoundTrips[] = {
     {"RCA-38(Old)"}, {"Mitsubishi"}, {"Thomson"}, {"Thomson7"}, {"Grundig16"},
     {"Grundig16-30"}, {"Blaupunkt"}, {"Bose"}, {"Nokia32"}, {"Nokia"}, {"Nokia12"},
     {"Metz19"}, {"SonyDSP"}, {"SonyDSP_relaxed"},
+    // Tier 2.
+    {"XMP"}, {"XMP-1"}, {"XMP-2"}, {"XMPff"}, {"XMPff-1"}, {"XMPff-2"}, {"GI RG"}, {"G.I.Cable"},
+    {"G.I.4DTV"}, {"Dish_Network"}, {"Dishplayer"}, {"DirecTV_3FG"}, {"DirecTV_P0"},
+    {"DirecTV_P1"}, {"DirecTV_P2"}, {"DirecTV_P3"}, {"DirecTV_P4"}, {"DirecTV_P5"}, {"CanalSat"},
+    {"CanalSatLD"}, {"Zaptor-36"}, {"Zaptor-56"}, {"Humax 4Phase"}, {"Amino"}, {"Amino-56"},
+    {"Nova Pace"}, {"PaceMSS"}, {"Sejin-1-38"}, {"Sejin-1-56"}, {"TDC-38"}, {"TDC-56"},
+    {"RC6-M-56"}, {"entone"}, {"OrtekMCE"}, {"OrtekMCE_relaxed"},
+    {"Zenith5", kLearnerError, {{"F", 0, 31}}}, {"Zenith6", kLearnerError, {{"F", 0, 63}}},
+    {"Zenith7", kLearnerError, {{"F", 0, 127}}}, {"Zenith8"}, {"ScAtl-6"}, {"Sampo"}, {"Tivo"},
+    {"GuangZhou"}, {"Digivision"}, {"Xiaomi"}, {"Konka"}, {"Dgtec"}, {"IODATAn"}, {"Ortek_NEClike"}, {"Proton"}, {"Proton-40"},
+    {"Audiovox"}, {"Anthem"}, {"Sunfire"}, {"Kathrein"}, {"NRC17"}, {"Viewstar"}, {"PCTV"},
+    // Tier 3.
+    {"F12"}, {"F12x"}, {"F32"}, {"Velleman"}, {"Velodyne"}, {"Lumagen"}, {"SIM2"},
+    {"X10-command"}, {"X10-device"}, {"X10-house"}, {"X10.n"}, {"Fujitsu_Aircon"},
+    {"Fujitsu-128"}, {"Dyson"}, {"Dyson2"}, {"Dyson_relaxed"}, {"Epson"}, {"Elan"}, {"B&O"},
+    {"B&O repeat"}, {"GwtS"}, {"Lutron"}, {"RTI_Relay"}, {"Elunevision"},
 };
 
 // Parameter sets: every parameter at its lowest, every one at its highest,
 // then random ones.
-std::vector<IrpValues> ParameterSets(const IrpProtocol& irp, std::uint64_t seed) {
+std::vector<IrpValues> ParameterSets(const IrpProtocol& irp, const std::vector<Limit>& limits,
+                                     std::uint64_t seed) {
   std::vector<IrpValues> sets(2 + kRandomSets);
   TestRandom random(seed);
   for (const IrpParameter& parameter : irp.parameters) {
     const std::string& name = irp.symbols[static_cast<std::size_t>(parameter.symbol)];
-    sets[0][name] = parameter.min;
-    sets[1][name] = parameter.max;
+    std::int64_t min = parameter.min;
+    std::int64_t max = parameter.max;
+    for (const Limit& limit : limits)
+      if (name == limit.parameter) {
+        min = limit.min;
+        max = limit.max;
+      }
+    sets[0][name] = min;
+    sets[1][name] = max;
     for (int k = 0; k < kRandomSets; ++k)
-      sets[2 + static_cast<std::size_t>(k)][name] = random.Between(parameter.min, parameter.max);
+      sets[2 + static_cast<std::size_t>(k)][name] = random.Between(min, max);
   }
   return sets;
 }
@@ -76,16 +109,16 @@ bool Reports(const ExtendedDecode& decode, const IrpValues& sent) {
   return true;
 }
 
-// Whether two presses send the same durations, as the protocol's
-// tolerance tells them apart.
-bool SameDurations(const SignedDurations& a, const SignedDurations& b,
-                   const ExtendedProtocol& protocol) {
+// Whether two presses send the same durations: within a few percent, or
+// within a carrier period or two for short ones.
+bool SameDurations(const SignedDurations& a, const SignedDurations& b) {
+  constexpr double kSameShare = 0.03;
+  constexpr double kSameUs = 60;
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const double diff = std::abs(a[i] - b[i]);
     const double longer = std::max(std::abs(a[i]), std::abs(b[i]));
-    if (diff > protocol.absoluteToleranceUs && diff > protocol.relativeTolerance * longer)
-      return false;
+    if (diff > kSameUs && diff > kSameShare * longer) return false;
   }
   return true;
 }
@@ -131,7 +164,7 @@ TEST(ExtendedRoundTrip, EveryProtocolDecodesBackWithItsFields) {
     const ExtendedProtocol& protocol = ExtendedRow(trip.name);
     const double error = std::min(trip.error, protocol.relativeTolerance / 2);
     const bool held = !protocol.plan.repeat.empty();
-    for (const IrpValues& values : ParameterSets(protocol.irp, seed++)) {
+    for (const IrpValues& values : ParameterSets(protocol.irp, trip.limits, seed++)) {
       RenderedPress press;
       std::string why;
       ASSERT_TRUE(RenderIrp(protocol.irp, values, held ? kLearnedRepeats : 0, press, why))
@@ -156,13 +189,19 @@ TEST(ExtendedRoundTrip, EveryProtocolDecodesBackWithItsFields) {
           EXPECT_TRUE(Reports(best.front(), values)) << what << "\n  decodes: " << DescribeDecodes(best);
           continue;
         }
-        // Another protocol first: it must send this very signal.
+        // Another protocol first: one that the table prefers over this one,
+        // or one that sends this very signal.
         const ExtendedProtocol& winner = ExtendedRow(best.front().name);
+        const int row = ExtendedProtocols().Find(protocol.name);
+        const bool preferred =
+            std::count(winner.dropsAlways.begin(), winner.dropsAlways.end(), row) > 0 ||
+            std::any_of(winner.prefers.begin(), winner.prefers.end(),
+                        [&](const ExtendedPreference& p) { return p.row == row; });
         SignedDurations again;
         const SignedDurations sent =
             SentDurations(ProntoOfPress(press, protocol.irp.carrierHz, style, 0, seed),
                           best.front().repeatSentTwice);
-        EXPECT_TRUE(RenderMatched(best.front(), again) && SameDurations(again, sent, winner))
+        EXPECT_TRUE(preferred || (RenderMatched(best.front(), again) && SameDurations(again, sent)))
             << what << "\n  decodes: " << DescribeDecodes(best);
       }
     }
