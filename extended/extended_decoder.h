@@ -13,11 +13,12 @@
 #include "extended/row_matcher.h"
 #include "ircode/pronto_code.h"
 
-// Work of the extended set, in steps (one per duration compared): a code
-// may take this many, a file this many in all. An ordinary code takes a
-// few thousand.
+// Work of the extended set, in steps (about one per duration compared, a
+// few tens of nanoseconds each): a code may take this many, a file this many
+// in all. An ordinary code takes a few hundred, the longest code of NEC
+// frames about 300,000.
 constexpr std::uint64_t kExtendedCodeSteps = std::uint64_t{1} << 20;
-constexpr std::uint64_t kExtendedFileSteps = std::uint64_t{1} << 26;
+constexpr std::uint64_t kExtendedFileSteps = std::uint64_t{1} << 24;
 
 // The steps left for the codes of one file.
 class ExtendedWorkBudget {

@@ -454,6 +454,7 @@ bool RowMatcher::MatchBits(const PlanItem& item) {
   }
   if (!read && !ReadRun(item, bitspec, total, anyKnown ? &known : nullptr, &values, run))
     return false;
+  s_.bitsRead += total;
   int position = 0;
   for (int f = item.first; f < item.first + item.count; ++f) {
     const PlanField& field = plan_->fields[static_cast<std::size_t>(f)];
@@ -608,7 +609,8 @@ bool RowMatcher::AtEnd() const {
 }
 
 bool RowMatcher::Finish(MatchResult& result) {
-  if (!ResolveDeferred(true)) return false;
+  // A lead-in alone (a protocol whose frames may all be left out) names nothing.
+  if (s_.bitsRead == 0 || !ResolveDeferred(true)) return false;
   for (std::size_t p = 0; p < plan_->parameters.size(); ++p) {
     if (s_.bound[p] == 0) continue;
     const PlanParameter& parameter = plan_->parameters[p];
@@ -651,6 +653,7 @@ bool RowMatcher::Match(const IrpProtocol& irp, const DecodePlan& plan,
   }
   s_.full = 0;
   s_.checkedBits = 0;
+  s_.bitsRead = 0;
   s_.deferredCount = 0;
   for (int v = 0; v < kMaxPlanVariables; ++v) {
     s_.variables[v] = 0;

@@ -71,6 +71,7 @@ class RowMatcher {
     std::uint64_t full;
     std::int64_t variables[kMaxPlanVariables];
     int checkedBits;
+    int bitsRead;
     int deferredCount;
     Deferred deferred[kMaxDeferred];
   };
