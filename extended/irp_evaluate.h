@@ -77,8 +77,6 @@ bool EvaluateIrp(const std::vector<IrpNode>& nodes, int index, Lookup& lookup, s
       if (!EvaluateIrp(nodes, node.b, lookup, b, depth + 1)) return false;
       out = b != 0;
       return true;
-    case IrpOp::kConditional:
-      return EvaluateIrp(nodes, a != 0 ? node.b : node.c, lookup, out, depth + 1);
     case IrpOp::kBitField: {
       std::int64_t shift = 0;
       if (!EvaluateIrp(nodes, node.b, lookup, b, depth + 1)) return false;

@@ -445,14 +445,6 @@ int IrpReader::Expression(int minLevel) {
   if (left == kNoNode) return kNoNode;
   for (;;) {
     Skip();
-    if (minLevel <= 0 && Accept('?')) {
-      const int yes = Expression(1);
-      if (yes == kNoNode || !Expect(':')) return kNoNode;
-      const int no = Expression(0);
-      if (no == kNoNode) return kNoNode;
-      left = Node(IrpOp::kConditional, left, yes, no);
-      continue;
-    }
     const BinaryOperator* found = nullptr;
     for (const BinaryOperator& candidate : kBinaryOperators) {
       if (text_.substr(pos_, candidate.text.size()) != candidate.text) continue;

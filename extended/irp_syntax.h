@@ -38,7 +38,6 @@ enum class IrpOp : std::uint8_t {
   kBitOr,
   kAnd,
   kOr,
-  kConditional,  // a ? b : c
 };
 
 struct IrpNode {
