@@ -18,21 +18,9 @@
 
 namespace {
 
-ProntoCode CodeOf(const cfgtest::IrCode& code) {
-  ProntoCode pronto;
-  pronto.format = code.format;
-  pronto.frequencyWord = code.frequencyWord;
-  pronto.oncePairs = static_cast<std::uint16_t>(code.onceWords.size() / 2);
-  pronto.repeatPairs = static_cast<std::uint16_t>(code.repeatWords.size() / 2);
-  pronto.burstWords = code.onceWords;
-  pronto.burstWords.insert(pronto.burstWords.end(), code.repeatWords.begin(),
-                           code.repeatWords.end());
-  return pronto;
-}
-
 // Every iteration converts the words into durations and analyses them.
 void AnalyzeWords(benchmark::State& state, const cfgtest::IrCode& code) {
-  const ProntoCode pronto = CodeOf(code);
+  const ProntoCode pronto = cfgtest::ProntoOf(code);
   CodeAnalyzer analyzer;
   std::vector<Decode> decodes;
   for (auto _ : state) {
@@ -45,7 +33,7 @@ void AnalyzeWords(benchmark::State& state, const cfgtest::IrCode& code) {
 
 // The same on durations converted once, with a frame search of its own.
 void AnalyzeDurations(benchmark::State& state, const cfgtest::IrCode& code, FrameSearch search) {
-  const ProntoCode pronto = CodeOf(code);
+  const ProntoCode pronto = cfgtest::ProntoOf(code);
   std::vector<float> durations;
   pronto.Durations(durations);
   CodeAnalyzer analyzer;

@@ -84,8 +84,6 @@ class PlanBuilder {
     return false;
   }
   bool ClassifySymbols();
-  bool FindRepeat(int stream, std::vector<std::pair<int, int>>& path);
-  bool HasEnding(const IrpItems& items) const;
   bool Lay(const IrpItems& items, Part part, int scope, PlanItems& out);
   bool LayStream(int stream, Part part, int scope, PlanItems& out);
   bool LayDuration(const IrpDuration& duration, PlanItems& out);
@@ -96,7 +94,6 @@ class PlanBuilder {
     ConstantLookup lookup{irp_, plan_};
     return EvaluateIrp(irp_.nodes, expr, lookup, value);
   }
-  double Multiplier(IrpTimeUnit unit) const;
   void FindLeadMark();
   void FindFirstMark(const PlanItems& items);
   bool ChunkSymbols(const PlanItem& item, std::vector<int>& symbols) const;
@@ -154,53 +151,9 @@ bool PlanBuilder::ClassifySymbols() {
   return true;
 }
 
-// The path from the stream down to the first stream sent while the key is
-// held: (stream, index of the item that leads on) at each level.
-bool PlanBuilder::FindRepeat(int stream, std::vector<std::pair<int, int>>& path) {
-  const IrpStream& s = irp_.streams[static_cast<std::size_t>(stream)];
-  if (s.repeat == IrpRepeat::kStar || s.repeat == IrpRepeat::kPlus) {
-    repeatStream_ = stream;
-    return true;
-  }
-  for (std::size_t i = 0; i < s.items.size(); ++i) {
-    if (s.items[i].kind != IrpItemKind::kStream) continue;
-    path.emplace_back(stream, static_cast<int>(i));
-    if (FindRepeat(s.items[i].index, path)) return true;
-    path.pop_back();
-  }
-  return false;
-}
-
-// Whether a variation among the items has an alternative for the last frame.
-bool PlanBuilder::HasEnding(const IrpItems& items) const {
-  for (const IrpItem& item : items) {
-    if (item.kind == IrpItemKind::kVariation &&
-        irp_.variations[static_cast<std::size_t>(item.index)].alternatives.size() >= 3)
-      return true;
-    if (item.kind == IrpItemKind::kStream &&
-        HasEnding(irp_.streams[static_cast<std::size_t>(item.index)].items))
-      return true;
-  }
-  return false;
-}
-
-double PlanBuilder::Multiplier(IrpTimeUnit unit) const {
-  switch (unit) {
-    case IrpTimeUnit::kUnits:
-      return irp_.UnitUs();
-    case IrpTimeUnit::kMicroseconds:
-      return 1;
-    case IrpTimeUnit::kMilliseconds:
-      return 1000;
-    case IrpTimeUnit::kPeriods:
-      return irp_.carrierHz > 0 ? 1e6 / irp_.carrierHz : 0;
-  }
-  return 1;
-}
-
 bool PlanBuilder::LayDuration(const IrpDuration& duration, PlanItems& out) {
   PlanItem item;
-  const double multiplier = Multiplier(duration.unit);
+  const double multiplier = irp_.MicrosecondsPer(duration.unit);
   if (!(multiplier > 0)) return Fail("a duration in periods without a carrier");
   std::int64_t constant = 0;
   if (duration.name == kNoNode || Constant(duration.name, constant)) {
@@ -708,7 +661,8 @@ bool PlanBuilder::Build() {
     if (top < 0) return Fail(error_.empty() ? "the bit spec cannot be laid out" : error_);
   }
   std::vector<std::pair<int, int>> path;
-  if (!FindRepeat(irp_.body, path)) {
+  repeatStream_ = irp_.HeldStream(path);
+  if (repeatStream_ == kNoNode) {
     // Sent once: the whole protocol is the intro.
     plan_.recurring = true;
     if (!LayStream(irp_.body, Part::kIntro, top, plan_.intro)) return false;
@@ -744,7 +698,7 @@ bool PlanBuilder::Build() {
   }
   plan_.repeat.push_back(origin);
   if (!Lay(held.items, Part::kRepeat, heldScope, plan_.repeat)) return false;
-  if (HasEnding(held.items)) {
+  if (irp_.HasLastFrameAlternative(held.items)) {
     plan_.ending.push_back(origin);
     if (!Lay(held.items, Part::kEnding, heldScope, plan_.ending)) return false;
   }

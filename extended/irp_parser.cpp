@@ -543,6 +543,40 @@ const IrpDefinition* IrpProtocol::FindDefinition(int symbol) const {
   return nullptr;
 }
 
+namespace {
+
+int HeldStreamBelow(const IrpProtocol& protocol, int stream, std::vector<std::pair<int, int>>& path) {
+  const IrpStream& s = protocol.streams[static_cast<std::size_t>(stream)];
+  if (s.repeat == IrpRepeat::kStar || s.repeat == IrpRepeat::kPlus) return stream;
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    if (s.items[i].kind != IrpItemKind::kStream) continue;
+    path.emplace_back(stream, static_cast<int>(i));
+    const int held = HeldStreamBelow(protocol, s.items[i].index, path);
+    if (held != kNoNode) return held;
+    path.pop_back();
+  }
+  return kNoNode;
+}
+
+}  // namespace
+
+int IrpProtocol::HeldStream(std::vector<std::pair<int, int>>& path) const {
+  path.clear();
+  return body == kNoNode ? kNoNode : HeldStreamBelow(*this, body, path);
+}
+
+bool IrpProtocol::HasLastFrameAlternative(const IrpItems& items) const {
+  for (const IrpItem& item : items) {
+    if (item.kind == IrpItemKind::kVariation &&
+        variations[static_cast<std::size_t>(item.index)].alternatives.size() >= 3)
+      return true;
+    if (item.kind == IrpItemKind::kStream &&
+        HasLastFrameAlternative(streams[static_cast<std::size_t>(item.index)].items))
+      return true;
+  }
+  return false;
+}
+
 bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
   protocol = IrpProtocol{};
   IrpReader reader(text, protocol);

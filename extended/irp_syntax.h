@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 constexpr int kNoNode = -1;
@@ -141,8 +142,29 @@ struct IrpProtocol {
   // The parameter spec of the symbol, or nullptr.
   const IrpParameter* FindParameter(int symbol) const;
   const IrpDefinition* FindDefinition(int symbol) const;
+  // The stream sent while the key is held (the first one marked * or +,
+  // depth first) and the path down to it: (stream, index of the item that
+  // leads on) at each level from the top. kNoNode for a protocol sent once.
+  int HeldStream(std::vector<std::pair<int, int>>& path) const;
+  // Whether a variation among the items, or in the streams among them, has
+  // an alternative for the last frame: [first][repeats][last].
+  bool HasLastFrameAlternative(const IrpItems& items) const;
   // A unit in microseconds.
   double UnitUs() const { return unitInPeriods ? unit * 1e6 / carrierHz : unit; }
+  // The microseconds a duration counts per amount (0: periods of no carrier).
+  double MicrosecondsPer(IrpTimeUnit timeUnit) const {
+    switch (timeUnit) {
+      case IrpTimeUnit::kUnits:
+        return UnitUs();
+      case IrpTimeUnit::kMicroseconds:
+        return 1;
+      case IrpTimeUnit::kMilliseconds:
+        return 1000;
+      case IrpTimeUnit::kPeriods:
+        return carrierHz > 0 ? 1e6 / carrierHz : 0;
+    }
+    return 1;
+  }
 };
 
 // Parses an IRP text; false, with the reason and the offset it was found

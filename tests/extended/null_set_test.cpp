@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kRandomCodes = 400;
 
-ProntoCode ProntoOf(const IrCode& code) {
-  ProntoCode pronto;
-  pronto.format = code.format;
-  pronto.frequencyWord = code.frequencyWord;
-  pronto.oncePairs = static_cast<std::uint16_t>(code.onceWords.size() / 2);
-  pronto.repeatPairs = static_cast<std::uint16_t>(code.repeatWords.size() / 2);
-  pronto.burstWords = code.onceWords;
-  pronto.burstWords.insert(pronto.burstWords.end(), code.repeatWords.begin(), code.repeatWords.end());
-  return pronto;
-}
-
 TEST(ExtendedNullSet, RandomBurstsAreNotNamed) {
   TestRandom random(2024);
   const double carriers[] = {0, 36, 38, 40, 56};

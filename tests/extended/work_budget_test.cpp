@@ -16,17 +16,6 @@ namespace {
 // at most this many steps, one per symbol tried and per duration sent).
 constexpr std::uint64_t kOvershootSteps = 4096;
 
-ProntoCode ProntoOf(const IrCode& code) {
-  ProntoCode pronto;
-  pronto.format = code.format;
-  pronto.frequencyWord = code.frequencyWord;
-  pronto.oncePairs = static_cast<std::uint16_t>(code.onceWords.size() / 2);
-  pronto.repeatPairs = static_cast<std::uint16_t>(code.repeatWords.size() / 2);
-  pronto.burstWords = code.onceWords;
-  pronto.burstWords.insert(pronto.burstWords.end(), code.repeatWords.begin(), code.repeatWords.end());
-  return pronto;
-}
-
 // NEC2 frames, as many as the once part holds: every row of the NEC family
 // walks them all.
 ProntoCode LongestNecCode() {

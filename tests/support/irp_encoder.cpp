@@ -39,14 +39,11 @@ class Renderer {
     return EvaluateIrp(irp_.nodes, expr, lookup, out) || Fail("an expression without a value");
   }
   void Push(double signedUs);
-  double UnitUs(IrpTimeUnit unit) const;
   bool Duration(const IrpDuration& duration);
   bool Flush();
   bool Symbol(int bitspec, int symbol);
   bool Items(const IrpItems& items, Part part, int scope);
   bool Stream(int stream, Part part, int scope);
-  bool FindHeld(int stream, std::vector<std::pair<int, int>>& path);
-  bool HasEnding(const IrpItems& items) const;
 
   const IrpProtocol& irp_;
   std::string& error_;
@@ -59,7 +56,7 @@ class Renderer {
   double origin_ = 0;
   std::vector<bool> bits_;  // bit fields waiting to be sent, in the order sent
   int bitsScope_ = -1;
-  int held_ = -1;  // the stream sent while the key is held
+  int held_ = kNoNode;  // the stream sent while the key is held
 };
 
 bool RenderLookup::operator()(int symbol, std::int64_t& out, int depth) {
@@ -121,20 +118,6 @@ void Renderer::Push(double signedUs) {
   }
 }
 
-double Renderer::UnitUs(IrpTimeUnit unit) const {
-  switch (unit) {
-    case IrpTimeUnit::kUnits:
-      return irp_.UnitUs();
-    case IrpTimeUnit::kMicroseconds:
-      return 1;
-    case IrpTimeUnit::kMilliseconds:
-      return 1000;
-    case IrpTimeUnit::kPeriods:
-      return 1e6 / irp_.carrierHz;
-  }
-  return 1;
-}
-
 bool Renderer::Duration(const IrpDuration& duration) {
   double amount = duration.amount;
   if (duration.name != kNoNode) {
@@ -142,7 +125,7 @@ bool Renderer::Duration(const IrpDuration& duration) {
     if (!Evaluate(duration.name, value)) return false;
     amount = static_cast<double>(value);
   }
-  const double us = amount * UnitUs(duration.unit);
+  const double us = amount * irp_.MicrosecondsPer(duration.unit);
   switch (duration.kind) {
     case IrpDurationKind::kFlash:
       Push(us);
@@ -253,33 +236,6 @@ bool Renderer::Stream(int stream, Part part, int scope) {
   return true;
 }
 
-bool Renderer::FindHeld(int stream, std::vector<std::pair<int, int>>& path) {
-  const IrpStream& s = irp_.streams[static_cast<std::size_t>(stream)];
-  if (s.repeat == IrpRepeat::kStar || s.repeat == IrpRepeat::kPlus) {
-    held_ = stream;
-    return true;
-  }
-  for (std::size_t i = 0; i < s.items.size(); ++i) {
-    if (s.items[i].kind != IrpItemKind::kStream) continue;
-    path.emplace_back(stream, static_cast<int>(i));
-    if (FindHeld(s.items[i].index, path)) return true;
-    path.pop_back();
-  }
-  return false;
-}
-
-bool Renderer::HasEnding(const IrpItems& items) const {
-  for (const IrpItem& item : items) {
-    if (item.kind == IrpItemKind::kVariation &&
-        irp_.variations[static_cast<std::size_t>(item.index)].alternatives.size() >= 3)
-      return true;
-    if (item.kind == IrpItemKind::kStream &&
-        HasEnding(irp_.streams[static_cast<std::size_t>(item.index)].items))
-      return true;
-  }
-  return false;
-}
-
 bool Renderer::Press(int repeatCopies, RenderedPress& press) {
   press = RenderedPress{};
   whole_ = &press.whole;
@@ -287,7 +243,8 @@ bool Renderer::Press(int repeatCopies, RenderedPress& press) {
   if (irp_.topBitspec != kNoNode) outerScope_[static_cast<std::size_t>(irp_.topBitspec)] = -1;
   const int top = irp_.topBitspec;
   std::vector<std::pair<int, int>> path;
-  if (!FindHeld(irp_.body, path)) return Stream(irp_.body, Part::kIntro, top);
+  held_ = irp_.HeldStream(path);
+  if (held_ == kNoNode) return Stream(irp_.body, Part::kIntro, top);
   std::vector<int> scopes;
   int scope = top;
   for (const auto& [stream, child] : path) {
@@ -318,7 +275,7 @@ bool Renderer::Press(int repeatCopies, RenderedPress& press) {
     if (!Items(held.items, Part::kRepeat, scope)) return false;
   }
   part_ = &press.ending;
-  if (HasEnding(held.items)) {
+  if (irp_.HasLastFrameAlternative(held.items)) {
     origin_ = now_;
     if (!Items(held.items, Part::kEnding, scope)) return false;
   }
