@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "extended/irp_evaluate.h"
+#include "extended/plan_facts.h"
 
 namespace {
 
@@ -13,44 +14,6 @@ enum class Part { kIntro, kRepeat, kEnding };
 // Fields wider than this are not sent by any protocol; a wider one would
 // need more than a 64-bit value.
 constexpr int kMaxFieldBits = 64;
-
-// Parts sent one after the other: a part that opens with the sign the one
-// before ends with merges with it.
-struct SentRuns {
-  int runs = 0;
-  bool firstMark = false;
-  bool lastMark = false;
-  void Add(const RunShape& shape) {
-    if (shape.runs == 0) return;
-    if (runs == 0) firstMark = shape.firstMark;
-    runs += shape.runs - (runs > 0 && lastMark == shape.firstMark ? 1 : 0);
-    lastMark = shape.lastMark;
-  }
-  // A space before everything is not in a code; after a last mark the
-  // code's last space follows.
-  int Durations() const { return runs - (firstMark ? 0 : 1) + (lastMark ? 1 : 0); }
-};
-
-// The counts of durations a plan of fixed shape can send: countWithout
-// with no copy of the repeat (-1: none), countFirst with one, and every
-// further copy countStep more.
-void FindCounts(DecodePlan& plan) {
-  if (!plan.fixedShape) return;
-  const RunShape& repeat = plan.recurring ? plan.introShape : plan.repeatShape;
-  SentRuns before;
-  if (!plan.recurring) {
-    before.Add(plan.introShape);
-    SentRuns none = before;
-    none.Add(plan.endingShape);
-    if (none.runs > 0) plan.countWithout = none.Durations();
-  }
-  if (repeat.runs == 0) return;
-  SentRuns one = before;
-  one.Add(repeat);
-  one.Add(plan.endingShape);
-  plan.countFirst = one.Durations();
-  plan.countStep = repeat.runs - (repeat.lastMark == repeat.firstMark ? 1 : 0);
-}
 
 // Whether the items send anything (more than frame starts and assignments).
 bool Sends(const PlanItems& items) {
@@ -94,13 +57,6 @@ class PlanBuilder {
     ConstantLookup lookup{irp_, plan_};
     return EvaluateIrp(irp_.nodes, expr, lookup, value);
   }
-  void FindLeadMark();
-  void FindFirstMark(const PlanItems& items);
-  bool ChunkSymbols(const PlanItem& item, std::vector<int>& symbols) const;
-  bool OpensWithMark(const PlanItem& item) const;
-  bool ShapeOf(const PlanItems& items, RunShape& shape) const;
-  void FindShapes();
-  void FindFollowers(PlanItems& items);
 
   const IrpProtocol& irp_;
   DecodePlan& plan_;
@@ -413,243 +369,6 @@ int PlanBuilder::CompileBitspec(int bitspec, int outer) {
   return compiled;
 }
 
-void PlanBuilder::FindLeadMark() {
-  plan_.introSends = Sends(plan_.intro);
-  const PlanItems& first = plan_.introSends ? plan_.intro : plan_.repeat;
-  FindFirstMark(first);
-  std::size_t i = 0;
-  auto skip = [&]() {
-    while (i < first.size() &&
-           (first[i].step == PlanStep::kOrigin || first[i].step == PlanStep::kAssign))
-      ++i;
-  };
-  skip();
-  if (i >= first.size() || first[i].step != PlanStep::kFlash) return;
-  ++i;
-  skip();
-  if (i >= first.size() || first[i].step != PlanStep::kGap) return;
-  // The lead-in space stands alone when a mark surely follows it.
-  const double space = first[i].us;
-  ++i;
-  skip();
-  if (i < first.size() && OpensWithMark(first[i])) {
-    plan_.leadSpaceKnown = true;
-    plan_.leadSpaceUs = space;
-  }
-}
-
-// The shortest and the longest first mark: the marks a frame opens with,
-// added up until a space surely comes, over every symbol the bits may be
-// (just the one for bits of a constant). Unknown for a frame that may open
-// with a space or whose first mark may run on past its items.
-void PlanBuilder::FindFirstMark(const PlanItems& items) {
-  double runMin = 0;
-  double runMax = 0;
-  bool started = false;
-  double endMin = 0;
-  double endMax = 0;
-  bool ended = false;
-  auto end = [&](double low, double high) {
-    endMin = ended ? std::min(endMin, low) : low;
-    endMax = ended ? std::max(endMax, high) : high;
-    ended = true;
-  };
-  for (const PlanItem& item : items) {
-    switch (item.step) {
-      case PlanStep::kOrigin:
-      case PlanStep::kAssign:
-        continue;
-      case PlanStep::kFlash:
-        runMin += item.us;
-        runMax += item.us;
-        started = true;
-        continue;
-      case PlanStep::kGap:
-      case PlanStep::kExtent:
-        if (!started) return;
-        end(runMin, runMax);
-        break;
-      case PlanStep::kVariableFlash:
-      case PlanStep::kVariableGap:
-        return;
-      case PlanStep::kBits: {
-        const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
-        if (!bitspec.constant) return;
-        // The symbols of each chunk, one by one while the run goes on.
-        std::vector<int> fixed;
-        if (!ChunkSymbols(item, fixed)) return;
-        const int symbolCount = static_cast<int>(bitspec.offsets.size()) - 1;
-        bool goesOn = true;
-        for (std::size_t chunk = 0; chunk < fixed.size() && goesOn; ++chunk) {
-          double onMin = 0;
-          double onMax = 0;
-          bool on = false;
-          for (int symbol = 0; symbol < symbolCount; ++symbol) {
-            if (fixed[chunk] >= 0 && fixed[chunk] != symbol) continue;
-            const auto from = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
-            const auto to = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol) + 1]);
-            if (from == to) continue;
-            const double lead = bitspec.durations[from] > 0 ? bitspec.durations[from] : 0;
-            if (lead == 0 && !started) return;  // a space before the first mark
-            if (to - from == 1 && lead > 0) {
-              // A symbol of one mark: the run goes on.
-              onMin = on ? std::min(onMin, runMin + lead) : runMin + lead;
-              onMax = on ? std::max(onMax, runMax + lead) : runMax + lead;
-              on = true;
-            } else {
-              end(runMin + lead, runMax + lead);
-            }
-          }
-          if (!on) goesOn = false;
-          runMin = onMin;
-          runMax = onMax;
-          started = started || on;
-        }
-        if (!goesOn) break;
-        continue;
-      }
-    }
-    break;
-  }
-  if (!ended) return;
-  plan_.firstMarkKnown = true;
-  plan_.firstMarkMinUs = endMin;
-  plan_.firstMarkMaxUs = endMax;
-}
-
-// The symbol of each chunk of a run of bits when its bits are all constant,
-// else -1; false when the fields do not fill whole chunks.
-bool PlanBuilder::ChunkSymbols(const PlanItem& item, std::vector<int>& symbols) const {
-  const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
-  const int chunk = bitspec.chunkBits;
-  std::vector<int> bits;  // 0, 1, or -1 for a bit that is not constant, in the order sent
-  for (int f = item.first; f < item.first + item.count; ++f) {
-    const PlanField& field = plan_.fields[static_cast<std::size_t>(f)];
-    const bool highFirst = irp_.msbFirst != field.reversed;
-    for (int k = 0; k < field.width; ++k) {
-      const int bit = highFirst ? field.width - 1 - k : k;
-      bits.push_back(field.binding == FieldBinding::kConstant
-                         ? static_cast<int>(field.sentConstant >> bit & 1)
-                         : -1);
-    }
-  }
-  if (bits.size() % static_cast<std::size_t>(chunk) != 0) return false;
-  for (std::size_t b = 0; b < bits.size(); b += static_cast<std::size_t>(chunk)) {
-    int symbol = 0;
-    for (int k = 0; k < chunk && symbol >= 0; ++k) {
-      const int bit = bits[b + static_cast<std::size_t>(k)];
-      symbol = bit < 0 ? -1 : symbol | bit << (irp_.msbFirst ? chunk - 1 - k : k);
-    }
-    symbols.push_back(symbol);
-  }
-  return true;
-}
-
-// Whether an item surely opens with a mark: a flash, or bits whose every
-// symbol does, or whose first symbol is fixed and does.
-bool PlanBuilder::OpensWithMark(const PlanItem& item) const {
-  if (item.step == PlanStep::kFlash || item.step == PlanStep::kVariableFlash) return true;
-  if (item.step != PlanStep::kBits) return false;
-  const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
-  if (!bitspec.constant) return false;
-  if (!bitspec.opensWithSpace) return true;
-  const PlanField& field = plan_.fields[static_cast<std::size_t>(item.first)];
-  const int chunk = bitspec.chunkBits;
-  if (field.binding != FieldBinding::kConstant || field.width < chunk) return false;
-  const auto value = static_cast<std::uint64_t>(
-      BitFieldValue(field.constant, field.width, field.shift, field.complemented, false));
-  const bool highFirst = irp_.msbFirst != field.reversed;
-  int symbol = 0;
-  for (int k = 0; k < chunk; ++k) {
-    const int bit = highFirst ? field.width - 1 - k : k;
-    if ((value >> bit & 1) != 0) symbol |= 1 << (irp_.msbFirst ? chunk - 1 - k : k);
-  }
-  const auto from = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
-  return from < bitspec.durations.size() && bitspec.durations[from] > 0;
-}
-
-bool PlanBuilder::ShapeOf(const PlanItems& items, RunShape& shape) const {
-  shape = RunShape{};
-  auto push = [&shape](bool mark) {
-    if (shape.runs == 0) shape.firstMark = mark;
-    if (shape.runs == 0 || shape.lastMark != mark) ++shape.runs;
-    shape.lastMark = mark;
-  };
-  for (const PlanItem& item : items) {
-    switch (item.step) {
-      case PlanStep::kFlash:
-      case PlanStep::kVariableFlash:
-        push(true);
-        break;
-      case PlanStep::kGap:
-      case PlanStep::kVariableGap:
-      case PlanStep::kExtent:
-        push(false);
-        break;
-      case PlanStep::kBits: {
-        const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
-        if (!bitspec.constant) return false;
-        // Every symbol must send the same pattern as the first.
-        const auto begin = static_cast<std::size_t>(bitspec.offsets[0]);
-        const auto end = static_cast<std::size_t>(bitspec.offsets[1]);
-        for (std::size_t k = 1; k + 1 < bitspec.offsets.size(); ++k) {
-          const auto from = static_cast<std::size_t>(bitspec.offsets[k]);
-          if (static_cast<std::size_t>(bitspec.offsets[k + 1]) - from != end - begin) return false;
-          for (std::size_t d = 0; d < end - begin; ++d)
-            if ((bitspec.durations[from + d] > 0) != (bitspec.durations[begin + d] > 0)) return false;
-        }
-        int bits = 0;
-        for (int f = item.first; f < item.first + item.count; ++f)
-          bits += plan_.fields[static_cast<std::size_t>(f)].width;
-        for (int chunk = 0; chunk < bits / bitspec.chunkBits; ++chunk)
-          for (std::size_t d = begin; d < end; ++d) push(bitspec.durations[d] > 0);
-        break;
-      }
-      case PlanStep::kOrigin:
-      case PlanStep::kAssign:
-        break;
-    }
-  }
-  return true;
-}
-
-// What may follow each run of bits: the next item's first sign, or either
-// at the end of a list (another part, or the code's last space, follows).
-void PlanBuilder::FindFollowers(PlanItems& items) {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].step != PlanStep::kBits) continue;
-    bool mark = true;
-    bool space = true;
-    for (std::size_t j = i + 1; j < items.size(); ++j) {
-      const PlanItem& next = items[j];
-      if (next.step == PlanStep::kOrigin || next.step == PlanStep::kAssign) continue;
-      mark = next.step == PlanStep::kFlash || next.step == PlanStep::kVariableFlash;
-      space = next.step == PlanStep::kGap || next.step == PlanStep::kVariableGap ||
-              next.step == PlanStep::kExtent;
-      if (next.step == PlanStep::kBits) {
-        const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(next.bitspec)];
-        mark = bitspec.opensWithMark;
-        space = bitspec.opensWithSpace;
-      }
-      break;
-    }
-    items[i].nextMark = mark;
-    items[i].nextSpace = space;
-  }
-}
-
-void PlanBuilder::FindShapes() {
-  plan_.fixedShape = ShapeOf(plan_.intro, plan_.introShape) &&
-                     ShapeOf(plan_.repeat, plan_.repeatShape) &&
-                     ShapeOf(plan_.ending, plan_.endingShape);
-  FindCounts(plan_);
-  FindFollowers(plan_.intro);
-  FindFollowers(plan_.repeat);
-  FindFollowers(plan_.ending);
-  for (PlanBitspec& bitspec : plan_.bitspecs)
-    for (PlanItems& items : bitspec.symbolItems) FindFollowers(items);
-}
-
 bool PlanBuilder::Build() {
   plan_.carrierHz = irp_.carrierHz;
   if (!(irp_.UnitUs() > 0)) return Fail("a unit of no length");
@@ -666,8 +385,8 @@ bool PlanBuilder::Build() {
     // Sent once: the whole protocol is the intro.
     plan_.recurring = true;
     if (!LayStream(irp_.body, Part::kIntro, top, plan_.intro)) return false;
-    FindLeadMark();
-    FindShapes();
+    plan_.introSends = true;
+    FindPlanFacts(irp_, plan_);
     return true;
   }
   // The scope of bit specs along the path, and the items before and after it.
@@ -711,8 +430,8 @@ bool PlanBuilder::Build() {
   }
   // An ending of assignments alone sends nothing.
   if (!Sends(plan_.ending)) plan_.ending.clear();
-  FindLeadMark();
-  FindShapes();
+  plan_.introSends = Sends(plan_.intro);
+  FindPlanFacts(irp_, plan_);
   return true;
 }
 

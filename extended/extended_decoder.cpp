@@ -45,14 +45,6 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
 ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table) : table_(table) {
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
-    filter.anyCarrier = !protocol.carrierChecked || protocol.irp.carrierHz <= 0;
-    if (protocol.carrierMaxHz > 0) {
-      filter.carrierLowKHz = protocol.carrierMinHz / 1000;
-      filter.carrierHighKHz = protocol.carrierMaxHz / 1000;
-    } else {
-      filter.carrierLowKHz = (protocol.irp.carrierHz - protocol.carrierToleranceHz) / 1000;
-      filter.carrierHighKHz = (protocol.irp.carrierHz + protocol.carrierToleranceHz) / 1000;
-    }
     // The durations equal to the lead-in's: within the absolute tolerance
     // or the relative one of the longer.
     const double relative = protocol.relativeTolerance;
@@ -93,16 +85,15 @@ int ExtendedDecoder::LeadBucket(double firstMarkUs) {
 // space.
 bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal, int count) const {
   const RowFilter& filter = filters_[row];
-  if (!filter.anyCarrier && (signal.carrierKHz <= 0 || signal.carrierKHz < filter.carrierLowKHz ||
-                             signal.carrierKHz > filter.carrierHighKHz))
-    return false;
+  const ExtendedProtocol& protocol = table_.Rows()[row];
+  if (!protocol.AcceptsCarrier(signal.carrierKHz)) return false;
   if (filter.firstMarkKnown &&
       (signal.durations[0] < filter.firstMarkLowUs || signal.durations[0] > filter.firstMarkHighUs))
     return false;
   if (filter.leadSpaceKnown &&
       (signal.durations[1] < filter.leadSpaceLowUs || signal.durations[1] > filter.leadSpaceHighUs))
     return false;
-  return CountFits(table_.Rows()[row].plan, count);
+  return CountFits(protocol.plan, count);
 }
 
 bool ExtendedDecoder::Holds(const Match& match, int condition) const {

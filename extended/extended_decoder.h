@@ -64,13 +64,9 @@ class ExtendedDecoder {
   const ExtendedProtocolTable& Table() const { return table_; }
 
  private:
-  // What rules a row out before it is matched, laid out for a quick look:
-  // the carriers it takes (kHz), the first marks and lead-in spaces it takes
-  // (microseconds).
+  // What rules a row out by its first durations, laid out for a quick look:
+  // the first marks and lead-in spaces it takes (microseconds).
   struct RowFilter {
-    bool anyCarrier = true;
-    double carrierLowKHz = 0;
-    double carrierHighKHz = 0;
     bool firstMarkKnown = false;
     double firstMarkLowUs = 0;
     double firstMarkHighUs = 0;

@@ -9,6 +9,10 @@
 #include "extended/decode_plan.h"
 #include "extended/irp_syntax.h"
 
+// The gaps between frames, at least this long, count for nothing in how
+// closely a code fits a protocol: learners measure them loosely.
+constexpr double kGapUs = 20000;
+
 struct MatchSignal {
   const float* durations = nullptr;  // mark, space, ... in microseconds
   int count = 0;                     // even
