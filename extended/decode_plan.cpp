@@ -176,7 +176,7 @@ bool PlanBuilder::AddField(const IrpBitField& field, int scope, PlanItems& out) 
     }
   }
   if (plan.binding == FieldBinding::kExpression)
-    plan.needs = ParametersRead(irp_, plan_, field.value, plan.readsVariables);
+    plan.needs = ParametersRead(irp_, plan_, field.value);
   // Adjacent fields of one bit spec are one run of bits: symbols of several
   // bits may straddle two fields.
   const auto index = static_cast<std::int32_t>(plan_.fields.size());
@@ -370,7 +370,6 @@ int PlanBuilder::CompileBitspec(int bitspec, int outer) {
 }
 
 bool PlanBuilder::Build() {
-  plan_.carrierHz = irp_.carrierHz;
   if (!(irp_.UnitUs() > 0)) return Fail("a unit of no length");
   if (!ClassifySymbols()) return false;
   compiled_.assign(irp_.bitspecs.size(), -1);
@@ -436,7 +435,7 @@ bool PlanBuilder::Build() {
 }
 
 void CollectRead(const IrpProtocol& irp, const DecodePlan& plan, int expr, std::uint64_t& needs,
-                 bool& readsVariables, int depth) {
+                 int depth) {
   if (expr < 0 || depth > kMaxEvaluationDepth) return;
   const IrpNode& node = irp.nodes[static_cast<std::size_t>(expr)];
   if (node.op == IrpOp::kName) {
@@ -446,10 +445,9 @@ void CollectRead(const IrpProtocol& irp, const DecodePlan& plan, int expr, std::
         needs |= std::uint64_t{1} << plan.slot[symbol];
         break;
       case SymbolKind::kVariable:
-        readsVariables = true;
         break;
       case SymbolKind::kDefinition:
-        CollectRead(irp, plan, plan.definition[symbol], needs, readsVariables, depth + 1);
+        CollectRead(irp, plan, plan.definition[symbol], needs, depth + 1);
         break;
       case SymbolKind::kUnknown:
         // A name without a value: the expression can never be evaluated.
@@ -459,17 +457,16 @@ void CollectRead(const IrpProtocol& irp, const DecodePlan& plan, int expr, std::
     return;
   }
   if (node.op == IrpOp::kNumber) return;
-  CollectRead(irp, plan, node.a, needs, readsVariables, depth + 1);
-  CollectRead(irp, plan, node.b, needs, readsVariables, depth + 1);
-  CollectRead(irp, plan, node.c, needs, readsVariables, depth + 1);
+  CollectRead(irp, plan, node.a, needs, depth + 1);
+  CollectRead(irp, plan, node.b, needs, depth + 1);
+  CollectRead(irp, plan, node.c, needs, depth + 1);
 }
 
 }  // namespace
 
-std::uint64_t ParametersRead(const IrpProtocol& irp, const DecodePlan& plan, int expr,
-                             bool& readsVariables) {
+std::uint64_t ParametersRead(const IrpProtocol& irp, const DecodePlan& plan, int expr) {
   std::uint64_t needs = 0;
-  CollectRead(irp, plan, expr, needs, readsVariables, 0);
+  CollectRead(irp, plan, expr, needs, 0);
   return needs;
 }
 

@@ -56,7 +56,6 @@ struct PlanField {
   std::int64_t constant = 0;        // kConstant
   std::uint64_t sentConstant = 0;   // kConstant: the field's bits
   std::uint64_t needs = 0;          // kExpression: one bit per parameter index it reads
-  bool readsVariables = false;
 };
 
 struct PlanBitspec {
@@ -121,7 +120,6 @@ struct DecodePlan {
   std::vector<std::int32_t> definition;  // by symbol: the expression of a definition
   std::vector<std::int32_t> variableInitial;  // by variable: expression or kNoNode
   int variableCount = 0;
-  double carrierHz = 0;
   // Whether intro, repeat and ending send a fixed number of durations, and
   // their shapes.
   bool fixedShape = false;
@@ -160,6 +158,5 @@ inline bool CountFits(const DecodePlan& plan, int count) {
 }
 
 // The parameters an expression reads, through definitions, one bit per
-// parameter index; sets readsVariables when it reads a variable.
-std::uint64_t ParametersRead(const IrpProtocol& irp, const DecodePlan& plan, int expr,
-                             bool& readsVariables);
+// parameter index (every bit for a name that has no value).
+std::uint64_t ParametersRead(const IrpProtocol& irp, const DecodePlan& plan, int expr);

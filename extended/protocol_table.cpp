@@ -61,7 +61,7 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
     if (Trim(row).empty()) return;
     ExtendedProtocol protocol;
     std::string error;
-    if (ReadRow(row, rowLine, protocol, error)) {
+    if (ReadRow(row, protocol, error)) {
       rows_.push_back(std::move(protocol));
     } else {
       errors_.push_back("line " + std::to_string(rowLine) + ": " + error);
@@ -131,9 +131,8 @@ void ExtendedProtocolTable::ShareSignatures() {
       bitspec.shared = bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)] > 1;
 }
 
-bool ExtendedProtocolTable::ReadRow(std::string_view row, int line, ExtendedProtocol& protocol,
+bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& protocol,
                                     std::string& error) {
-  protocol.line = line;
   const std::size_t equals = row.find(" = ");
   if (equals == std::string_view::npos) {
     error = "a row is NAME = IRP";

@@ -60,7 +60,6 @@ struct ExtendedProtocol {
   std::int32_t device = -1;
   std::int32_t subdevice = -1;
   std::int32_t function = -1;
-  int line = 0;  // in the text
 
   // Whether a code of this carrier (kHz, 0 for none) can be this protocol.
   bool AcceptsCarrier(double carrierKHz) const;
@@ -81,7 +80,7 @@ class ExtendedProtocolTable {
   int Signatures() const { return signatures_; }
 
  private:
-  bool ReadRow(std::string_view row, int line, ExtendedProtocol& protocol, std::string& error);
+  bool ReadRow(std::string_view row, ExtendedProtocol& protocol, std::string& error);
   bool ReadOption(std::string_view option, ExtendedProtocol& protocol, std::string& error);
   void LinkPreferences();
   void ShareSignatures();

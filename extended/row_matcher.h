@@ -42,7 +42,7 @@ class RowMatcher {
  public:
   // A new sequence of durations is to be matched (by several rows): what
   // was learned of the last one is forgotten. signatures: the table's
-  // number of pair signatures.
+  // number of bit spec signatures.
   void NewSequence(int signatures, int count);
 
   // Whether the plan matches the whole signal. steps counts the work; the
@@ -99,7 +99,7 @@ class RowMatcher {
   // The symbols told so far of the sequence's pairs for the bit spec's signature.
   std::int8_t* PairSymbols(const PlanBitspec& bitspec);
   int PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int pair, bool& ambiguous);
-  bool KnownBits(const PlanField& field, std::uint64_t& mask, std::uint64_t& value);
+  void KnownBits(const PlanField& field, std::uint64_t& mask, std::uint64_t& value);
   bool BindField(int field, std::uint64_t sent);
   bool BindBits(int parameter, std::uint64_t bits, int shift, int width);
   bool Evaluate(int expr, std::int64_t& out, const std::int64_t* variables);

@@ -183,18 +183,18 @@ bool RowMatcher::BindField(int index, std::uint64_t sent) {
 
 // The bits of a field known before it is read: a constant's, those of
 // its parameter read earlier, a check's whose parameters are known.
-bool RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uint64_t& value) {
+void RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uint64_t& value) {
   const std::uint64_t widthMask = LowBits(field.width);
   switch (field.binding) {
     case FieldBinding::kConstant:
       mask = widthMask;
       value = field.sentConstant;
-      return true;
+      return;
     case FieldBinding::kParameter:
       if (s_.bound[static_cast<std::size_t>(field.parameter)] == 0) {
         mask = 0;
         value = 0;
-        return true;
+        return;
       }
       [[fallthrough]];
     case FieldBinding::kScaledParameter: {
@@ -209,7 +209,7 @@ bool RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
                     : static_cast<std::uint64_t>(s_.values[p]) << -from;
       mask = ((bound & ~below) | below) & widthMask;
       value = (field.complemented ? ~(bits & ~below) : bits & ~below) & mask;
-      return true;
+      return;
     }
     case FieldBinding::kExpression:
       break;
@@ -218,12 +218,11 @@ bool RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
   if ((field.needs & ~s_.full) != 0 || !Evaluate(field.expr, result, s_.variables)) {
     mask = 0;
     value = 0;
-    return true;
+    return;
   }
   mask = widthMask;
   value = static_cast<std::uint64_t>(
       BitFieldValue(result, field.width, field.shift, field.complemented, false));
-  return true;
 }
 
 // Reads the symbols of a run of bits from the cursor on; with known bits,

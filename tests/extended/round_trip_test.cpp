@@ -18,8 +18,9 @@ namespace {
 // or the spacing of its symbols asks for less.
 constexpr double kLearnerError = 0.05;
 constexpr int kRandomSets = 4;
-// The learned layouts hold this many frames: the first and two repeats.
-constexpr int kLearnedRepeats = 2;
+// The learned layouts hold this many frames (the first frame, when the
+// protocol has one of its own, and copies of the repeat).
+constexpr int kLearnedFrames = 3;
 
 // A narrower range for a parameter than the row gives it.
 struct Limit {
@@ -167,7 +168,8 @@ TEST(ExtendedRoundTrip, EveryProtocolDecodesBackWithItsFields) {
     for (const IrpValues& values : ParameterSets(protocol.irp, trip.limits, seed++)) {
       RenderedPress press;
       std::string why;
-      ASSERT_TRUE(RenderIrp(protocol.irp, values, held ? kLearnedRepeats : 0, press, why))
+      const int copies = held ? kLearnedFrames - (protocol.plan.introSends ? 1 : 0) : 0;
+      ASSERT_TRUE(RenderIrp(protocol.irp, values, copies, press, why))
           << trip.name << Describe(values) << ": " << why;
       for (ProntoStyle style :
            {ProntoStyle::kIntroRepeat, ProntoStyle::kOnceOnly, ProntoStyle::kRepeatOnly}) {
