@@ -44,15 +44,17 @@ std::uint8_t* ConfigImage::BeginLoad() {
   return bytes_.get();
 }
 
-void ConfigImage::EndLoad(std::size_t size) {
+void ConfigImage::EndLoad(std::size_t size, bool more) {
   loaded_ = static_cast<std::uint32_t>(size < kConfigImageSize ? size : kConfigImageSize);
+  truncated_ = more || size > kConfigImageSize;
 }
 
 void ConfigImage::Load(const std::uint8_t* data, std::size_t size) {
-  if (size > kConfigImageSize) size = kConfigImageSize;
+  const bool more = size > kConfigImageSize;
+  if (more) size = kConfigImageSize;
   std::uint8_t* room = BeginLoad();
   if (size > 0) std::memcpy(room, data, size);
-  EndLoad(size);
+  EndLoad(size, more);
 }
 
 std::uint32_t ConfigImage::ValueNearTheEnd(std::uint32_t address, int width) const {

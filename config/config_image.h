@@ -25,11 +25,14 @@ class ConfigImage {
   // Replaces the image with the first kConfigImageSize of the given bytes.
   void Load(const std::uint8_t* data, std::size_t size);
   // The same in place: BeginLoad hands out room for kConfigImageSize bytes
-  // (all 0), EndLoad takes the number of bytes put there.
+  // (all 0), EndLoad takes the number of bytes put there and whether the
+  // file had more.
   std::uint8_t* BeginLoad();
-  void EndLoad(std::size_t size);
+  void EndLoad(std::size_t size, bool more = false);
 
   std::uint32_t LoadedByteCount() const { return loaded_; }
+  // The file was longer than the image: only its first bytes are listed.
+  bool Truncated() const { return truncated_; }
   const std::uint8_t* Bytes() const { return bytes_.get(); }
 
   // A checked read at the address fails: it lies past the loaded bytes (an
@@ -70,4 +73,5 @@ class ConfigImage {
   // label's text can always be handed out in place.
   std::unique_ptr<std::uint8_t, Free> bytes_;
   std::uint32_t loaded_ = 0;
+  bool truncated_ = false;
 };

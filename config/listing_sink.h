@@ -8,12 +8,14 @@
 #include <cstdint>
 
 #include "config/ir_code_record.h"
+#include "config/screen_records.h"
 #include "decoders/decode.h"
 
 struct DeviceEvent {
   const char* listName;    // "HOME", "DEVICE" or "MACRO"
   std::uint32_t address;   // as read from the list head or the previous device
   LabelRead name;
+  DeviceScreen screen{};   // read only for a sink that wants details
 };
 
 struct HardKeyEvent {
@@ -27,6 +29,7 @@ struct HardKeyEvent {
 struct PanelEvent {
   std::uint32_t address;
   LabelRead name;
+  bool hidden = false;  // read only for a sink that wants details
 };
 
 // A child entry's position and its record's size, read without error
@@ -41,6 +44,7 @@ struct Placement {
 struct FrameEvent {
   std::uint32_t address;  // as read from the child entry
   Placement placement;
+  FrameScreen screen{};   // read only for a sink that wants details
 };
 
 struct ButtonEvent {
@@ -51,6 +55,7 @@ struct ButtonEvent {
   bool hasIrCode;
   LabelRead name;
   std::uint32_t actionList;
+  ButtonScreen screen{};  // read only for a sink that wants details
 };
 
 struct UnknownChildEvent {
@@ -111,7 +116,8 @@ class ListingSink {
   virtual void EndListing() = 0;
 
   // Whether the walk should read what only other formats than the text show
-  // (buttons without IR code, other actions, positions and sizes).
+  // (buttons without IR code, other actions, positions and sizes, and what
+  // the screen shows: icons, fonts, colours, hidden panels).
   virtual bool WantsDetails() const { return false; }
   // The bytes of the text listing so far: the walk's size limit rests on
   // them whatever the format written.

@@ -1,6 +1,7 @@
 #include "config/listing_walk.h"
 
 #include "config/file_format.h"
+#include "config/screen_records.h"
 
 namespace {
 
@@ -108,7 +109,9 @@ void ListingWalk::ListDevices(std::uint32_t head, const char* listName, bool har
       sink_.CycleFound(CycleKind::kDeviceList, listName, device);
       return;
     }
-    sink_.BeginDevice({listName, device, ReadLabel(device + kDeviceName)});
+    DeviceEvent event{listName, device, ReadLabel(device + kDeviceName)};
+    if (details_) event.screen = ReadDeviceScreen(image_, device);
+    sink_.BeginDevice(event);
     ListHardKeys(device, hardKeys);
     const std::uint32_t firstPanel = Read(device + layout_.deviceFirstPanel, 4);
     if (firstPanel != 0) ListPanels(firstPanel);
@@ -139,7 +142,9 @@ void ListingWalk::ListPanels(std::uint32_t panel) {
       sink_.CycleFound(CycleKind::kPanelList, nullptr, panel);
       return;
     }
-    sink_.BeginPanel({panel, ReadLabel(panel + kPanelName)});
+    PanelEvent event{panel, ReadLabel(panel + kPanelName)};
+    if (details_) event.hidden = PanelHidden(image_, panel);
+    sink_.BeginPanel(event);
     const std::uint32_t childCount = Read(panel + kPanelChildCount, 1);
     ListChildren(panel + kPanelChildren, childCount);
     panel = Read(panel + kPanelNext, 4);
@@ -202,7 +207,12 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
     sink_.CycleFound(CycleKind::kFrame, nullptr, frame);
     return;
   }
-  sink_.BeginFrame({frame, details_ ? PlacementOf(entry, frame) : Placement{}});
+  FrameEvent event{frame, Placement{}};
+  if (details_) {
+    event.placement = PlacementOf(entry, frame);
+    event.screen = ReadFrameScreen(image_, layout_, frame);
+  }
+  sink_.BeginFrame(event);
   SetOnPath(masked, true);
   const std::uint32_t childCount = Read(frame + layout_.frameChildCount, 1);
   ChildList& list = open.emplace_back();
@@ -229,13 +239,19 @@ void ListingWalk::ListButton(std::uint32_t button, std::uint32_t entry) {
     if (!details_) return;
     LabelRead name;
     name.label = image_.LabelAt(image_.Value(button + kButtonName, 4));
-    sink_.BeginButton({button, PlacementOf(entry, button), false, name, actionList});
+    ButtonEvent event{button, PlacementOf(entry, button), false, name, actionList};
+    event.screen = ReadButtonScreen(image_, layout_, button);
+    sink_.BeginButton(event);
     if (hasActions) ListOtherActions(actionList);
     sink_.EndButton();
     return;
   }
-  const Placement placement = details_ ? PlacementOf(entry, button) : Placement{};
-  sink_.BeginButton({button, placement, true, ReadLabel(button + kButtonName), actionList});
+  ButtonEvent event{button, Placement{}, true, ReadLabel(button + kButtonName), actionList};
+  if (details_) {
+    event.placement = PlacementOf(entry, button);
+    event.screen = ReadButtonScreen(image_, layout_, button);
+  }
+  sink_.BeginButton(event);
   ListActions(actionList);
   sink_.EndButton();
 }

@@ -59,11 +59,11 @@ constexpr RecordLayout kLayouts[] = {
     {"grey", "grey", kGreyKeys, std::size(kGreyKeys), kDeviceFirstPanel, kFrameChildCount,
      kFrameChildren},
     {"colour", "colour", kColourKeys, std::size(kColourKeys), kColourDeviceFirstPanel,
-     kColourFrameChildCount, kColourFrameChildren},
+     kColourFrameChildCount, kColourFrameChildren, true},
     {"marantz", "grey", kMarantzKeys, std::size(kMarantzKeys), kMarantzDeviceFirstPanel,
      kFrameChildCount, kFrameChildren},
     {"marantz", "colour", kMarantzKeys, std::size(kMarantzKeys), kMarantzDeviceFirstPanel,
-     kColourFrameChildCount, kColourFrameChildren},
+     kColourFrameChildCount, kColourFrameChildren, true},
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ struct RecordLayout {
   std::uint32_t deviceFirstPanel;
   std::uint32_t frameChildCount;
   std::uint32_t frameChildren;
+  // Frames and buttons of the colour screen: colour words, and the text
+  // option byte.
+  bool colourRecords = false;
 };
 
 // The layout that the header's capability word selects.

@@ -7,9 +7,9 @@ namespace {
 enum : OptionId { kHelpOption, kVersionOption, kFormatOption, kOutputOption, kDecodeOption };
 
 const std::vector<OptionSpec> kCfgshowOptions = {
-    {kHelpOption, "help", 'h', false},     {kVersionOption, "version", 0, false},
-    {kFormatOption, "format", 'f', true},  {kOutputOption, "output", 'o', true},
-    {kDecodeOption, "decode", 0, false},
+    {kHelpOption, "help", 'h', nullptr},       {kVersionOption, "version", 0, nullptr},
+    {kFormatOption, "format", 'f', "a format"}, {kOutputOption, "output", 'o', "a file name"},
+    {kDecodeOption, "decode", 0, nullptr},
 };
 
 CommandLine UsageError(const std::string& problem) {
@@ -39,40 +39,49 @@ bool IsOption(const std::string& argument) { return argument.size() > 1 && argum
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
                                const std::vector<OptionSpec>& options) {
   ParsedArguments parsed;
-  std::size_t next = 0;
-  while (next < arguments.size() && IsOption(arguments[next])) {
+  for (std::size_t next = 0; next < arguments.size();) {
     const std::string& argument = arguments[next++];
-    if (argument == "--") break;
-    const OptionSpec* option = nullptr;
-    std::string value;
-    bool hasValue = false;
-    if (argument[1] == '-') {
-      const std::size_t equals = argument.find('=');
-      option = FindLong(options, argument.substr(2, equals - 2));
-      hasValue = equals != std::string::npos;
-      if (hasValue) value = argument.substr(equals + 1);
-    } else {
-      option = FindShort(options, argument[1]);
-      hasValue = argument.size() > 2;
-      if (hasValue) value = argument.substr(2);
+    if (argument == "--") {
+      parsed.operands.insert(parsed.operands.end(),
+                             arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+      break;
     }
-    if (option != nullptr && option->takesValue && !hasValue && next < arguments.size()) {
-      value = arguments[next++];
-      hasValue = true;
+    if (!IsOption(argument)) {
+      parsed.operands.push_back(argument);
+      continue;
     }
-    if (option == nullptr || option->takesValue != hasValue) {
-      parsed.valid = false;
+    // The option as written, without a value joined to it.
+    const bool isLong = argument[1] == '-';
+    const std::size_t valueAt = isLong ? argument.find('=') : 2;
+    const std::string written = argument.substr(0, valueAt);
+    const OptionSpec* option =
+        isLong ? FindLong(options, written.substr(2)) : FindShort(options, argument[1]);
+    if (option == nullptr) {
+      parsed.problem = "unknown option '" + written + "'";
       return parsed;
+    }
+    const bool joinedValue = valueAt < argument.size();
+    std::string value = joinedValue ? argument.substr(isLong ? valueAt + 1 : valueAt) : "";
+    if (option->value == nullptr) {
+      if (joinedValue) {
+        parsed.problem = "option '" + written + "' takes no value";
+        return parsed;
+      }
+    } else {
+      if (!joinedValue && next < arguments.size()) value = arguments[next++];
+      if (value.empty()) {
+        parsed.problem = "option '" + written + "' needs " + option->value;
+        return parsed;
+      }
     }
     parsed.options.push_back({option->id, value});
   }
-  parsed.operands.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
   return parsed;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed = ParseArguments(arguments, kCfgshowOptions);
-  if (!parsed.valid) return UsageError("");
+  if (!parsed.problem.empty()) return UsageError("cfgshow: " + parsed.problem);
   CommandLine commandLine;
   // The first of --help and --version decides; nothing else matters then.
   for (const ParsedOption& option : parsed.options) {
@@ -87,8 +96,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     switch (option.id) {
       case kFormatOption: {
         if (!FormatOfName(option.value, &commandLine.format)) {
-          return UsageError("cfgshow: unknown format \"" + option.value +
-                            "\": the formats are text, json, flipper, lirc and broadlink");
+          return UsageError("cfgshow: unknown format '" + option.value + "' (" + FormatNameList() +
+                            ")");
         }
         break;
       }
@@ -103,9 +112,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
     }
   }
-  if (commandLine.hasOutput && commandLine.output.empty()) {
-    return UsageError("cfgshow: --output needs a file name, or - for the standard output");
-  }
   if (commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
       commandLine.output == "-") {
     return UsageError("cfgshow: the Flipper export is a folder of files, not one stream");
@@ -119,6 +125,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   commandLine.action = CommandAction::kList;
   commandLine.fileName = parsed.operands[0];
   return commandLine;
+}
+
+std::string UsageErrorText(const CommandLine& commandLine) {
+  if (commandLine.problem.empty()) return kUsageMessage;
+  return commandLine.problem + "\n" + kUsageMessage + "Try 'cfgshow --help'.\n";
 }
 
 std::string VersionText() { return std::string("cfgshow ") + CFGSHOW_VERSION + "\n"; }
@@ -136,7 +147,10 @@ std::string HelpText() {
              "the format's (cfgshow remote, cfgshow remote.ccf: remote.ccf to remote.txt).\n"
              "An output is replaced only once it is complete, and never the input itself.\n"
              "\n"
-             "  -f, --format FORMAT  what to write (the extension of the output's name):\n"
+             "Options may also follow FILE. Long options are written out in full.\n"
+             "\n"
+             "  -f, --format FORMAT  what to write (the extension of the output's name; the\n"
+             "                       name in any case):\n"
              "                         text       the listing (.txt), the default\n"
              "                         json       the listing as JSON (.json)\n"
              "                         flipper    Flipper Zero infrared files (a folder .flipper)\n"
@@ -154,7 +168,9 @@ std::string HelpText() {
              "  --                   end of the options, for a FILE whose name starts with '-'\n"
              "\n"
              "Exit status: 0 done, 1 wrong command line, 2 a file cannot be read or written,\n"
-             "or a code given to --decode is not valid Pronto hex.\n"
+             "or a code given to --decode is not valid Pronto hex. An unknown option or\n"
+             "format, or a missing value, is named on the standard error stream before the\n"
+             "usage line.\n"
              "\n"
              "The decoder library ") +
          DecoderLibraryFileName() +

@@ -1,6 +1,6 @@
 #pragma once
-// The command line: options first, then the operands. "--" ends the options,
-// and so does the first operand; a lone "-" is an operand (a file name).
+// The command line: options and operands in any order, as GNU tools take
+// them. "--" ends the options; a lone "-" is an operand (a file name).
 #include <string>
 #include <vector>
 
@@ -8,13 +8,14 @@
 
 using OptionId = int;
 
-// One option a program knows: "--name", "--name=VALUE", "-n", "-nVALUE" or,
-// when it takes a value, "--name VALUE" and "-n VALUE".
+// One option a program knows: "--name", "-n" or, when it takes a value,
+// "--name=VALUE", "--name VALUE", "-nVALUE" and "-n VALUE". Long names are
+// matched whole, never by an abbreviation.
 struct OptionSpec {
   OptionId id;
   const char* longName;  // without the leading "--"
   char shortName;        // 0: none
-  bool takesValue;
+  const char* value;     // what its value is ("a format"); nullptr: it takes none
 };
 
 struct ParsedOption {
@@ -23,12 +24,15 @@ struct ParsedOption {
 };
 
 struct ParsedArguments {
-  bool valid = true;  // false: an unknown option, or a value missing or not expected
+  // What is wrong with the first argument that does not fit the table
+  // ("unknown option '-q'", "option '-f' needs a format"); "" when none.
+  std::string problem;
   std::vector<ParsedOption> options;
   std::vector<std::string> operands;
 };
 
 // Splits the arguments (those after the program's name) by the option table.
+// An empty value counts as a missing one.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
                                const std::vector<OptionSpec>& options);
 
@@ -51,6 +55,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The message for a wrong command line, on the standard error stream.
 constexpr char kUsageMessage[] = "use: cfgshow filename\n";
+
+// All that is written on the standard error stream for a kUsageError: the
+// usage message alone when the number of file names is wrong, else the line
+// of the problem, the usage message and a pointer to --help.
+std::string UsageErrorText(const CommandLine& commandLine);
 
 // The text of --help and the line of --version.
 std::string HelpText();

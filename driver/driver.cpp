@@ -10,99 +10,28 @@
 
 #include "config/config_image.h"
 #include "driver/command_line.h"
+#include "driver/decode_codes.h"
+#include "driver/output_target.h"
 #include "driver/platform_files.h"
-#include "driver/whole_output.h"
-#include "export/export_model.h"
 #include "external/external_decoder.h"
 #include "names/file_names.h"
-#include "output/code_decoding.h"
 #include "output/export_listing.h"
 #include "output/listing.h"
 
 namespace {
 
-void ReportFileError(const FileError& error) {
-  std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", error.action.c_str(),
-               NameForMessages(error.name).c_str(), std::strerror(error.number));
-}
-
 // The first kConfigImageSize bytes of the input, or all it has; false on a
-// read error.
+// read error. The image notes whether the input has more.
 bool ReadConfigBytes(std::FILE* input, ConfigImage& image, int* error) {
   errno = 0;
-  image.EndLoad(std::fread(image.BeginLoad(), 1, kConfigImageSize, input));
+  const std::size_t count = std::fread(image.BeginLoad(), 1, kConfigImageSize, input);
+  const bool more = count == kConfigImageSize && std::fgetc(input) != EOF;
   if (std::ferror(input)) {
     *error = errno != 0 ? errno : EIO;
     return false;
   }
+  image.EndLoad(count, more);
   return true;
-}
-
-// Where an output goes: a file or a folder that appears whole, or the
-// standard output.
-class Output {
- public:
-  Output(OutputFormat format, std::string name, bool toStandardOutput)
-      : format_(format), name_(std::move(name)), toStandardOutput_(toStandardOutput) {}
-
-  const std::string& Name() const { return name_; }
-
-  bool Open(FileError* error) {
-    if (toStandardOutput_) {
-      UseBinaryMode(stdout);  // the text listing's writer ends its lines itself
-      return true;
-    }
-    if (format_ == OutputFormat::kFlipper) return folder_.Open(name_, error);
-    // The writers end their lines themselves.
-    return file_.Open(name_, StreamMode::kBinary, error);
-  }
-
-  // The stream of a single-file output.
-  std::FILE* Stream() const { return toStandardOutput_ ? stdout : file_.Stream(); }
-
-  // Writes the files of an export; false after a failure.
-  bool WriteFiles(const std::vector<ExportFile>& files, FileError* error) {
-    for (const ExportFile& file : files) {
-      std::FILE* stream =
-          format_ == OutputFormat::kFlipper ? folder_.AddFile(file.name, StreamMode::kBinary, error)
-                                            : Stream();
-      if (stream == nullptr) return false;
-      if (std::fwrite(file.text.data(), 1, file.text.size(), stream) != file.text.size()) {
-        *error = {"write", name_, errno != 0 ? errno : EIO};
-        return false;
-      }
-    }
-    return true;
-  }
-
-  bool Commit(FileError* error) {
-    if (toStandardOutput_) {
-      if (std::fflush(stdout) == 0) return true;
-      *error = {"write", "the standard output", errno != 0 ? errno : EIO};
-      return false;
-    }
-    return format_ == OutputFormat::kFlipper ? folder_.Commit(error) : file_.Commit(error);
-  }
-
-  void Discard() {
-    if (format_ == OutputFormat::kFlipper) {
-      folder_.Discard();
-    } else if (!toStandardOutput_) {
-      file_.Discard();
-    }
-  }
-
- private:
-  OutputFormat format_;
-  std::string name_;
-  bool toStandardOutput_;
-  WholeFile file_;
-  WholeFolder folder_;
-};
-
-// One line on the standard error stream for every code an export leaves out.
-void ReportNotes(const std::vector<std::string>& notes) {
-  for (const std::string& note : notes) std::fprintf(stderr, "cfgshow: %s\n", note.c_str());
 }
 
 // Writes the format's output of the image; 0, or the number of a write error.
@@ -116,9 +45,11 @@ int WriteOutput(const CommandLine& commandLine, const std::string& inputName,
     case OutputFormat::kJson:
       return WriteJsonListing(image, library, inputName, destination);
     default: {
-      const ExportResult result = ExportAs(commandLine.format, ExportDevicesOf(image, library));
-      ReportNotes(result.notes);
-      if (output.WriteFiles(result.files, error)) return 0;
+      ExportSummary summary;
+      const bool written = ExportImage(commandLine.format, image, library, output, &summary);
+      ReportExportSummary(summary, output.DisplayName());
+      if (written) return 0;
+      *error = output.WriteError();
       return error->number != 0 ? error->number : EIO;
     }
   }
@@ -141,21 +72,13 @@ int ListFile(const CommandLine& commandLine) {
     ReportFileError({"open", inputName, openError});
     return kExitFileError;
   }
-  if (!toStandardOutput &&
-      (outputName == inputName || SameFile(inputIdentity, IdentityOf(outputName)))) {
-    std::fclose(input);
-    const bool listing = commandLine.format == OutputFormat::kText ||
-                         commandLine.format == OutputFormat::kJson;
-    std::fprintf(stderr, "cfgshow: %s: the %s would replace the input\n",
-                 NameForMessages(outputName).c_str(), listing ? "listing" : "export");
-    return kExitFileError;
-  }
-  CatchInterrupts();
+  const bool listing =
+      commandLine.format == OutputFormat::kText || commandLine.format == OutputFormat::kJson;
+  const std::string refused = RefusedOutput(commandLine.format, toStandardOutput, outputName,
+                                            inputIdentity, inputName, listing ? "listing" : "export");
   Output output(commandLine.format, outputName, toStandardOutput);
-  FileError error;
-  if (!output.Open(&error)) {
+  if (!OpenUnlessRefused(refused, output)) {
     std::fclose(input);
-    ReportFileError(error);
     return kExitFileError;
   }
   const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
@@ -169,10 +92,16 @@ int ListFile(const CommandLine& commandLine) {
     ReportFileError({"read", inputName, readError});
     return kExitFileError;
   }
+  if (image->Truncated()) {
+    std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(inputName).c_str(),
+                 kTruncatedInputNote);
+  }
+  FileError error;
   const int writeError = WriteOutput(commandLine, inputName, *image, library.get(), output, &error);
   if (writeError != 0) {
     output.Discard();
-    ReportFileError({"write", outputName, writeError});
+    ReportFileError({"write", error.name.empty() ? output.DisplayName() : error.name,
+                     writeError});
     return kExitFileError;
   }
   if (!output.Commit(&error)) {
@@ -182,64 +111,16 @@ int ListFile(const CommandLine& commandLine) {
   return kExitListed;
 }
 
-std::string ReadAll(std::FILE* stream) {
-  std::string text;
-  char buffer[4096];
-  for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
-    text.append(buffer, count);
-  }
-  return text;
-}
-
-// Decodes the codes of the command line, or of the standard input; each
-// rejected code gets a line on the standard error stream.
-int DecodeCodes(const CommandLine& commandLine) {
-  const std::vector<CodeText> codes = commandLine.codes.empty()
-                                          ? CodesOfLines(ReadAll(stdin))
-                                          : CodesOfArguments(commandLine.codes);
-  const bool toStandardOutput = !commandLine.hasOutput || commandLine.output == "-";
-  CatchInterrupts();
-  Output output(commandLine.format, toStandardOutput ? "" : commandLine.output, toStandardOutput);
-  FileError error;
-  if (!output.Open(&error)) {
-    ReportFileError(error);
+// The help or the version on the standard output, which must be there.
+int ShowText(const std::string& text) {
+  if (StandardOutputWasClosed()) {
+    ReportFileError({"write", kStandardOutputName, EBADF});
     return kExitFileError;
   }
-  const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
-  CodeAnalyzer analyzer(library.get());
-  std::vector<DecodedCode> decoded;
-  int status = kExitListed;
-  for (const CodeText& code : codes) {
-    decoded.push_back(DecodeCode(code.text, analyzer));
-    if (!decoded.back().valid) {
-      std::fprintf(stderr, "cfgshow: code of %s: %s\n", code.origin.c_str(),
-                   decoded.back().error.c_str());
-      status = kExitFileError;
-    }
-  }
-  std::string text;
-  std::vector<ExportFile> files;
-  if (commandLine.format == OutputFormat::kText || commandLine.format == OutputFormat::kJson) {
-    for (const DecodedCode& code : decoded) {
-      if (!code.valid) continue;
-      if (commandLine.format == OutputFormat::kText) {
-        AppendDecodedCodeText(code, text);
-      } else {
-        AppendDecodedCodeJson(code, text);
-      }
-    }
-    files.push_back({"", text});
-  } else {
-    const ExportResult result = ExportAs(commandLine.format, {DecodedCodesDevice(decoded)});
-    ReportNotes(result.notes);
-    files = result.files;
-  }
-  if (!output.WriteFiles(files, &error) || !output.Commit(&error)) {
-    output.Discard();
-    ReportFileError(error);
-    return kExitFileError;
-  }
-  return status;
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitListed;
+  ReportFileError({"write", kStandardOutputName, errno != 0 ? errno : EIO});
+  return kExitFileError;
 }
 
 }  // namespace
@@ -249,14 +130,11 @@ int RunCfgshow(const std::vector<std::string>& arguments) {
   const CommandLine commandLine = ParseCommandLine(arguments);
   switch (commandLine.action) {
     case CommandAction::kShowHelp:
-      std::fputs(HelpText().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? kExitListed : kExitFileError;
+      return ShowText(HelpText());
     case CommandAction::kShowVersion:
-      std::fputs(VersionText().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? kExitListed : kExitFileError;
+      return ShowText(VersionText());
     case CommandAction::kUsageError:
-      if (!commandLine.problem.empty()) std::fprintf(stderr, "%s\n", commandLine.problem.c_str());
-      std::fputs(kUsageMessage, stderr);
+      std::fputs(UsageErrorText(commandLine).c_str(), stderr);
       return kExitUsage;
     case CommandAction::kDecode:
       return DecodeCodes(commandLine);

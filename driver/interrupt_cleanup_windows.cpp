@@ -12,6 +12,9 @@ namespace {
 SRWLOCK listLock = SRWLOCK_INIT;
 int holdDepth = 0;
 
+// The status of a program ended by Ctrl+C, as shells report it (128 + SIGINT).
+constexpr UINT kInterruptedStatus = 130;
+
 BOOL WINAPI RemoveOnConsoleEvent(DWORD) {
   AcquireSRWLockExclusive(&listLock);
   for (const RemovedOnInterrupt::Entry* entry = newestRemoved; entry != nullptr;
@@ -23,7 +26,9 @@ BOOL WINAPI RemoveOnConsoleEvent(DWORD) {
       DeleteFileW(entry->name.c_str());
     }
   }
-  return FALSE;  // on to the default handler, which ends the process
+  // Ended here with the status of an interrupt: the default handler's status
+  // is not that everywhere (under wine it is 0).
+  ExitProcess(kInterruptedStatus);
 }
 
 }  // namespace

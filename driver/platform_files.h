@@ -15,6 +15,10 @@ enum class StreamMode { kText, kBinary };
 // they were not), so that no file opened later becomes a standard stream.
 void OpenStandardStreams();
 
+// Whether the standard output was closed when OpenStandardStreams ran: what
+// is meant for it then goes nowhere.
+bool StandardOutputWasClosed();
+
 // Makes a standard stream (stdout) write its bytes as written, without the
 // platform's text line ends.
 void UseBinaryMode(std::FILE* stream);
@@ -42,6 +46,15 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b);
 // there is none.
 FileIdentity IdentityOf(const std::string& name);
 
+// Reads what the stream has at hand, at most size bytes, waiting only until
+// something comes (a pipe hands out each line as it is written): the count,
+// 0 at the end, -1 with errno on an error. Nothing else may read the stream.
+long ReadAvailable(std::FILE* stream, char* buffer, std::size_t size);
+
+// The identity of the regular file a stream reads or writes; unknown for
+// anything else (a terminal, a pipe, a device).
+FileIdentity RegularFileIdentityOf(std::FILE* stream);
+
 // Opens a file to read its bytes; nullptr and *error on failure (EISDIR for a
 // folder). Sets *identity.
 std::FILE* OpenForReading(const std::string& name, FileIdentity* identity, int* error);
@@ -56,13 +69,22 @@ enum class WriteTarget {
   kOther,         // a device, a FIFO, or a file that cannot be looked up or written
 };
 
-// What writing to the name would meet; for a writable file also its
-// permission bits.
-WriteTarget ProbeWriteTarget(const std::string& name, int* permissionBits);
+// What a new file takes over from the one it replaces (-1: as a plain
+// create makes it).
+struct KeptAttributes {
+  int permissionBits = -1;
+  long long owner = -1;
+  long long group = -1;
+};
 
-// Creates a file that must not exist yet (EEXIST otherwise), with the given
-// permission bits, or those of a plain create when they are negative.
-std::FILE* CreateNewFile(const std::string& name, int permissionBits, StreamMode mode, int* error);
+// What writing to the name would meet; for a writable file also what a new
+// file in its place keeps of it.
+WriteTarget ProbeWriteTarget(const std::string& name, KeptAttributes* kept);
+
+// Creates a file that must not exist yet (EEXIST otherwise), with the kept
+// permission bits, and the owner and group where the process may give them.
+std::FILE* CreateNewFile(const std::string& name, const KeptAttributes& kept, StreamMode mode,
+                         int* error);
 
 // Opens a file for writing from its start, as fopen's "w" does.
 std::FILE* OpenForWriting(const std::string& name, StreamMode mode, int* error);
@@ -72,10 +94,42 @@ bool RenameOver(const std::string& from, const std::string& to, int* error);
 
 bool RemoveFile(const std::string& name);
 bool IsFolder(const std::string& name);
-bool CreateFolder(const std::string& name, int* error);
+// Something other than a folder is there (one look, links followed).
+bool IsNonFolder(const std::string& name);
 
-// Renames a folder to a name that does not exist yet.
+// The folder that a name names: ".", ".." and separators at its end
+// resolved, links followed. For a name that is no folder, its links
+// followed and the separators at its end dropped.
+std::string FolderTarget(const std::string& name);
+
+// The path of a file or folder with every link and "." or ".." resolved,
+// for walking up the folders that hold it; "" when it cannot be told.
+std::string ResolvedPath(const std::string& name);
+
+// The permission bits of a folder, or -1 (none there, or on Windows).
+int FolderPermissionBits(const std::string& name);
+
+// Creates a folder: for the owner alone, or as a plain create makes it.
+bool CreateFolder(const std::string& name, bool ownerOnly, int* error);
+
+// Gives a file or folder the permission bits (nothing on Windows).
+bool SetPermissionBits(const std::string& name, int permissionBits);
+
+struct FolderEntry {
+  std::string name;
+  bool regularFile = false;  // not a folder, a link or a device
+  FileIdentity identity;     // for regular files
+};
+
+// What a folder holds, "." and ".." left out.
+bool ListFolder(const std::string& name, std::vector<FolderEntry>* entries, int* error);
+
+// Renames a folder to a name that does not exist yet (EEXIST or ENOTEMPTY
+// when one does).
 bool RenameFolder(const std::string& from, const std::string& to, int* error);
+
+// Swaps two folders at once; ENOSYS where the file system cannot.
+bool ExchangeFolders(const std::string& a, const std::string& b, int* error);
 
 // Removes a folder with everything in it.
 bool RemoveFolderTree(const std::string& name);

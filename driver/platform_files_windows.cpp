@@ -9,10 +9,13 @@
 
 #include "driver/platform_files.h"
 #include "driver/wide_names_windows.h"
+#include "names/file_names.h"
 
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool standardOutputClosed = false;
 
 // In the code page; characters it lacks become '?' (UTF-8 has them all).
 std::string Narrow(const std::wstring& wide, UINT codePage) {
@@ -89,6 +92,52 @@ HANDLE OpenForQuery(const std::wstring& name) {
 
 DWORD AttributesOf(const std::string& name) { return GetFileAttributesW(Widen(name).c_str()); }
 
+// The path of what the handle is open on, every link resolved ("\\?\C:\...");
+// "" when it cannot be told.
+std::string FinalPathOf(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = 0;
+  for (;;) {
+    length = GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length < path.size()) break;
+    path.resize(length + 1);
+  }
+  if (length == 0) return "";
+  path.resize(length);
+  return Narrow(path, CP_UTF8);
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The name without separators at its end, but for a root ("C:\", "\").
+std::string WithoutEndSeparators(const std::string& name) {
+  std::string path = name;
+  while (path.size() > 1 && IsSeparator(path.back()) && !(path.size() == 3 && path[1] == ':')) {
+    path.pop_back();
+  }
+  return path;
+}
+
+// Tries a call again for a while when it failed because another process
+// had the file or folder open for a moment (to list a folder, or to rename
+// it): Windows lets no one rename a folder that is open, nor open one that
+// is being renamed. GetLastError tells why the last try failed.
+template <typename Call>
+bool WhileBusy(const Call& call) {
+  constexpr int kBusyRetries = 50;
+  constexpr DWORD kBusyPauseMs = 10;
+  for (int retry = 0;; ++retry) {
+    if (call()) return true;
+    const DWORD code = GetLastError();
+    if ((code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED) || retry == kBusyRetries) {
+      SetLastError(code);
+      return false;
+    }
+    Sleep(kBusyPauseMs);
+  }
+}
+
 }  // namespace
 
 // The C runtime keeps descriptors 0 to 2 for the standard streams even when
@@ -98,6 +147,7 @@ void OpenStandardStreams() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
     const intptr_t handle = _get_osfhandle(descriptor);
     if (handle != -1 && handle != -2) continue;
+    if (descriptor == 1) standardOutputClosed = true;
     const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
     if (opened >= 0 && opened != descriptor) {
       _dup2(opened, descriptor);
@@ -105,6 +155,8 @@ void OpenStandardStreams() {
     }
   }
 }
+
+bool StandardOutputWasClosed() { return standardOutputClosed; }
 
 std::string NameForMessages(const std::string& name) {
   const UINT console = GetConsoleOutputCP();
@@ -128,6 +180,18 @@ FileIdentity IdentityOf(const std::string& name) {
   return identity;
 }
 
+long ReadAvailable(std::FILE* stream, char* buffer, std::size_t size) {
+  // The descriptor's own mode: text, as the stream's, takes CR LF to LF.
+  constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+  return _read(_fileno(stream), buffer, static_cast<unsigned>(size < kLargestRead ? size : kLargestRead));
+}
+
+FileIdentity RegularFileIdentityOf(std::FILE* stream) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return {};
+  return IdentityOfHandle(handle);
+}
+
 std::FILE* OpenForReading(const std::string& name, FileIdentity* identity, int* error) {
   std::FILE* stream = _wfopen(Widen(name).c_str(), L"rb");
   if (stream == nullptr) {
@@ -146,23 +210,43 @@ std::string FollowLinks(const std::string& name) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return name;
   }
-  const HANDLE handle = OpenForQuery(Widen(name));
-  if (handle == INVALID_HANDLE_VALUE) return name;  // a link that leads nowhere
-  std::wstring target(MAX_PATH, L'\0');
-  DWORD length = 0;
-  for (;;) {
-    length = GetFinalPathNameByHandleW(handle, &target[0], static_cast<DWORD>(target.size()),
-                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length < target.size()) break;
-    target.resize(length + 1);
-  }
-  CloseHandle(handle);
-  if (length == 0) return name;
-  target.resize(length);
-  return Narrow(target, CP_UTF8);
+  const std::string resolved = ResolvedPath(name);  // "" for a link that leads nowhere
+  return resolved.empty() ? name : resolved;
 }
 
-WriteTarget ProbeWriteTarget(const std::string& name, int* permissionBits) {
+std::string ResolvedPath(const std::string& name) {
+  const HANDLE handle = OpenForQuery(Widen(name));
+  if (handle == INVALID_HANDLE_VALUE) return "";
+  const std::string path = FinalPathOf(handle);
+  CloseHandle(handle);
+  return path;
+}
+
+bool IsNonFolder(const std::string& name) {
+  const DWORD attributes = AttributesOf(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string FolderTarget(const std::string& name) {
+  std::string path = WithoutEndSeparators(name);
+  const std::string last = path.substr(LastComponentStart(path, PathStyle::kWindows));
+  if (last == "." || last == "..") {
+    const std::wstring wide = Widen(path);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (length >= full.size()) {
+      full.resize(length);
+      length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    }
+    if (length != 0 && length < full.size()) {
+      full.resize(length);
+      path = WithoutEndSeparators(Narrow(full, CP_UTF8));
+    }
+  }
+  return FollowLinks(path);
+}
+
+WriteTarget ProbeWriteTarget(const std::string& name, KeptAttributes* kept) {
   const HANDLE handle = CreateFileW(Widen(name).c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -170,11 +254,12 @@ WriteTarget ProbeWriteTarget(const std::string& name, int* permissionBits) {
   }
   const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
   CloseHandle(handle);
-  *permissionBits = -1;  // a new file gets its folder's permissions
+  *kept = KeptAttributes{};  // a new file gets its folder's permissions
   return disk ? WriteTarget::kWritableFile : WriteTarget::kOther;
 }
 
-std::FILE* CreateNewFile(const std::string& name, int, StreamMode mode, int* error) {
+std::FILE* CreateNewFile(const std::string& name, const KeptAttributes&, StreamMode mode,
+                         int* error) {
   // Others may delete it while it is open: an interrupt removes it that way.
   const HANDLE handle =
       CreateFileW(Widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
@@ -219,12 +304,51 @@ bool IsFolder(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool CreateFolder(const std::string& name, int* error) {
+int FolderPermissionBits(const std::string&) { return -1; }
+
+bool CreateFolder(const std::string& name, bool, int* error) {
   return CreateDirectoryW(Widen(name).c_str(), nullptr) || Failed(error);
 }
 
+bool SetPermissionBits(const std::string&, int) { return true; }
+
+bool ListFolder(const std::string& name, std::vector<FolderEntry>* entries, int* error) {
+  WIN32_FIND_DATAW entry;
+  const std::wstring pattern = Widen(name + "\\*");
+  HANDLE search = INVALID_HANDLE_VALUE;
+  if (!WhileBusy([&] {
+        search = FindFirstFileW(pattern.c_str(), &entry);
+        return search != INVALID_HANDLE_VALUE;
+      })) {
+    return Failed(error);
+  }
+  do {
+    FolderEntry listed;
+    listed.name = Narrow(entry.cFileName, CP_UTF8);
+    if (listed.name == "." || listed.name == "..") continue;
+    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                FILE_ATTRIBUTE_DEVICE;
+    listed.regularFile = (entry.dwFileAttributes & kNotAFile) == 0;
+    if (listed.regularFile) listed.identity = IdentityOf(name + "\\" + listed.name);
+    entries->push_back(listed);
+  } while (FindNextFileW(search, &entry));
+  const DWORD end = GetLastError();
+  FindClose(search);
+  if (end == ERROR_NO_MORE_FILES) return true;
+  *error = ErrnoOf(end);
+  return false;
+}
+
 bool RenameFolder(const std::string& from, const std::string& to, int* error) {
-  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), 0) || Failed(error);
+  const std::wstring wideFrom = Widen(from);
+  const std::wstring wideTo = Widen(to);
+  return WhileBusy([&] { return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), 0) != 0; }) ||
+         Failed(error);
+}
+
+bool ExchangeFolders(const std::string&, const std::string&, int* error) {
+  *error = ENOSYS;
+  return false;
 }
 
 bool RemoveFolderTree(const std::string& name) {

@@ -31,10 +31,36 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// ".NAME.XXXXXX" in the folder of the target.
+// ".NAME.XXXXXX" in the folder of the target, NAME cut so that the whole
+// is a name the file system takes.
 std::string TemporaryName(const std::string& target) {
   const std::size_t nameStart = LastComponentStart(target);
-  return target.substr(0, nameStart) + "." + target.substr(nameStart) + "." + RandomSuffix();
+  const std::string suffix = "." + RandomSuffix();
+  const std::string name =
+      CutName(target.substr(nameStart), kLongestEntryName - 1 - suffix.size());
+  return target.substr(0, nameStart) + "." + name + suffix;
+}
+
+constexpr char kFlipperFileExtension[] = ".ir";
+
+bool IsFlipperFileName(const std::string& name) {
+  const std::size_t extension = sizeof kFlipperFileExtension - 1;
+  return name.size() > extension &&
+         name.compare(name.size() - extension, extension, kFlipperFileExtension) == 0;
+}
+
+// Whether the file at the path lies in the folder or below it.
+bool LiesWithin(const std::string& path, const FileIdentity& folder) {
+  std::string at = ResolvedPath(path);
+  for (;;) {
+    const std::size_t start = LastComponentStart(at);
+    if (start == 0) return false;
+    // The folder above, without its separator (the root keeps its own).
+    std::string parent = at.substr(0, start > 1 ? start - 1 : start);
+    if (parent.size() >= at.size()) return false;
+    if (SameFile(IdentityOf(parent), folder)) return true;
+    at = std::move(parent);
+  }
 }
 
 // Flushes and closes; the first error, or 0. A stream that failed before
@@ -54,17 +80,23 @@ bool WholeFile::Open(const std::string& name, StreamMode mode, FileError* error)
   Discard();
   name_ = name;
   target_ = FollowLinks(name);
-  int permissionBits = -1;
-  if (ProbeWriteTarget(target_, &permissionBits) != WriteTarget::kOther) {
+  KeptAttributes kept;
+  if (ProbeWriteTarget(target_, &kept) != WriteTarget::kOther) {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
       const std::string candidate = TemporaryName(target_);
       int createError = 0;
       InterruptsHeld held;
-      stream_ = CreateNewFile(candidate, permissionBits, mode, &createError);
+      stream_ = CreateNewFile(candidate, kept, mode, &createError);
       if (stream_ != nullptr) {
         temporary_ = candidate;
         removal_ = std::make_unique<RemovedOnInterrupt>(candidate, RemovedOnInterrupt::Kind::kFile);
         return true;
+      }
+      // The hidden name always fits: a name too long is the whole path's,
+      // which writing in place would not mend.
+      if (createError == ENAMETOOLONG) {
+        *error = {"create", name_, createError};
+        return false;
       }
       if (createError != EEXIST) break;
     }
@@ -105,21 +137,50 @@ void WholeFile::Discard() {
   removal_.reset();
 }
 
+FolderUse CheckFolderToReplace(const std::string& name, const FileIdentity& input,
+                               const std::string& inputName) {
+  const std::string folder = FolderTarget(name);
+  if (!IsFolder(folder)) return FolderUse::kFree;
+  if (!inputName.empty() && LiesWithin(inputName, IdentityOf(folder))) {
+    return FolderUse::kHoldsInput;
+  }
+  // An export side by side may move the folder aside for a moment: what is
+  // gone holds nothing, what cannot be listed is left alone.
+  constexpr int kListAttempts = 3;
+  std::vector<FolderEntry> entries;
+  for (int attempt = 0;; ++attempt) {
+    int error = 0;
+    entries.clear();
+    if (ListFolder(folder, &entries, &error)) break;
+    if (!IsFolder(folder)) return FolderUse::kFree;
+    if (attempt + 1 == kListAttempts) return FolderUse::kHoldsOtherFiles;
+  }
+  for (const FolderEntry& entry : entries) {
+    if (entry.regularFile && SameFile(entry.identity, input)) return FolderUse::kHoldsInput;
+  }
+  for (const FolderEntry& entry : entries) {
+    if (!entry.regularFile || !IsFlipperFileName(entry.name)) return FolderUse::kHoldsOtherFiles;
+  }
+  return FolderUse::kFree;
+}
+
 WholeFolder::~WholeFolder() { Discard(); }
 
 bool WholeFolder::Open(const std::string& name, FileError* error) {
   Discard();
   name_ = name;
-  target_ = FollowLinks(name);
-  if (IdentityOf(target_).known && !IsFolder(target_)) {
+  target_ = FolderTarget(name);
+  if (IsNonFolder(target_)) {
     *error = {"create", name_, ENOTDIR};
     return false;
   }
+  // Kept from others until it has the old folder's bits.
+  const bool ownerOnly = FolderPermissionBits(target_) >= 0;
   int createError = 0;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     const std::string candidate = TemporaryName(target_);
     InterruptsHeld held;
-    if (CreateFolder(candidate, &createError)) {
+    if (CreateFolder(candidate, ownerOnly, &createError)) {
       temporary_ = candidate;
       removal_ = std::make_unique<RemovedOnInterrupt>(candidate, RemovedOnInterrupt::Kind::kFolder);
       return true;
@@ -131,68 +192,92 @@ bool WholeFolder::Open(const std::string& name, FileError* error) {
 }
 
 std::FILE* WholeFolder::AddFile(const std::string& fileName, StreamMode mode, FileError* error) {
+  if (!CloseFile(error)) return nullptr;
   const std::string path = temporary_ + kFolderSeparator + fileName;
+  fileName_ = name_ + kFolderSeparator + fileName;
   int createError = 0;
   InterruptsHeld held;
-  std::FILE* stream = CreateNewFile(path, -1, mode, &createError);
-  if (stream == nullptr) {
-    *error = {"create", name_ + kFolderSeparator + fileName, createError};
+  file_ = CreateNewFile(path, KeptAttributes{}, mode, &createError);
+  if (file_ == nullptr) {
+    *error = {"create", fileName_, createError};
     return nullptr;
   }
-  files_.push_back(
-      {stream, std::make_unique<RemovedOnInterrupt>(path, RemovedOnInterrupt::Kind::kFile)});
-  return stream;
+  fileRemovals_.push_back(
+      std::make_unique<RemovedOnInterrupt>(path, RemovedOnInterrupt::Kind::kFile));
+  return file_;
 }
 
-int WholeFolder::CloseFiles() {
+bool WholeFolder::CloseFile(FileError* error) {
+  if (file_ == nullptr) return true;
+  const int number = CloseStream(file_);
+  file_ = nullptr;
+  if (number == 0) return true;
+  *error = {"write", fileName_, number};
+  return false;
+}
+
+int WholeFolder::PutInPlace(std::vector<std::string>& displaced) {
   int number = 0;
-  for (File& file : files_) {
-    if (file.stream == nullptr) continue;
-    const int closeError = CloseStream(file.stream);
-    file.stream = nullptr;
-    if (number == 0) number = closeError;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    if (RenameFolder(temporary_, target_, &number)) return 0;
+    if (number != EEXIST && number != ENOTEMPTY) return number;
+    // A folder stands there, maybe just put there by an export side by side:
+    // swap ours in, or move it aside and try again.
+    if (ExchangeFolders(temporary_, target_, &number)) {
+      displaced.push_back(temporary_);
+      return 0;
+    }
+    if (number == ENOENT) continue;  // it went meanwhile
+    if (number != ENOSYS) return number;
+    const std::string aside = TemporaryName(target_);
+    if (RenameFolder(target_, aside, &number)) {
+      displaced.push_back(aside);
+    } else if (number != ENOENT && number != EEXIST) {
+      return number;
+    }
   }
   return number;
 }
 
 bool WholeFolder::Commit(FileError* error) {
   if (temporary_.empty()) return true;
-  int number = CloseFiles();
+  int number = 0;
+  if (!CloseFile(error)) number = EIO;
+  const int permissionBits = FolderPermissionBits(target_);
+  if (number == 0 && permissionBits >= 0 && !SetPermissionBits(temporary_, permissionBits)) {
+    number = errno != 0 ? errno : EPERM;
+    *error = {"write", name_, number};
+  }
   if (number == 0) {
-    // Held throughout, so that an interrupt never finds the target missing.
+    // Held throughout, so that an interrupt never finds the target missing
+    // and no folder moved aside is left behind.
     InterruptsHeld held;
-    std::string aside;
-    if (IsFolder(target_)) {
-      for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        aside = TemporaryName(target_);
-        if (RenameFolder(target_, aside, &number)) break;
-        aside.clear();
-        if (number != EEXIST) break;
-      }
-    }
-    if (number == 0 && !RenameFolder(temporary_, target_, &number) && !aside.empty()) {
+    std::vector<std::string> displaced;
+    number = PutInPlace(displaced);
+    if (number != 0 && !displaced.empty() && !IsFolder(target_)) {
       int ignored = 0;
-      RenameFolder(aside, target_, &ignored);  // the old folder goes back
+      if (RenameFolder(displaced.back(), target_, &ignored)) displaced.pop_back();
     }
     if (number == 0) {
-      files_.clear();
+      fileRemovals_.clear();
       removal_.reset();
       temporary_.clear();
-      if (!aside.empty()) RemoveFolderTree(aside);
     }
+    for (const std::string& old : displaced) RemoveFolderTree(old);
+    if (number != 0) *error = {"write", name_, number};
   }
   if (number != 0) {
     Discard();
-    *error = {"write", name_, number};
     return false;
   }
   return true;
 }
 
 void WholeFolder::Discard() {
-  CloseFiles();
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
   if (!temporary_.empty()) RemoveFolderTree(temporary_);
-  files_.clear();
+  fileRemovals_.clear();
   removal_.reset();
   temporary_.clear();
 }

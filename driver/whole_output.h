@@ -1,8 +1,9 @@
 #pragma once
 // Output that appears whole or not at all. It is written under a hidden name
 // beside its target, ".NAME.XXXXXX" (NAME the target's own name, so that one
-// left by a killed process is recognisable), and renamed to the target's name
-// only once it is complete and closed. A failure, a discard or an interrupt
+// left by a killed process is recognisable, cut short where the whole would
+// be longer than a name may be), and renamed to the target's name only once
+// it is complete and closed. A failure, a discard or an interrupt
 // removes it and leaves an old target as it was. Symbolic links at the
 // target's name are followed: what they lead to is replaced.
 #include <cstdio>
@@ -20,8 +21,9 @@ struct FileError {
   int number = 0;  // an errno value
 };
 
-// One file. It gets the permission bits of the file it replaces, or those of
-// a plain create. Where the target is not a regular file (a device, a FIFO)
+// One file. It gets the permission bits of the file it replaces (and its
+// owner and group where the process may give them), or those of a plain
+// create. Where the target is not a regular file (a device, a FIFO)
 // or no file can be created beside it, the target is written in place, as a
 // plain open for writing does.
 class WholeFile {
@@ -48,9 +50,23 @@ class WholeFile {
   std::unique_ptr<RemovedOnInterrupt> removal_;
 };
 
-// A folder of files, made as a new hidden folder beside the target. Commit
-// renames an old folder of the target's name aside, the new one in, and then
-// removes the old one.
+// What stands where a folder of files is to be put.
+enum class FolderUse {
+  kFree,             // nothing, an empty folder, or one of nothing but ".ir" files
+  kHoldsOtherFiles,  // anything else: it is not replaced
+  kHoldsInput,       // the input, in it or below it (through links too)
+};
+
+// Whether the folder that the name names may be replaced by a folder of
+// ".ir" files; input: the file read (inputName "" when it has no name, as
+// the standard input), which must not go with it.
+FolderUse CheckFolderToReplace(const std::string& name, const FileIdentity& input,
+                               const std::string& inputName);
+
+// A folder of files, made as a new hidden folder beside the target with the
+// old folder's permission bits. Commit puts it in the target's place and
+// removes what stood there; exports to one folder side by side each end
+// whole, the last one in place.
 class WholeFolder {
  public:
   WholeFolder() = default;
@@ -60,23 +76,25 @@ class WholeFolder {
 
   bool Open(const std::string& name, FileError* error);
 
-  // A new file in the folder, open for writing until Commit.
+  // A new file in the folder, open for writing until CloseFile (or the next
+  // AddFile or Commit): one file is open at a time.
   std::FILE* AddFile(const std::string& fileName, StreamMode mode, FileError* error);
+  // Closes the file; an error names the file.
+  bool CloseFile(FileError* error);
 
   bool Commit(FileError* error);
   void Discard();
 
  private:
-  struct File {
-    std::FILE* stream;
-    std::unique_ptr<RemovedOnInterrupt> removal;
-  };
-  // Closes every file; the first error, or 0.
-  int CloseFiles();
+  // Puts the new folder in the target's place; 0 or an error number. The
+  // folders it moved out of the place are added to displaced.
+  int PutInPlace(std::vector<std::string>& displaced);
 
   std::string name_;
   std::string target_;
   std::string temporary_;
   std::unique_ptr<RemovedOnInterrupt> removal_;
-  std::vector<File> files_;
+  std::vector<std::unique_ptr<RemovedOnInterrupt>> fileRemovals_;
+  std::FILE* file_ = nullptr;  // the file being written
+  std::string fileName_;       // its name, for messages
 };

@@ -1,9 +1,16 @@
 // Home Assistant's Broadlink codes: {"version": 1, "data": {DEVICE: {BUTTON:
 // PACKET}}}, each packet base64. A Broadlink IR packet is 0x26, a repeat
 // count, the 16-bit little-endian count of the duration bytes, then the
-// durations, marks first and the final space last, in ticks of 269/8192 ms:
-// one byte below 256 ticks, else 0x00 and two bytes, most significant first.
-// The packet holds no carrier: the blaster sends at about 38 kHz.
+// durations, marks first and the final space last, in ticks of 8192/269 us
+// (about 30.45 us): one byte below 256 ticks, else 0x00 and two bytes, most
+// significant first. The packet holds no carrier: the blaster sends at about
+// 38 kHz.
+//
+// The tick is what the blasters themselves count in: codes they learned store
+// the 9 ms lead-in mark of NEC as 292 to 299 ticks and its 4.5 ms space as 144
+// to 151. python-broadlink, which Home Assistant uses, scales by the inverse
+// figure (a tick of 269/8192 ms, 32.84 us); codes written at that scale play
+// 7.3 % short, too short for strict receivers.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,14 +19,15 @@
 
 #include "export/export_common.h"
 #include "export/export_model.h"
+#include "export/export_writer.h"
 
 namespace {
 
 constexpr std::uint8_t kInfraredPacket = 0x26;
 constexpr std::uint8_t kSentOnce = 0;  // the repeat count
-// A tick is 269/8192 ms, about 32.84 microseconds.
-constexpr std::uint64_t kTickUsNumerator = 269000;
-constexpr std::uint64_t kTickUsDenominator = 8192;
+// Ticks per microsecond: 269/8192.
+constexpr std::uint64_t kTicksPerUsNumerator = 269;
+constexpr std::uint64_t kTicksPerUsDenominator = 8192;
 constexpr std::uint32_t kLongestOneByteTicks = 0xFF;
 constexpr std::uint32_t kLongestTicks = 0xFFFF;
 constexpr std::uint8_t kTwoByteTicksMark = 0x00;
@@ -28,14 +36,15 @@ constexpr std::size_t kMostDurationBytes = 0xFFFF;
 constexpr std::uint32_t kLowestSafeCarrierHz = 36000;
 constexpr std::uint32_t kHighestSafeCarrierHz = 40000;
 
-// JSON keys may hold blanks.
-const NameRules kRules{true, "", false, false, 0};
+// Home Assistant's command and device names are free text: JSON keys that
+// keep blanks and the labels' characters beyond ASCII.
+const NameRules kRules{true, "", false, false, 0, true};
 
 // The duration in whole ticks, rounded to the nearest, at least one and at
 // most what two bytes hold.
 std::uint32_t Ticks(std::uint32_t durationUs) {
-  const std::uint64_t scaled = std::uint64_t{durationUs} * kTickUsDenominator;
-  const std::uint64_t ticks = (scaled + kTickUsNumerator / 2) / kTickUsNumerator;
+  const std::uint64_t scaled = std::uint64_t{durationUs} * kTicksPerUsNumerator;
+  const std::uint64_t ticks = (scaled + kTicksPerUsDenominator / 2) / kTicksPerUsDenominator;
   if (ticks < 1) return 1;
   return ticks > kLongestTicks ? kLongestTicks : static_cast<std::uint32_t>(ticks);
 }
@@ -117,41 +126,74 @@ std::string CarrierWarning(const ExportSignal& signal) {
          " Hz: the blaster sends about 38 kHz, so the code may not work";
 }
 
-}  // namespace
+constexpr char kFileStart[] = "{\n  \"version\": 1,\n  \"data\": {";
+constexpr char kDeviceEnd[] = "\n    }";
 
-ExportResult ExportBroadlink(const std::vector<ExportDevice>& devices) {
-  ExportResult result;
-  std::vector<const ExportDevice*> all;
-  for (const ExportDevice& device : devices) all.push_back(&device);
-  const std::vector<std::string> deviceNames = DeviceNames(all, kRules);
+// The file as one text whose device names are filled in at the end; every
+// device has an object, maybe empty.
+class BroadlinkWriter : public OneFileWriter {
+ public:
+  explicit BroadlinkWriter(std::uint64_t limitBytes) : OneFileWriter(limitBytes, kFileStart) {}
 
-  std::string text = "{\n  \"version\": 1,\n  \"data\": {";
-  for (std::size_t d = 0; d < devices.size(); ++d) {
-    const ExportDevice& device = devices[d];
+  bool Finish(ExportFileSink& sink) override {
+    std::vector<std::string> keys = devices_.Names(kRules);
+    for (std::string& key : keys) key = JsonString(key);
+    text_.Append(devices_.Count() == 0 ? "}\n}\n" : "\n  }\n}\n");
+    return WriteFile(sink, keys);
+  }
+
+ protected:
+  void Render(const ExportDevice& device) override {
     std::vector<std::string> baseNames;
     std::vector<std::string> packets;
     for (const ExportSignal& signal : device.signals) {
       const std::vector<std::uint8_t> bytes = DurationBytes(signal);
       const std::string reason = LeftOutReason(signal, bytes.size());
       if (!reason.empty()) {
-        result.notes.push_back(LeftOutNote(device, signal, kRules, reason));
+        Notes().AddMade([&] { return LeftOutNote(device, signal, kRules, reason); });
         continue;
       }
       const std::string warning = CarrierWarning(signal);
-      if (!warning.empty()) result.notes.push_back(CodeNote(device, signal, kRules, warning));
+      if (!warning.empty()) {
+        Notes().AddMade([&] { return CodeNote(device, signal, kRules, warning); });
+      }
       baseNames.push_back(SignalBaseName(signal, kRules));
       packets.push_back(Base64(Packet(bytes)));
     }
     const std::vector<std::string> names = UniqueNames(baseNames, kRules);
-    text += d == 0 ? "\n" : ",\n";
-    text += "    " + JsonString(deviceNames[d]) + ": {";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      text += i == 0 ? "\n" : ",\n";
-      text += "      " + JsonString(names[i]) + ": \"" + packets[i] + "\"";
+    // The key is the device's name in quotes, each character maybe escaped.
+    const std::string open = std::string(devices_.Count() == 0 ? "\n" : ",\n") + "    " + kNameSlot + ": {";
+    const std::size_t keyRoom = 2 * (DeviceBaseName(device, kRules).size() + kNameGrowthBytes) + 2;
+    if (!Room(open.size() - 1 + keyRoom + sizeof kDeviceEnd - 1)) {
+      LeaveOut(names.size());
+      return;
     }
-    text += names.empty() ? "}" : "\n    }";
+    text_.AppendWithSlot(open, devices_.Count());
+    devices_.Add(device);
+    std::size_t written = 0;
+    for (; written < names.size(); ++written) {
+      const std::string piece = std::string(written == 0 ? "\n" : ",\n") + "      " +
+                                JsonString(names[written]) + ": \"" + packets[written] + "\"";
+      if (!Room(piece.size())) {
+        LeaveOut(names.size() - written);
+        break;
+      }
+      text_.Append(piece);
+    }
+    text_.Append(written == 0 ? "}" : kDeviceEnd);
   }
-  text += devices.empty() ? "}\n}\n" : "\n  }\n}\n";
-  result.files.push_back({"", std::move(text)});
-  return result;
+
+ private:
+  WrittenDevices devices_;
+};
+
+}  // namespace
+
+std::unique_ptr<ExportWriter> NewBroadlinkWriter(std::uint64_t limitBytes) {
+  return std::make_unique<BroadlinkWriter>(limitBytes);
+}
+
+ExportResult ExportBroadlink(const std::vector<ExportDevice>& devices) {
+  BroadlinkWriter writer(kExportLimitBytes);
+  return ExportWith(writer, devices);
 }

@@ -4,13 +4,17 @@
 #include <cstdio>
 #include <limits>
 
+std::string DeviceNote(const ExportDevice& device, const NameRules& rules) {
+  return (device.list.empty() ? "" : device.list + " ") + "\"" + DeviceBaseName(device, rules) +
+         "\"";
+}
+
 std::string CodeNote(const ExportDevice& device, const ExportSignal& signal, const NameRules& rules,
                      const std::string& text) {
   char address[sizeof "XXXXXXXX"];
   std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(signal.address));
-  std::string note = device.list.empty() ? "" : device.list + " ";
-  note += "\"" + DeviceBaseName(device, rules) + "\" \"" + SignalBaseName(signal, rules) +
-          "\" (code " + address + "): " + text;
+  std::string note = DeviceNote(device, rules) + " \"" + SignalBaseName(signal, rules) +
+                     "\" (code " + address + "): " + text;
   // Whatever the reason's text holds, a note is one line.
   for (char& c : note) {
     const auto byte = static_cast<unsigned char>(c);

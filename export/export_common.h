@@ -6,6 +6,10 @@
 #include "export/export_model.h"
 #include "export/export_names.h"
 
+// A device as notes name it: LIST "DEVICE", with the name the format would
+// give (the list left out when empty).
+std::string DeviceNote(const ExportDevice& device, const NameRules& rules);
+
 // A note or file comment on a code: LIST "DEVICE" "SIGNAL" (code ADDRESS):
 // TEXT, with the names the format would give (the list left out when empty)
 // and the record's address in 8 hexadecimal digits; on one line.

@@ -16,6 +16,8 @@ struct ExportDecode {
                                                             // 255 - device, as listed
   bool flagged = false;  // the decode shows an error word or a unit number (for NEC: the
                          // fourth byte is not the function's complement)
+  std::uint64_t errorWord = 0;  // a flagged decode's bits as its error word shows them, the
+                                // first decoded least significant
 };
 
 struct ExportSignal {
@@ -50,10 +52,11 @@ struct ExportResult {
 
 // One Flipper Zero infrared file (.ir) per device with at least one signal
 // the Flipper can send. Signals become "parsed" where one unambiguous decode
-// maps onto a Flipper protocol, else "raw".
+// maps onto a Flipper protocol whose frame, as the Flipper sends it, plays as
+// the code's own; else "raw".
 ExportResult ExportFlipper(const std::vector<ExportDevice>& devices);
 
-// One lircd.conf of raw codes: a remote per device and carrier, for devices
+// One lircd.conf of raw codes: a remote per device, carrier and gap, for devices
 // with at least one code LIRC can send; left-out codes are comments.
 ExportResult ExportLirc(const std::vector<ExportDevice>& devices);
 

@@ -13,8 +13,9 @@ constexpr const char* kBlankCharacters = " \t\n\v\f\r";
 
 // Windows gives these names to devices, with any extension.
 constexpr const char* kWindowsDeviceNames[] = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6",  "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8",  "LPT9",
+    "CONIN$", "CONOUT$"};
 
 // The length of the UTF-8 sequence at text[at], or 1 when none starts there.
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
@@ -33,6 +34,15 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
     if (next < 0x80 || next > 0xBF) return 1;
   }
   return length;
+}
+
+// Whether the UTF-8 sequence of the given length at text[at] is a C1
+// control character (U+0080 to U+009F).
+bool IsC1Control(const std::string& text, std::size_t at, std::size_t length) {
+  constexpr unsigned char kC1Lead = 0xC2;
+  constexpr unsigned char kC1LastTrail = 0x9F;
+  return length == 2 && static_cast<unsigned char>(text[at]) == kC1Lead &&
+         static_cast<unsigned char>(text[at + 1]) <= kC1LastTrail;
 }
 
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -79,8 +89,13 @@ std::string LegalName(const std::string& utf8, const NameRules& rules) {
     const char c = utf8[at];
     const bool printable = c >= kFirstPrintable && c <= kLastPrintable;
     if (!printable) {
-      at += Utf8SequenceLength(utf8, at);
-      name += kReplacement;
+      const std::size_t length = Utf8SequenceLength(utf8, at);
+      if (rules.unicodeKept && length > 1 && !IsC1Control(utf8, at, length)) {
+        name.append(utf8, at, length);
+      } else {
+        name += kReplacement;
+      }
+      at += length;
       continue;
     }
     const bool replaced =

@@ -6,9 +6,9 @@
 
 #include "export/export_model.h"
 
-// What a format allows in its names. Every name is printable ASCII, trimmed
-// of white space at both ends: any other character, a whole UTF-8 sequence
-// counting as one, becomes '_'.
+// What a format allows in its names. Every name is trimmed of white space at
+// both ends and printable ASCII: any other character, a whole UTF-8 sequence
+// counting as one, becomes '_', unless the format takes other characters.
 struct NameRules {
   bool blanksAllowed = false;   // else ' ' becomes '_'
   std::string forbidden;        // printable characters that become '_'
@@ -16,6 +16,7 @@ struct NameRules {
   bool fileName = false;        // the name is also a file name on FAT and Windows: no leading
                                 // '.', no device name of Windows (CON, NUL, COM1...)
   std::size_t longestName = 0;  // 0: no limit
+  bool unicodeKept = false;     // characters beyond ASCII are kept, control characters aside
 };
 
 // The name made legal; empty when nothing of it is left.

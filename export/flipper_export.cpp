@@ -8,12 +8,16 @@
 
 #include "export/export_common.h"
 #include "export/export_model.h"
+#include "export/export_writer.h"
 #include "export/flipper_protocols.h"
 
 namespace {
 
 constexpr std::uint32_t kLowestCarrierHz = 10000;
 constexpr std::uint32_t kHighestCarrierHz = 1000000;
+// Firmware before January 2025 stops with an error when it sends a raw
+// signal above this carrier.
+constexpr std::uint32_t kHighestOldFirmwareCarrierHz = 56000;
 constexpr std::size_t kMostRawDurations = 1024;
 constexpr const char* kDutyCycle = "0.330000";
 constexpr const char* kFileExtension = ".ir";
@@ -29,6 +33,7 @@ const NameRules kDeviceRules{false, "/\\:*?\"<>|", true, true, kLongestFileStem}
 struct FlipperEntry {
   std::optional<FlipperParsedSignal> parsed;
   std::string leftOutReason;  // non-empty: the signal is left out
+  std::string warning;        // non-empty: a raw signal that older firmware cannot send
 };
 
 std::string RawLeftOutReason(const ExportSignal& signal) {
@@ -53,8 +58,16 @@ FlipperEntry EntryOf(const ExportSignal& signal) {
     entry.leftOutReason = signal.unavailable;
     return entry;
   }
-  entry.parsed = FlipperParsed(signal.decodes);
-  if (!entry.parsed) entry.leftOutReason = RawLeftOutReason(signal);
+  entry.parsed = FlipperParsed(signal);
+  if (entry.parsed) return entry;
+  entry.leftOutReason = RawLeftOutReason(signal);
+  const std::uint32_t hz = RoundedHz(signal.carrierHz);
+  if (entry.leftOutReason.empty() && hz > kHighestOldFirmwareCarrierHz) {
+    entry.warning = "raw signal at " + std::to_string(hz) +
+                    " Hz: Flipper firmware before January 2025 stops with an error sending a raw "
+                    "signal above " +
+                    std::to_string(kHighestOldFirmwareCarrierHz) + " Hz";
+  }
   return entry;
 }
 
@@ -68,6 +81,7 @@ std::string FlipperBytes(std::uint32_t value) {
 
 void AppendSignal(std::string& text, const std::string& name, const ExportSignal& signal,
                   const FlipperEntry& entry) {
+  if (!entry.warning.empty()) text += "# " + entry.warning + "\n";
   text += "#\nname: " + name + "\n";
   if (entry.parsed) {
     text += "type: parsed\nprotocol: " + entry.parsed->protocol +
@@ -81,45 +95,86 @@ void AppendSignal(std::string& text, const std::string& name, const ExportSignal
   text += "\n";
 }
 
-}  // namespace
+// One file per device, held until the end, when the devices' names (which
+// depend on one another) are known.
+class FlipperWriter : public ExportWriter {
+ public:
+  using ExportWriter::ExportWriter;
 
-ExportResult ExportFlipper(const std::vector<ExportDevice>& devices) {
-  ExportResult result;
-  std::vector<const ExportDevice*> written;
-  std::vector<std::string> texts;
-  for (const ExportDevice& device : devices) {
+  bool Finish(ExportFileSink& sink) override {
+    const std::vector<std::string> deviceNames = devices_.Names(kDeviceRules);
+    if (Stopped() && !texts_.empty()) texts_.back() += "# " + StopText() + "\n";
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+      const std::string& text = texts_[i];
+      if (!sink.BeginFile(deviceNames[i] + kFileExtension) ||
+          !sink.Write(text.data(), text.size()) || !sink.EndFile()) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ protected:
+  void Render(const ExportDevice& device) override {
     std::vector<FlipperEntry> entries;
     std::vector<std::string> baseNames;
     for (const ExportSignal& signal : device.signals) {
       entries.push_back(EntryOf(signal));
-      if (entries.back().leftOutReason.empty()) {
+      FlipperEntry& entry = entries.back();
+      if (entry.leftOutReason.empty()) {
         baseNames.push_back(SignalBaseName(signal, kSignalRules));
+        if (!entry.warning.empty()) {
+          entry.warning = CodeNote(device, signal, kSignalRules, entry.warning);
+          Notes().Add(entry.warning);
+        }
       } else {
-        result.notes.push_back(
-            LeftOutNote(device, signal, kSignalRules, entries.back().leftOutReason));
+        Notes().AddMade([&] {
+          return LeftOutNote(device, signal, kSignalRules, entries.back().leftOutReason);
+        });
       }
     }
-    if (baseNames.empty()) continue;
+    if (baseNames.empty()) return;
 
     const std::vector<std::string> names = UniqueNames(baseNames, kSignalRules);
     std::string text = "Filetype: IR signals file\nVersion: 1\n";
+    if (!Room(text.size())) {
+      LeaveOut(baseNames.size());
+      return;
+    }
     std::size_t nameIndex = 0;
     for (std::size_t i = 0; i < device.signals.size(); ++i) {
+      std::string piece;
       if (entries[i].leftOutReason.empty()) {
-        AppendSignal(text, names[nameIndex++], device.signals[i], entries[i]);
+        AppendSignal(piece, names[nameIndex], device.signals[i], entries[i]);
       } else {
-        text += "# " +
+        piece = "# " +
                 LeftOutNote(device, device.signals[i], kSignalRules, entries[i].leftOutReason) +
                 "\n";
       }
+      if (!Room(piece.size())) {
+        LeaveOut(baseNames.size() - nameIndex);
+        break;
+      }
+      text += piece;
+      if (entries[i].leftOutReason.empty()) ++nameIndex;
     }
-    written.push_back(&device);
-    texts.push_back(std::move(text));
+    if (nameIndex == 0) return;  // no signal fitted
+    devices_.Add(device);
+    texts_.push_back(std::move(text));
   }
 
-  const std::vector<std::string> deviceNames = DeviceNames(written, kDeviceRules);
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    result.files.push_back({deviceNames[i] + kFileExtension, std::move(texts[i])});
-  }
-  return result;
+ private:
+  WrittenDevices devices_;  // those with a file
+  std::vector<std::string> texts_;
+};
+
+}  // namespace
+
+std::unique_ptr<ExportWriter> NewFlipperWriter(std::uint64_t limitBytes) {
+  return std::make_unique<FlipperWriter>(limitBytes);
+}
+
+ExportResult ExportFlipper(const std::vector<ExportDevice>& devices) {
+  FlipperWriter writer(kExportLimitBytes);
+  return ExportWith(writer, devices);
 }

@@ -1,106 +1,201 @@
 #include "export/flipper_protocols.h"
 
+#include <string>
+
 namespace {
 
-enum class Origin { kBuiltIn, kShortForm, kEither };
-
-// A decode that maps field for field: device to address, function to command.
-struct DirectMapping {
-  const char* decodeProtocol;
-  Origin origin;
-  const char* flipperProtocol;
-  std::int64_t largestDevice;
-  std::int64_t largestFunction;
-};
-
-// Sony: a 5-bit device (8 bits in the 15-bit form) and a 7-bit command; RC5:
-// a 5-bit system and a 6-bit command (64 and up are RC5x, which stays raw);
-// RC6 mode 0, only from its short form: 8-bit address and command.
-constexpr DirectMapping kDirectMappings[] = {
-    {"SONY12", Origin::kBuiltIn, "SIRC", 31, 127},
-    {"SONY15", Origin::kBuiltIn, "SIRC15", 255, 127},
-    {"RC5", Origin::kEither, "RC5", 31, 63},
-    {"RC6", Origin::kShortForm, "RC6", 255, 255},
-};
-
 constexpr std::int64_t kByteMax = 255;
-// SONY20: the 5-bit device and the 8-bit extension make a 13-bit address.
-constexpr std::int64_t kSony20DeviceMax = 31;
+constexpr int kByteBits = 8;
+// Sony: a 7-bit command; a 5-bit device (8 bits in the 15-bit form); the
+// 20-bit form adds an 8-bit extension above the device in a 13-bit address.
+constexpr std::int64_t kSonyCommandMax = 127;
+constexpr std::int64_t kSony12DeviceMax = 31;
+constexpr std::int64_t kSony15DeviceMax = 255;
 constexpr std::int64_t kSony20ExtensionMax = 255;
 constexpr std::int64_t kSony20ExtensionWeight = 32;
-constexpr std::int64_t kSonyCommandMax = 127;
-constexpr int kNecSecondByteShift = 8;
+// RC5: a 5-bit system, a 7-bit function whose bit 6 RC5X sends as its field
+// bit.
+constexpr std::int64_t kRc5SystemMax = 31;
+constexpr std::int64_t kRc5FunctionMax = 127;
+constexpr std::int64_t kRc5xFirstFunction = 64;
+// s42: a 13-bit device; the 42 decoded bits split into 26 address and 16
+// command bits where the complements do not hold.
+constexpr std::int64_t kS42DeviceMax = 0x1FFF;
+constexpr int kNec42ExtAddressBits = 26;
+constexpr std::uint64_t kNec42ExtAddressMask = (std::uint64_t{1} << kNec42ExtAddressBits) - 1;
+constexpr std::uint64_t kNec42ExtCommandMask = 0xFFFF;
+// Panasonic's vendor bytes 0x02 0x20 are the Flipper's Kaseikyo vendor 0x2002
+// (with parity nibble 0); its device's high nibble is genre1, the low nibble
+// of the subdevice genre2, and its function's top two bits the id.
+constexpr std::uint32_t kPanasonicVendor = 0x2002;
+constexpr int kKaseikyoVendorShift = 8;
+constexpr int kKaseikyoIdShift = 24;
+constexpr int kFunctionIdShift = 6;
+constexpr std::uint32_t kFunctionLowBits = 0x3F;
+constexpr std::uint32_t kNibbleMask = 0xF;
+constexpr int kNibbleBits = 4;
+// RCA: 12 data bits, a 4-bit address below an 8-bit command, sent least
+// significant bit first; the RCA decode reads both most significant first,
+// Emerson's (below 50 kHz) as two 6-bit fields.
+constexpr int kRcaAddressBits = 4;
+constexpr int kRcaCommandBits = 8;
+constexpr std::int64_t kRcaAddressMax = 15;
+constexpr int kEmersonFieldBits = 6;
+constexpr std::int64_t kEmersonFieldMax = 63;
 
 bool InRange(std::int64_t value, std::int64_t largest) { return value >= 0 && value <= largest; }
 
 bool SameDecode(const ExportDecode& a, const ExportDecode& b) {
   return a.protocol == b.protocol && a.device == b.device && a.subdevice == b.subdevice &&
-         a.function == b.function && a.flagged == b.flagged;
+         a.function == b.function && a.flagged == b.flagged && a.errorWord == b.errorWord;
 }
 
-bool OriginMatches(Origin origin, bool fromShortForm) {
-  return origin == Origin::kEither || (origin == Origin::kShortForm) == fromShortForm;
+std::uint32_t Reversed(std::uint32_t value, int bits) {
+  std::uint32_t reversed = 0;
+  for (int i = 0; i < bits; ++i) reversed |= (value >> i & 1u) << (bits - 1 - i);
+  return reversed;
 }
 
-// NEC sends device, subdevice, function and the function's complement; the
-// Flipper's NEC has an 8-bit address whose second byte is its complement,
-// NECext 16-bit address and command.
-std::optional<FlipperParsedSignal> NecSignal(const ExportDecode& decode) {
+FlipperParsedSignal Parsed(const char* protocol, std::int64_t address, std::int64_t command) {
+  return {protocol, static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(command)};
+}
+
+// NEC sends device, subdevice, function and the function's complement: the
+// Flipper's NEC where the subdevice is the device's complement (or Pioneer,
+// with its own lead-in at 40 kHz), else NECext; Samsung32 where the device
+// byte is sent twice, after a 4.5 ms lead-in mark.
+void AddNecCandidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
   const std::int64_t device = decode.device;
   const std::int64_t subdevice = decode.subdevice < 0 ? kByteMax - device : decode.subdevice;
+  const std::int64_t function = decode.function;
   if (!InRange(device, kByteMax) || !InRange(subdevice, kByteMax) ||
-      !InRange(decode.function, kByteMax)) {
-    return std::nullopt;
+      !InRange(function, kByteMax)) {
+    return;
   }
-  const auto function = static_cast<std::uint32_t>(decode.function);
   if (subdevice == kByteMax - device) {
-    return FlipperParsedSignal{"NEC", static_cast<std::uint32_t>(device), function};
+    candidates.push_back(Parsed("NEC", device, function));
+    candidates.push_back(Parsed("Pioneer", device, function));
+  } else {
+    candidates.push_back(Parsed("NECext", device | subdevice << kByteBits,
+                                function | (kByteMax - function) << kByteBits));
   }
-  const auto complement = static_cast<std::uint32_t>(kByteMax) - function;
-  return FlipperParsedSignal{"NECext",
-                             static_cast<std::uint32_t>(device | subdevice << kNecSecondByteShift),
-                             function | complement << kNecSecondByteShift};
+  if (subdevice == device) candidates.push_back(Parsed("Samsung32", device, function));
 }
 
-std::optional<FlipperParsedSignal> Sony20Signal(const ExportDecode& decode) {
-  if (!InRange(decode.device, kSony20DeviceMax) ||
-      !InRange(decode.subdevice, kSony20ExtensionMax) ||
-      !InRange(decode.function, kSonyCommandMax)) {
-    return std::nullopt;
-  }
-  const std::int64_t address = decode.device + kSony20ExtensionWeight * decode.subdevice;
-  return FlipperParsedSignal{"SIRC20", static_cast<std::uint32_t>(address),
-                             static_cast<std::uint32_t>(decode.function)};
-}
-
-std::optional<FlipperParsedSignal> MappedSignal(const ExportDecode& decode, bool fromShortForm) {
-  if (!fromShortForm && (decode.protocol == "NEC" || decode.protocol == "NEC2")) {
-    return NecSignal(decode);
-  }
-  if (!fromShortForm && decode.protocol == "SONY20") return Sony20Signal(decode);
-  for (const DirectMapping& mapping : kDirectMappings) {
-    if (decode.protocol != mapping.decodeProtocol) continue;
-    if (!OriginMatches(mapping.origin, fromShortForm)) continue;
-    if (decode.subdevice != -1 || !InRange(decode.device, mapping.largestDevice) ||
-        !InRange(decode.function, mapping.largestFunction)) {
-      return std::nullopt;
+void AddS42Candidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (!decode.flagged) {
+    if (InRange(decode.device, kS42DeviceMax) && InRange(decode.function, kByteMax)) {
+      candidates.push_back(Parsed("NEC42", decode.device, decode.function));
     }
-    return FlipperParsedSignal{mapping.flipperProtocol, static_cast<std::uint32_t>(decode.device),
-                               static_cast<std::uint32_t>(decode.function)};
+    return;
   }
-  return std::nullopt;
+  const std::uint64_t bits = decode.errorWord;
+  candidates.push_back(Parsed("NEC42ext", static_cast<std::int64_t>(bits & kNec42ExtAddressMask),
+                              static_cast<std::int64_t>(bits >> kNec42ExtAddressBits &
+                                                        kNec42ExtCommandMask)));
+}
+
+void AddRc5Candidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (decode.subdevice != -1 || !InRange(decode.device, kRc5SystemMax) ||
+      !InRange(decode.function, kRc5FunctionMax)) {
+    return;
+  }
+  if (decode.function < kRc5xFirstFunction) {
+    candidates.push_back(Parsed("RC5", decode.device, decode.function));
+  } else {
+    candidates.push_back(Parsed("RC5X", decode.device, decode.function - kRc5xFirstFunction));
+  }
+}
+
+void AddSonyCandidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (!InRange(decode.function, kSonyCommandMax)) return;
+  if (decode.protocol == "SONY20") {
+    if (InRange(decode.device, kSony12DeviceMax) &&
+        InRange(decode.subdevice, kSony20ExtensionMax)) {
+      candidates.push_back(Parsed("SIRC20", decode.device + kSony20ExtensionWeight * decode.subdevice,
+                                  decode.function));
+    }
+    return;
+  }
+  const bool twelveBits = decode.protocol == "SONY12";
+  if (decode.subdevice == -1 &&
+      InRange(decode.device, twelveBits ? kSony12DeviceMax : kSony15DeviceMax)) {
+    candidates.push_back(Parsed(twelveBits ? "SIRC" : "SIRC15", decode.device, decode.function));
+  }
+}
+
+// Panasonic's D, S, F as the Flipper's Kaseikyo fields; a device whose low
+// nibble is not 0 has no place in them.
+void AddKaseikyoCandidate(const ExportDecode& decode,
+                          std::vector<FlipperParsedSignal>& candidates) {
+  if (!InRange(decode.device, kByteMax) || !InRange(decode.subdevice, kByteMax) ||
+      !InRange(decode.function, kByteMax) || (decode.device & kNibbleMask) != 0) {
+    return;
+  }
+  const auto device = static_cast<std::uint32_t>(decode.device);
+  const auto subdevice = static_cast<std::uint32_t>(decode.subdevice);
+  const auto function = static_cast<std::uint32_t>(decode.function);
+  const std::uint32_t address = (function >> kFunctionIdShift) << kKaseikyoIdShift |
+                                kPanasonicVendor << kKaseikyoVendorShift | device |
+                                (subdevice & kNibbleMask);
+  const std::uint32_t command = subdevice >> kNibbleBits | (function & kFunctionLowBits)
+                                                               << kNibbleBits;
+  candidates.push_back(Parsed("Kaseikyo", address, command));
+}
+
+void AddRcaCandidate(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (decode.protocol == "RCA") {
+    if (InRange(decode.device, kRcaAddressMax) && InRange(decode.function, kByteMax)) {
+      candidates.push_back(
+          Parsed("RCA", Reversed(static_cast<std::uint32_t>(decode.device), kRcaAddressBits),
+                 Reversed(static_cast<std::uint32_t>(decode.function), kRcaCommandBits)));
+    }
+    return;
+  }
+  if (!InRange(decode.device, kEmersonFieldMax) || !InRange(decode.function, kEmersonFieldMax)) {
+    return;
+  }
+  const std::int64_t data = decode.device | decode.function << kEmersonFieldBits;
+  candidates.push_back(Parsed("RCA", data & kRcaAddressMax, data >> kRcaAddressBits));
 }
 
 }  // namespace
 
-std::optional<FlipperParsedSignal> FlipperParsed(const std::vector<ExportDecode>& decodes) {
-  if (decodes.empty()) return std::nullopt;
-  const ExportDecode& first = decodes.front();
-  bool fromShortForm = false;
-  for (const ExportDecode& decode : decodes) {
-    if (!SameDecode(decode, first)) return std::nullopt;
-    fromShortForm = fromShortForm || decode.fromShortForm;
+std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<ExportDecode>& decodes) {
+  std::vector<FlipperParsedSignal> candidates;
+  if (decodes.empty()) return candidates;
+  const ExportDecode& decode = decodes.front();
+  for (const ExportDecode& other : decodes) {
+    if (!SameDecode(other, decode)) return candidates;
   }
-  if (first.flagged) return std::nullopt;
-  return MappedSignal(first, fromShortForm);
+  const std::string& protocol = decode.protocol;
+  // A decode whose check bits disagree stays raw; only an s42 frame's bits
+  // are all the Flipper's NEC42ext needs.
+  if (decode.flagged && protocol != "s42") return candidates;
+  if (protocol == "NEC" || protocol == "NEC2" || protocol == "NEC1") {
+    AddNecCandidates(decode, candidates);
+  } else if (protocol == "s42") {
+    AddS42Candidates(decode, candidates);
+  } else if (protocol == "RC5") {
+    AddRc5Candidates(decode, candidates);
+  } else if (protocol == "RC6") {
+    if (decode.subdevice == -1 && InRange(decode.device, kByteMax) &&
+        InRange(decode.function, kByteMax)) {
+      candidates.push_back(Parsed("RC6", decode.device, decode.function));
+    }
+  } else if (protocol == "SONY12" || protocol == "SONY15" || protocol == "SONY20") {
+    AddSonyCandidates(decode, candidates);
+  } else if (protocol == "PANASONIC") {
+    AddKaseikyoCandidate(decode, candidates);
+  } else if (protocol == "RCA" || protocol == "Emerson") {
+    AddRcaCandidate(decode, candidates);
+  }
+  return candidates;
+}
+
+std::optional<FlipperParsedSignal> FlipperParsed(const ExportSignal& signal) {
+  for (const FlipperParsedSignal& candidate : FlipperCandidates(signal.decodes)) {
+    if (FlipperPlaysAsCode(candidate, signal)) return candidate;
+  }
+  return std::nullopt;
 }

@@ -1,21 +1,18 @@
 #pragma once
-// The protocols that a Flipper Zero sends from their numbers ("parsed"
-// signals), and which decodes map onto them.
-#include <cstdint>
+// Which decodes map onto the protocols that a Flipper Zero sends from their
+// numbers ("parsed" signals), and when a code may be written as one.
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "export/export_model.h"
+#include "export/flipper_timing.h"
 
-struct FlipperParsedSignal {
-  std::string protocol;  // "NEC", "NECext", "SIRC", "SIRC15", "SIRC20", "RC5", "RC6"
-  std::uint32_t address = 0;
-  std::uint32_t command = 0;
-};
+// The parsed signals that a code's decodes could stand for, most likely
+// first: none unless its decodes come down to one (decodes that agree in
+// protocol, numbers and flag, as a Sony code's once and repeat frames, count
+// as one) whose fields fit the protocol.
+std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<ExportDecode>& decodes);
 
-// The parsed signal of a code whose decodes come down to one, not flagged,
-// that maps exactly onto a Flipper protocol; none otherwise (when in doubt).
-// Decodes that agree in protocol, numbers and flag (a Sony code's once and
-// repeat frames) count as one.
-std::optional<FlipperParsedSignal> FlipperParsed(const std::vector<ExportDecode>& decodes);
+// The first candidate that the Flipper plays as the code; none when the
+// code is to be written raw.
+std::optional<FlipperParsedSignal> FlipperParsed(const ExportSignal& signal);

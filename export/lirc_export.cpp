@@ -1,13 +1,18 @@
-// lircd.conf of raw codes. Each remote holds the codes of one device and one
-// carrier; a raw code lists its durations in microseconds, pulse first and
-// ending with a pulse, and LIRC sends the remote's gap after it. So the final
-// space of every code is dropped and the gap is the longest of them.
+// lircd.conf of raw codes. A raw code lists its durations in microseconds,
+// pulse first and ending with a pulse, and LIRC sends the remote's one gap
+// after it, also between the copies of a held key. So the final space of
+// every code is dropped, and each remote holds the codes of one device and
+// one carrier whose final spaces the gap comes close to: the gap is the
+// smallest of them and within a tenth of every one.
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "export/export_common.h"
 #include "export/export_model.h"
+#include "export/export_writer.h"
 
 namespace {
 
@@ -16,14 +21,21 @@ constexpr std::uint32_t kLongestDurationUs = 0xFFFFFF;
 constexpr std::size_t kDurationsPerLine = 8;
 constexpr int kRelativeToleranceEps = 30;  // percent
 constexpr int kAbsoluteToleranceAepsUs = 100;
+// A remote's gap fits a code whose final space it shortens by at most a
+// tenth: gap >= final space x 9/10.
+constexpr std::uint64_t kGapFitNumerator = 9;
+constexpr std::uint64_t kGapFitDenominator = 10;
+// lircd takes no gap of 0: codes that end without a final space wait 1 us.
+constexpr std::uint32_t kShortestGapUs = 1;
 
 // LIRC reads names up to a blank and a line from '#' on as a comment; it
 // finds remotes and buttons whatever their letter case.
 const NameRules kRules{false, "#", true, false, 0};
 
-// The codes of one device at one carrier.
+// The codes of one device at one carrier with final spaces close to its gap.
 struct RemoteBlock {
   std::uint32_t frequencyHz = 0;
+  std::uint32_t gapUs = 0;
   std::vector<std::size_t> signalIndices;
   std::vector<std::string> buttonNames;
 };
@@ -40,9 +52,35 @@ std::size_t SentDurations(const ExportSignal& signal) {
   return signal.durationsUs.size() - (HasFinalSpace(signal) ? 1 : 0);
 }
 
+std::uint32_t FinalSpace(const ExportSignal& signal) {
+  return HasFinalSpace(signal) ? signal.durationsUs.back() : 0;
+}
+
+// Each final space's gap. Taken from the shortest up, the final spaces fall
+// into groups: a group starts at the first final space that the gap of the
+// group before does not fit, and that final space is its gap. So no code
+// waits longer than its own final space, and the groups are as few as can be.
+std::map<std::uint32_t, std::uint32_t> GapsOfFinalSpaces(
+    const std::set<std::uint32_t>& finalSpaces) {
+  std::map<std::uint32_t, std::uint32_t> gapOf;
+  std::uint32_t gap = 0;
+  bool first = true;
+  for (std::uint32_t finalSpace : finalSpaces) {
+    const bool fits = !first && std::uint64_t{gap} * kGapFitDenominator >=
+                                    std::uint64_t{finalSpace} * kGapFitNumerator;
+    if (!fits) gap = finalSpace;
+    first = false;
+    gapOf[finalSpace] = gap;
+  }
+  return gapOf;
+}
+
 std::string LeftOutReason(const ExportSignal& signal) {
   const std::string common = ReasonNoFormatSends(signal);
   if (!common.empty()) return common;
+  if (!(signal.carrierHz > 0)) {
+    return "no carrier, but LIRC reads frequency 0 as its default and sends 38 kHz";
+  }
   for (std::size_t i = 0; i < signal.durationsUs.size(); ++i) {
     const std::uint32_t duration = signal.durationsUs[i];
     if (duration == 0 && i < SentDurations(signal)) {
@@ -73,11 +111,21 @@ LircDevice Arrange(const ExportDevice& device, std::vector<std::string>& notes) 
   }
   // Button names are unique within the device, over all its remotes.
   const std::vector<std::string> names = UniqueNames(baseNames, kRules);
-  std::map<std::uint32_t, std::size_t> blockOfFrequency;
+  std::map<std::uint32_t, std::set<std::uint32_t>> finalSpacesAt;
+  for (std::size_t i : exported) {
+    const ExportSignal& signal = device.signals[i];
+    finalSpacesAt[RoundedHz(signal.carrierHz)].insert(FinalSpace(signal));
+  }
+  std::map<std::uint32_t, std::map<std::uint32_t, std::uint32_t>> gapsAt;
+  for (const auto& [hz, finalSpaces] : finalSpacesAt) gapsAt[hz] = GapsOfFinalSpaces(finalSpaces);
+  // The remotes in the order of their first codes.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> blockOf;
   for (std::size_t k = 0; k < exported.size(); ++k) {
-    const std::uint32_t hz = RoundedHz(device.signals[exported[k]].carrierHz);
-    const auto found = blockOfFrequency.emplace(hz, arranged.blocks.size());
-    if (found.second) arranged.blocks.push_back({hz, {}, {}});
+    const ExportSignal& signal = device.signals[exported[k]];
+    const std::uint32_t hz = RoundedHz(signal.carrierHz);
+    const std::uint32_t gap = gapsAt[hz][FinalSpace(signal)];
+    const auto found = blockOf.emplace(std::make_pair(hz, gap), arranged.blocks.size());
+    if (found.second) arranged.blocks.push_back({hz, std::max(gap, kShortestGapUs), {}, {}});
     RemoteBlock& block = arranged.blocks[found.first->second];
     block.signalIndices.push_back(exported[k]);
     block.buttonNames.push_back(names[k]);
@@ -87,15 +135,10 @@ LircDevice Arrange(const ExportDevice& device, std::vector<std::string>& notes) 
 
 void AppendRemote(std::string& text, const std::string& remoteName, const ExportDevice& device,
                   const RemoteBlock& block) {
-  std::uint32_t gapUs = 0;
-  for (std::size_t i : block.signalIndices) {
-    const ExportSignal& signal = device.signals[i];
-    if (HasFinalSpace(signal)) gapUs = std::max(gapUs, signal.durationsUs.back());
-  }
   text += "\nbegin remote\n  name  " + remoteName + "\n  flags RAW_CODES\n  eps   " +
           std::to_string(kRelativeToleranceEps) + "\n  aeps  " +
           std::to_string(kAbsoluteToleranceAepsUs) + "\n  frequency " +
-          std::to_string(block.frequencyHz) + "\n  gap   " + std::to_string(gapUs) +
+          std::to_string(block.frequencyHz) + "\n  gap   " + std::to_string(block.gapUs) +
           "\n  begin raw_codes\n";
   for (std::size_t k = 0; k < block.signalIndices.size(); ++k) {
     const ExportSignal& signal = device.signals[block.signalIndices[k]];
@@ -110,37 +153,91 @@ void AppendRemote(std::string& text, const std::string& remoteName, const Export
   text += "  end raw_codes\nend remote\n";
 }
 
+constexpr char kHeader[] = "# Raw infrared codes: a remote per device, carrier and gap.\n";
+constexpr char kIndexStart[] = "#   ";
+constexpr char kIndexSeparator[] = ": ";
+
+// The file as one text whose remote names are filled in at the end: a
+// device's first remote has the device's name, the others that name with
+// _2, _3... where free in the file. At the top, which device each remote
+// comes from.
+class LircWriter : public OneFileWriter {
+ public:
+  explicit LircWriter(std::uint64_t limitBytes) : OneFileWriter(limitBytes, "") {
+    Room(sizeof kHeader - 1);
+  }
+
+  bool Finish(ExportFileSink& sink) override {
+    const std::vector<std::string> deviceNames = devices_.Names(kRules);
+    std::vector<std::string> remoteBases;
+    for (std::size_t i = 0; i < deviceNames.size(); ++i) {
+      remoteBases.insert(remoteBases.end(), remoteCounts_[i], deviceNames[i]);
+    }
+    const std::vector<std::string> remoteNames = UniqueNames(remoteBases, kRules);
+    if (Stopped()) text_.Append("\n# " + StopText() + "\n");
+    return WriteFile(sink, remoteNames, [&](ExportFileSink& file) {
+      if (!file.Write(kHeader, sizeof kHeader - 1)) return false;
+      std::size_t remote = 0;
+      for (std::size_t d = 0; d < deviceNames.size(); ++d) {
+        const std::string note = kIndexSeparator + DeviceNote(devices_.At(d), kRules) + "\n";
+        for (std::size_t k = 0; k < remoteCounts_[d]; ++k) {
+          const std::string line = kIndexStart + remoteNames[remote++] + note;
+          if (!file.Write(line.data(), line.size())) return false;
+        }
+      }
+      return true;
+    });
+  }
+
+ protected:
+  void Render(const ExportDevice& device) override {
+    std::vector<std::string> notes;
+    const LircDevice arranged = Arrange(device, notes);
+    for (std::string& note : notes) Notes().Add(std::move(note));
+    std::string comments;
+    if (!arranged.comments.empty()) comments += "\n";
+    for (const std::string& comment : arranged.comments) comments += "# " + comment + "\n";
+    std::uint64_t sendable = 0;
+    for (const RemoteBlock& block : arranged.blocks) sendable += block.signalIndices.size();
+    if (!Room(comments.size())) {
+      LeaveOut(sendable);
+      return;
+    }
+    text_.Append(comments);
+    // The remote's name, in its block and in its line at the top.
+    const std::size_t nameRoom = DeviceBaseName(device, kRules).size() + kNameGrowthBytes;
+    const std::size_t indexRoom = sizeof kIndexStart - 1 + nameRoom + sizeof kIndexSeparator - 1 +
+                                  DeviceNote(device, kRules).size() + 1;
+    std::size_t remotes = 0;
+    for (const RemoteBlock& block : arranged.blocks) {
+      AppendRemote(text_.BeginPiece(), std::string(1, kNameSlot), device, block);
+      if (!Room(text_.PieceSize() - 1 + nameRoom + indexRoom)) {
+        text_.DropPiece();
+        LeaveOut(sendable);
+        break;
+      }
+      text_.EndPieceWithSlot(remoteSlots_++);
+      sendable -= block.signalIndices.size();
+      ++remotes;
+    }
+    if (remotes == 0) return;
+    devices_.Add(device);
+    remoteCounts_.push_back(remotes);
+  }
+
+ private:
+  WrittenDevices devices_;  // those with a remote
+  std::vector<std::size_t> remoteCounts_;
+  std::size_t remoteSlots_ = 0;
+};
+
 }  // namespace
 
+std::unique_ptr<ExportWriter> NewLircWriter(std::uint64_t limitBytes) {
+  return std::make_unique<LircWriter>(limitBytes);
+}
+
 ExportResult ExportLirc(const std::vector<ExportDevice>& devices) {
-  ExportResult result;
-  std::vector<LircDevice> arranged;
-  std::vector<const ExportDevice*> named;
-  for (const ExportDevice& device : devices) {
-    arranged.push_back(Arrange(device, result.notes));
-    if (!arranged.back().blocks.empty()) named.push_back(&device);
-  }
-
-  // A device's first remote has the device's name, the others that name
-  // with _2, _3... where free in the file.
-  const std::vector<std::string> deviceNames = DeviceNames(named, kRules);
-  std::vector<std::string> remoteBases;
-  std::size_t nextDevice = 0;
-  for (const LircDevice& device : arranged) {
-    if (device.blocks.empty()) continue;
-    remoteBases.insert(remoteBases.end(), device.blocks.size(), deviceNames[nextDevice++]);
-  }
-  const std::vector<std::string> remoteNames = UniqueNames(remoteBases, kRules);
-
-  std::string text = "# Raw infrared codes: a remote per device and carrier.\n";
-  std::size_t nextRemote = 0;
-  for (const LircDevice& device : arranged) {
-    if (!device.comments.empty()) text += "\n";
-    for (const std::string& comment : device.comments) text += "# " + comment + "\n";
-    for (const RemoteBlock& block : device.blocks) {
-      AppendRemote(text, remoteNames[nextRemote++], *device.device, block);
-    }
-  }
-  result.files.push_back({"", std::move(text)});
-  return result;
+  LircWriter writer(kExportLimitBytes);
+  return ExportWith(writer, devices);
 }

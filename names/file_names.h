@@ -13,6 +13,17 @@ constexpr PathStyle kNativePathStyle = PathStyle::kPosix;
 constexpr char kFolderSeparator[] = "/";
 #endif
 
+// How the file system counts the length of a name: in bytes (Linux), in
+// UTF-16 code units (Windows).
+enum class NameUnits { kBytes, kUtf16 };
+#ifdef _WIN32
+constexpr NameUnits kNativeNameUnits = NameUnits::kUtf16;
+#else
+constexpr NameUnits kNativeNameUnits = NameUnits::kBytes;
+#endif
+// The longest name of a file or folder, in those units.
+constexpr std::size_t kLongestEntryName = 255;
+
 // The extension of the configuration file and of the text listing.
 constexpr char kConfigExtension[] = ".ccf";
 constexpr char kListingExtension[] = ".txt";
@@ -28,3 +39,7 @@ std::string InputFileName(const std::string& argument, PathStyle style = kNative
 // component, plus the given extension (".txt" for the listing).
 std::string OutputFileName(const std::string& argument, const std::string& extension,
                            PathStyle style = kNativePathStyle);
+
+// The UTF-8 name cut at a character boundary so that it takes at most room
+// units (a byte that starts no character counts as one).
+std::string CutName(const std::string& name, std::size_t room, NameUnits units = kNativeNameUnits);

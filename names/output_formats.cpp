@@ -23,6 +23,18 @@ const FormatInfo& InfoOf(OutputFormat format) {
   return kFormats[0];
 }
 
+// ASCII letters only: a format's name is plain ASCII, and the case of a
+// letter elsewhere depends on no locale.
+bool SameNameInAnyCase(const std::string& given, const char* name) {
+  std::size_t at = 0;
+  for (; at < given.size() && name[at] != '\0'; ++at) {
+    const char c = given[at];
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != name[at]) return false;
+  }
+  return at == given.size() && name[at] == '\0';
+}
+
 }  // namespace
 
 const char* FormatName(OutputFormat format) { return InfoOf(format).name; }
@@ -30,10 +42,16 @@ const char* FormatExtension(OutputFormat format) { return InfoOf(format).extensi
 
 bool FormatOfName(const std::string& name, OutputFormat* format) {
   for (const FormatInfo& info : kFormats) {
-    if (name == info.name) {
+    if (SameNameInAnyCase(name, info.name)) {
       *format = info.format;
       return true;
     }
   }
   return false;
+}
+
+std::string FormatNameList() {
+  std::string list;
+  for (const FormatInfo& info : kFormats) list += (list.empty() ? "" : ", ") + std::string(info.name);
+  return list;
 }

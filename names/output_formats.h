@@ -11,5 +11,9 @@ enum class OutputFormat { kText, kJson, kFlipper, kLirc, kBroadlink };
 const char* FormatName(OutputFormat format);
 const char* FormatExtension(OutputFormat format);
 
-// The format of that name on the command line; false when there is none.
+// The format of that name on the command line, in any case ("json", "JSON");
+// false when there is none.
 bool FormatOfName(const std::string& name, OutputFormat* format);
+
+// The names of all formats, for messages: "text, json, ...".
+std::string FormatNameList();

@@ -15,6 +15,26 @@ bool HasSeveralWords(const std::string& text) {
   return gap != std::string::npos && text.find_first_not_of(" \t,", gap) != std::string::npos;
 }
 
+// Control bytes as \xHH, so that a message shows them instead of acting on
+// the terminal (or ending early at a NUL).
+std::string EscapedControls(const std::string& text) {
+  static const char kHexDigits[] = "0123456789abcdef";
+  std::string escaped;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      escaped += "\\x";
+      escaped += kHexDigits[byte >> 4];
+      escaped += kHexDigits[byte & 0xF];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::vector<CodeText> CodesOfArguments(const std::vector<std::string>& arguments) {
@@ -35,18 +55,28 @@ std::vector<CodeText> CodesOfArguments(const std::vector<std::string>& arguments
   return codes;
 }
 
+bool CodeOfLine(std::string line, std::uint64_t number, CodeText* code) {
+  if (number == 1 && line.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0) {
+    line.erase(0, sizeof kByteOrderMark - 1);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return false;
+  *code = {std::move(line), LineOrigin(number)};
+  return true;
+}
+
+std::string LineOrigin(std::uint64_t number) { return "line " + std::to_string(number); }
+
 std::vector<CodeText> CodesOfLines(const std::string& text) {
   std::vector<CodeText> codes;
   std::size_t start = 0;
-  for (int line = 1; start < text.size(); ++line) {
+  for (std::uint64_t line = 1; start < text.size(); ++line) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string code = text.substr(start, end - start);
+    CodeText code;
+    if (CodeOfLine(text.substr(start, end - start), line, &code)) codes.push_back(std::move(code));
     start = end + 1;
-    if (!code.empty() && code.back() == '\r') code.pop_back();
-    const std::size_t first = code.find_first_not_of(" \t");
-    if (first == std::string::npos || code[first] == '#') continue;
-    codes.push_back({code, "line " + std::to_string(line)});
   }
   return codes;
 }
@@ -54,7 +84,10 @@ std::vector<CodeText> CodesOfLines(const std::string& text) {
 DecodedCode DecodeCode(const std::string& text, CodeAnalyzer& analyzer) {
   DecodedCode decoded;
   std::vector<std::uint16_t> words;
-  if (!ParseProntoHexWords(text, words, decoded.error)) return decoded;
+  if (!ParseProntoHexWords(text, words, decoded.error)) {
+    decoded.error = EscapedControls(decoded.error);  // it quotes the word
+    return decoded;
+  }
   ProntoCode code;
   if (!ProntoCodeFromWords(words, code, decoded.error)) return decoded;
   IrCodeRecord& record = decoded.record;
@@ -102,14 +135,8 @@ void AppendDecodedCodeJson(const DecodedCode& code, std::string& text) {
   text += '\n';
 }
 
-ExportDevice DecodedCodesDevice(const std::vector<DecodedCode>& codes) {
-  ExportDevice device{"", "decoded", {}};
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (!codes[i].valid) continue;
-    ExportSignal signal =
-        ExportSignalOf(codes[i].record, codes[i].decodes.data(), codes[i].decodes.size());
-    signal.name = "code_" + std::to_string(i + 1);
-    device.signals.push_back(std::move(signal));
-  }
-  return device;
+ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number) {
+  ExportSignal signal = ExportSignalOf(code.record, code.decodes.data(), code.decodes.size());
+  signal.name = "code_" + std::to_string(number);
+  return signal;
 }

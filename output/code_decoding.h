@@ -1,6 +1,7 @@
 #pragma once
 // Pronto hex codes given as text (on the command line or a line each on the
 // standard input), decoded as the listing decodes the codes of a file.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,15 @@ struct CodeText {
 // pasted without quotes is one code.
 std::vector<CodeText> CodesOfArguments(const std::vector<std::string>& arguments);
 
-// The codes of the lines of a text: one a line, blank lines and lines that
-// start with '#' passed over.
+// The code of one line of input (numbered from 1, without its line feed):
+// false for a blank line or one that starts with '#'. A CR at its end and a
+// UTF-8 byte order mark at the start of the first line are passed over.
+bool CodeOfLine(std::string line, std::uint64_t number, CodeText* code);
+
+// "line N", where a code of a line came from.
+std::string LineOrigin(std::uint64_t number);
+
+// The codes of the lines of a text: one a line, as CodeOfLine reads them.
 std::vector<CodeText> CodesOfLines(const std::string& text);
 
 struct DecodedCode {
@@ -43,6 +51,7 @@ void AppendDecodedCodeText(const DecodedCode& code, std::string& text);
 // The code as one line of JSON, shaped like an IR code of the JSON listing.
 void AppendDecodedCodeJson(const DecodedCode& code, std::string& text);
 
-// The codes as one device named "decoded", for the exports; each signal is
+// The exports hold the codes as one device of this name; each signal is
 // named code_N by its number among the codes given.
-ExportDevice DecodedCodesDevice(const std::vector<DecodedCode>& codes);
+constexpr char kDecodedDeviceName[] = "decoded";
+ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number);

@@ -34,38 +34,50 @@ ExportDecode ExportDecodeOf(const Decode& decode) {
   exported.subdevice = decode.subdevice == kNoNumber ? -1 : decode.subdevice;
   exported.function = decode.function == kNoNumber ? -1 : decode.function;
   exported.flagged = decode.hasErrorWord || decode.unit != kNoNumber;
+  if (decode.hasErrorWord) exported.errorWord = decode.errorWord;
   return exported;
 }
 
-// Collects the signals of the walk; the text listing of the same events is
-// only counted, for the limits.
+// Hands the signals of the walk to a collector, device by device, each key's
+// or button's once it ends; the text listing of the same events is only
+// counted, for the limits.
 class ExportSink : public ListingSink {
  public:
-  ExportSink() : counter_(discard_, false), text_(counter_) {}
+  explicit ExportSink(DeviceCollector& devices)
+      : counter_(discard_, false), text_(counter_), devices_(devices) {}
 
   void BeginDevice(const DeviceEvent& device) override {
     text_.BeginDevice(device);
-    devices_.push_back({device.listName, LabelUtf8(device.name.label), {}});
+    devices_.BeginDevice(device.listName, LabelUtf8(device.name.label));
   }
+  void EndDevice() override { devices_.EndDevice(); }
   void BeginHardKey(const HardKeyEvent& key) override {
     text_.BeginHardKey(key);
     const std::string label = key.labelled ? LabelUtf8(key.label.label) : "";
-    signalName_ = label.empty() ? key.keyName : label;
+    BeginKey(label.empty() ? key.keyName : label);
   }
-  void EndHardKey() override { signalName_.clear(); }
+  void EndHardKey() override { EndKey(); }
   void BeginPanel(const PanelEvent& panel) override { text_.BeginPanel(panel); }
   void BeginButton(const ButtonEvent& button) override {
     text_.BeginButton(button);
-    signalName_ = LabelUtf8(button.name.label);
+    BeginKey(LabelUtf8(button.name.label));
   }
-  void EndButton() override { signalName_.clear(); }
+  void EndButton() override { EndKey(); }
   void UnknownChild(const UnknownChildEvent& child) override { text_.UnknownChild(child); }
   void IrCode(const IrCodeEvent& code) override {
     text_.IrCode(code);
-    if (devices_.empty()) return;
+    if (!devices_.Taking()) {
+      devices_.LeaveOutSignal();
+      return;
+    }
     ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount);
     if (!signalName_.empty()) signal.name = signalName_;
-    devices_.back().signals.push_back(std::move(signal));
+    if (!inKey_) {
+      devices_.AddSignal(std::move(signal));
+      return;
+    }
+    keySignals_.push_back(std::move(signal));
+    keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
   }
   void ReadError() override { text_.ReadError(); }
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override {
@@ -75,27 +87,86 @@ class ExportSink : public ListingSink {
   void EndListing() override { text_.EndListing(); }
   std::uint64_t TextBytes() const override { return text_.TextBytes(); }
 
-  std::vector<ExportDevice>& Devices() { return devices_; }
-
  private:
+  void BeginKey(const std::string& name) {
+    signalName_ = name;
+    inKey_ = true;
+    keySignals_.clear();
+    keyCodeLabels_.clear();
+  }
+
+  // A key or button with several IR codes (a macro) names each code by its
+  // own label where it has one; one code keeps the key's or button's name.
+  void EndKey() {
+    if (keyCodeLabels_.size() > 1) {
+      for (std::size_t i = 0; i < keyCodeLabels_.size(); ++i) {
+        if (!keyCodeLabels_[i].empty()) keySignals_[i].name = keyCodeLabels_[i];
+      }
+    }
+    for (ExportSignal& signal : keySignals_) devices_.AddSignal(std::move(signal));
+    signalName_.clear();
+    inKey_ = false;
+    keySignals_.clear();
+    keyCodeLabels_.clear();
+  }
+
   DiscardDestination discard_;
   ListingWriter counter_;
   TextListing text_;
-  std::vector<ExportDevice> devices_;
+  DeviceCollector& devices_;
   std::string signalName_;
+  // The signals of the current key or button (at most an action list's),
+  // and their codes' labels.
+  bool inKey_ = false;
+  std::vector<ExportSignal> keySignals_;
+  std::vector<std::string> keyCodeLabels_;
 };
+
+// Keeps every device whole, for those who want the model itself.
+class ModelKeeper : public ExportWriter {
+ public:
+  ModelKeeper() : ExportWriter(~std::uint64_t{0}) {}
+  bool Finish(ExportFileSink&) override { return true; }
+  std::vector<ExportDevice>& Devices() { return devices_; }
+
+ protected:
+  void Render(const ExportDevice& device) override { devices_.push_back(device); }
+
+ private:
+  std::vector<ExportDevice> devices_;
+};
+
+void Walk(const ConfigImage& image, const DecoderLibrary* library, WalkLimits limits,
+          ExportWriter& writer) {
+  DeviceCollector devices(writer);
+  ExportSink sink(devices);
+  ListingWalk(image, sink, library, limits).ListAll();
+}
 
 }  // namespace
 
-ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices) {
+std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format, std::uint64_t limitBytes) {
   switch (format) {
     case OutputFormat::kFlipper:
-      return ExportFlipper(devices);
+      return NewFlipperWriter(limitBytes);
     case OutputFormat::kLirc:
-      return ExportLirc(devices);
+      return NewLircWriter(limitBytes);
     default:
-      return ExportBroadlink(devices);
+      return NewBroadlinkWriter(limitBytes);
   }
+}
+
+ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices) {
+  return ExportWith(*NewExportWriter(format), devices);
+}
+
+bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
+                 ExportFileSink& files, ExportSummary* summary, ExportLimits limits) {
+  const std::unique_ptr<ExportWriter> writer = NewExportWriter(format, limits.exportBytes);
+  Walk(image, library, limits.walk, *writer);
+  const bool written = writer->Finish(files);
+  *summary = SummaryOf(*writer);
+  return written;
 }
 
 std::string LabelUtf8(const Label& label) {
@@ -163,7 +234,7 @@ ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
 
 std::vector<ExportDevice> ExportDevicesOf(const ConfigImage& image, const DecoderLibrary* library,
                                           WalkLimits limits) {
-  ExportSink sink;
-  ListingWalk(image, sink, library, limits).ListAll();
-  return std::move(sink.Devices());
+  ModelKeeper keeper;
+  Walk(image, library, limits, keeper);
+  return std::move(keeper.Devices());
 }

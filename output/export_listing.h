@@ -1,12 +1,15 @@
 #pragma once
 // The learned codes of a configuration file as the export writers take them:
 // every IR code action of every device, by the walk that lists the file.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "config/config_image.h"
 #include "config/listing_walk.h"
 #include "decoders/decoder_library.h"
 #include "export/export_model.h"
+#include "export/export_writer.h"
 #include "ircode/pronto_code.h"
 #include "names/output_formats.h"
 
@@ -17,8 +20,23 @@
 std::vector<ExportDevice> ExportDevicesOf(const ConfigImage& image, const DecoderLibrary* library,
                                           WalkLimits limits = {});
 
-// The devices in one of the export formats (Flipper, LIRC or Broadlink).
+// The writer of one of the export formats (Flipper, LIRC or Broadlink).
+std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format,
+                                              std::uint64_t limitBytes = kExportLimitBytes);
+
+// The devices in one of the export formats.
 ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices);
+
+struct ExportLimits {
+  WalkLimits walk;
+  std::uint64_t exportBytes = kExportLimitBytes;
+};
+
+// Exports the image device by device into the files: the walk stops where
+// the text listing's would, the export's own output at its bound. False when
+// the files could not be written.
+bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
+                 ExportFileSink& files, ExportSummary* summary, ExportLimits limits = {});
 
 // One IR code record as a signal (named by the code's label).
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,

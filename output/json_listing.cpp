@@ -274,6 +274,7 @@ JsonListing::JsonListing(ListingWriter& json, ListingWriter& text, const JsonFil
   AppendJsonString(out_, file.name);
   out_ += ",\"bytes\":";
   AppendDecimal(out_, file.bytes);
+  out_ += file.truncated ? ",\"truncated\":true" : ",\"truncated\":false";
   out_ += ",\"capabilities\":";
   AppendDecimal(out_, file.capabilities);
   out_ += ",\"layout\":{\"devices\":";

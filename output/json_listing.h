@@ -13,12 +13,14 @@
 #include "output/text_listing.h"
 
 // The version of the document's layout, raised with every change to it:
-// 2 added the positions and sizes of frames and buttons.
-constexpr int kJsonListingVersion = 2;
+// 2 added the positions and sizes of frames and buttons, 3 whether the file
+// was longer than the bytes read.
+constexpr int kJsonListingVersion = 3;
 
 struct JsonFileInfo {
   std::string name;  // UTF-8, as given
   std::uint32_t bytes;
+  bool truncated;  // the file had more than the bytes read
   std::uint32_t capabilities;
   const RecordLayout* layout;
 };

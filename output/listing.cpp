@@ -19,7 +19,7 @@ int WriteJsonListing(const ConfigImage& image, const DecoderLibrary* library,
   DiscardDestination discard;
   ListingWriter text(discard, kTextLineEndsCrLf);
   JsonListing listing(json, text,
-                      {fileName, image.LoadedByteCount(), image.Capabilities(),
+                      {fileName, image.LoadedByteCount(), image.Truncated(), image.Capabilities(),
                        &LayoutFor(image.Capabilities())});
   ListingWalk(image, listing, library, limits).ListAll();
   return json.Finish() ? 0 : json.Error();

@@ -15,6 +15,11 @@ constexpr bool kTextLineEndsCrLf = true;
 constexpr bool kTextLineEndsCrLf = false;
 #endif
 
+// What is said of a file longer than the image, after its name; its listing
+// is that of the bytes read.
+constexpr char kTruncatedInputNote[] =
+    "longer than 512 KiB: only the first 524,288 bytes were read";
+
 // Lists the image (library: the external decoder library or nullptr) into
 // the destination; returns 0, or the error number of a write that failed.
 int WriteTextListing(const ConfigImage& image, const DecoderLibrary* library,

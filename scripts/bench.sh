@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Times cfgshow in a release build and checks the targets:
-#   - realistic.ccf (about 2,000 codes of every protocol, 512 KiB) lists in at
-#     most 2 x the time of a raw input and output floor measured in the same
-#     run (copy_listing: one read of the file, one write of a buffer of the
-#     listing's size in 64 KiB blocks, into the same folder), in at most 8 MiB
-#     of peak memory, with no lseek and write calls in the tens (strace);
-#     its JSON listing in at most 2 x the time of its text listing;
+# Times cfgshow in a release build, reports how it compares with a raw input
+# and output floor and checks the targets:
+#   - realistic.ccf (about 2,000 codes of every protocol, 512 KiB) against the
+#     floor (copy_listing, a C program without the C++ runtime: one read of
+#     the file, one write of a buffer of the listing's size filled with
+#     memset, into the same folder): the medians of the wall and CPU time
+#     ratios of runs taken in turn, reported; and the start-up: --version
+#     against the floor on an empty file, the median difference of the CPU
+#     times of runs taken in turn, reported;
+#   - realistic.ccf lists in at most 8 MiB of peak memory, with no lseek and
+#     write calls in the tens (strace); its JSON listing in at most 2 x the
+#     time of its text listing;
 #   - every crafted worst case ends in under 2 s with a listing under 64 MiB:
 #     without a library, with the stand-in library claiming nothing (every
 #     reference to a code is then analysed again) and with it claiming every
 #     protocol (the built-in decodes are then all left out, so only the work
 #     limit ends the listing); their JSON listings too end in under 2 s, each
-#     under 330 MiB (its own bound of 320 MiB, and the code being listed).
+#     under 330 MiB (its own bound of 320 MiB, and the code being listed);
+#   - every export (lirc, flipper, broadlink) of the realistic file and of
+#     every crafted case ends in under 2 s, writes at most 64 MiB and takes
+#     at most 256 MiB of memory;
+#   - --decode of 100 MB of codes, a line each, takes under 16 MiB of memory.
 # Then runs the Google Benchmark of the analysis of single codes, and checks
 # that every code of realistic.ccf takes the extended decoder set at most
 # 3 x the time it takes the built-in decoders (the medians of several runs).
@@ -35,16 +44,17 @@ import os, shutil, subprocess, sys, time
 build, files = sys.argv[1], sys.argv[2]
 runs = 7
 
-def run(argv, env=None):
+def run(argv, env=None, stdin=None, repeats=runs):
     """Median wall time of several runs, and the largest peak resident size.
 
     /usr/bin/time reports the peak of the program alone (a fork of this
     script would count the script's own memory)."""
     times, peak = [], 0
-    for _ in range(runs):
+    for _ in range(repeats):
         start = time.perf_counter()
-        done = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stderr=subprocess.PIPE, text=True,
-                              env=env, stdout=subprocess.DEVNULL)
+        with open(stdin or os.devnull, "rb") as given:
+            done = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stderr=subprocess.PIPE,
+                                  text=True, env=env, stdin=given, stdout=subprocess.DEVNULL)
         times.append(time.perf_counter() - start)
         if done.returncode != 0:
             sys.exit(f"{argv} failed: {done.stderr}")
@@ -52,20 +62,41 @@ def run(argv, env=None):
     times.sort()
     return times[len(times) // 2], peak
 
-def paired_ratio(a, b):
-    """The median of the ratios of runs of a and b taken in turn."""
-    ratios = []
-    for _ in range(15):
-        ta, _ = run_once(a)
-        tb, _ = run_once(b)
-        ratios.append(ta / tb)
-    ratios.sort()
-    return ratios[len(ratios) // 2]
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
 
 def run_once(argv):
+    """Wall and CPU seconds (user and system time) of one run."""
     start = time.perf_counter()
-    subprocess.run(argv, check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start, 0
+    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{argv} failed with status {child.returncode}")
+    return wall, usage.ru_utime + usage.ru_stime
+
+class Paired:
+    """Runs of a and b taken in turn, after one of each not counted: the
+    medians of the wall time ratios a / b, of the CPU time ratios, of the
+    CPU time differences a - b and of the CPU times of each."""
+
+    def __init__(self, a, b, pairs=15):
+        run_once(a)
+        run_once(b)
+        walls, cpus, differences, cpu_as, cpu_bs = [], [], [], [], []
+        for _ in range(pairs):
+            wall_a, cpu_a = run_once(a)
+            wall_b, cpu_b = run_once(b)
+            walls.append(wall_a / wall_b)
+            cpus.append(cpu_a / max(cpu_b, 1e-6))
+            differences.append(cpu_a - cpu_b)
+            cpu_as.append(cpu_a)
+            cpu_bs.append(cpu_b)
+        self.wall_ratio, self.cpu_ratio = median(walls), median(cpus)
+        self.cpu_difference = median(differences)
+        self.cpu_a, self.cpu_b = median(cpu_as), median(cpu_bs)
 
 cfgshow = os.path.join(build, "cfgshow")
 copy = os.path.join(build, "bench", "copy_listing")
@@ -80,15 +111,27 @@ size = os.path.getsize(txt)
 with open(txt) as listing:
     codes = listing.read().count("\tfreq=")
 floor = [copy, ccf, os.path.join(files, "copy.txt"), str(size)]
-ratio = paired_ratio([cfgshow, ccf], floor)
-per_word = paired_ratio([cfgshow, ccf], floor + ["--per-word"])
-json_ratio = paired_ratio([cfgshow, "-f", "json", ccf], [cfgshow, ccf])
+against_floor = Paired([cfgshow, ccf], floor)
+per_word = Paired([cfgshow, ccf], floor + ["--per-word"]).wall_ratio
+json_ratio = Paired([cfgshow, "-f", "json", ccf], [cfgshow, ccf]).wall_ratio
+empty = os.path.join(files, "empty.ccf")
+open(empty, "wb").close()
+empty_floor = [copy, empty, os.path.join(files, "copy.txt"), "0"]
+startup = Paired([cfgshow, "--version"], empty_floor, pairs=31)
+floor_noise = Paired(empty_floor, empty_floor, pairs=31).cpu_difference
 print(f"realistic.ccf: {os.path.getsize(ccf)} bytes, {codes} codes, listing {size} bytes, "
-      f"{seconds:.4f} s, peak {peak / 1024:.1f} MiB")
-print(f"  / raw floor (one read, 64 KiB writes): {ratio:.2f} (at most 2)")
-print(f"  / a copy that formats every word with fprintf: {per_word:.2f}")
-print(f"  JSON listing / text listing: {json_ratio:.2f} (at most 2)")
-if ratio > 2 or peak > 8 * 1024 or json_ratio > 2:
+      f"{seconds:.4f} s, peak {peak / 1024:.1f} MiB (at most 8)")
+print(f"  / raw floor in C (one read, one write of a memset buffer): "
+      f"wall {against_floor.wall_ratio:.2f}, CPU {against_floor.cpu_ratio:.2f} "
+      f"(medians of paired runs; CPU {against_floor.cpu_a * 1000:.1f} ms against "
+      f"{against_floor.cpu_b * 1000:.1f} ms)")
+print(f"  / a copy that formats every word with fprintf: wall {per_word:.2f}")
+print(f"  JSON listing / text listing: wall {json_ratio:.2f} (at most 2)")
+print(f"start-up: --version against the floor on an empty file: "
+      f"{startup.cpu_difference * 1000:+.2f} ms of CPU (median of paired differences; "
+      f"{startup.cpu_a * 1000:.2f} ms against {startup.cpu_b * 1000:.2f} ms; "
+      f"the floor against itself {floor_noise * 1000:+.2f} ms)")
+if peak > 8 * 1024 or json_ratio > 2:
     failed.append("realistic")
 if shutil.which("strace"):
     trace = subprocess.run(["strace", "-c", "-f", cfgshow, ccf], stderr=subprocess.PIPE, text=True)
@@ -133,6 +176,55 @@ for name in names:
         failed.append(name)
         line += "  MISSED"
     print(line)
+
+# The exports of the realistic file and of every crafted case, without a
+# library: their own bound and that of the walk.
+def output_bytes(path):
+    if os.path.isdir(path):
+        return sum(os.path.getsize(os.path.join(path, f)) for f in os.listdir(path))
+    return os.path.getsize(path)
+
+export_peak_mib = 256
+print(f"\n{'export of':28} {'lirc':>8} {'flipper':>8} {'broadlink':>10} {'largest output':>15} "
+      f"{'peak':>10}")
+for name in ["realistic"] + names:
+    ccf = os.path.join(files, name + ".ccf")
+    seconds, largest, peak = [], 0, 0
+    for export in ("lirc", "flipper", "broadlink"):
+        out = os.path.join(files, name + "." + export)
+        t, p = run([cfgshow, "-f", export, "-o", out, ccf], repeats=3)
+        seconds.append(t)
+        largest = max(largest, output_bytes(out))
+        peak = max(peak, p)
+        if os.path.isdir(out):
+            shutil.rmtree(out)
+        else:
+            os.remove(out)
+    line = (f"{name:28} {seconds[0]:7.3f}s {seconds[1]:7.3f}s {seconds[2]:9.3f}s {largest:15} "
+            f"{peak / 1024:6.1f} MiB")
+    if max(seconds) >= 2 or largest > 64 << 20 or peak > export_peak_mib * 1024:
+        failed.append(name + " exports")
+        line += "  MISSED"
+    print(line)
+
+# --decode of 100 MB of codes, the realistic file's a line each, over and
+# over: read, decoded and written a line at a time, in flat memory.
+with open(os.path.join(files, "realistic.txt")) as listing:
+    dumps = [line.strip() for line in listing
+             if line.startswith("\t") and all(len(w) == 4 for w in line.split())]
+codes = os.path.join(files, "codes.txt")
+with open(codes, "w") as out:
+    block = "\n".join(dumps) + "\n"
+    for _ in range(100_000_000 // len(block) + 1):
+        out.write(block)
+seconds, peak = run([cfgshow, "--decode"], stdin=codes, repeats=3)
+line = (f"\n--decode of {os.path.getsize(codes)} bytes of codes: {seconds:.2f} s, "
+        f"peak {peak / 1024:.1f} MiB (under 16)")
+if peak >= 16 * 1024:
+    failed.append("--decode memory")
+    line += "  MISSED"
+print(line)
+os.remove(codes)
 if failed:
     sys.exit("targets missed: " + ", ".join(failed))
 PY

@@ -5,12 +5,17 @@
 // worker (worker.js); this script only shows what the core wrote.
 "use strict";
 
-// Screen points are drawn this many CSS pixels wide.
+// Screen points are drawn this many CSS pixels wide where the pane has the
+// room, by fewer whole pixels where it has not, and scaled down below one
+// pixel a point only where the screen's width would not fit otherwise.
 const kDrawingScale = 2;
 // The grey remote's screen, the least a panel is drawn as.
 const kScreenPoints = {width: 240, height: 220};
 // A run that takes longer than this shows its Cancel button.
 const kBusyShownAfterMs = 150;
+// A chosen button's Details are scrolled into view unless this much of
+// their pane shows in the window.
+const kDetailsShownPx = 120;
 
 const $ = (id) => document.getElementById(id);
 
@@ -43,6 +48,11 @@ function hex8(value) {
 
 function labelText(label, missing = "(no label)") {
   return label === null || label === undefined ? missing : label;
+}
+
+// A name in the tree or a title: an empty one is shown as a missing one.
+function nameText(name, missing = "(no name)") {
+  return name === "" ? missing : labelText(name, missing);
 }
 
 function plural(count, one, many = one + "s") {
@@ -162,8 +172,10 @@ const state = {
 };
 window.cfgshowTimings = state.timings;
 
-function setStatus(text) {
+// The status line; a warning is shown as one.
+function setStatus(text, warning = false) {
   $("status-text").textContent = text;
+  $("status-text").classList.toggle("warning", warning);
 }
 
 function formatBytes(count) {
@@ -175,7 +187,9 @@ function formatBytes(count) {
 
 const kLayoutNames = {grey: "grey", colour: "colour", marantz: "Marantz"};
 
-async function openFile(file, startedAt) {
+// Opens a file dropped or chosen; dropNote says what else was dropped with
+// it.
+async function openFile(file, startedAt, dropNote = "") {
   // A file still being listed gives way to the new one.
   if ([...core.pending.values()].some((waiting) => waiting.type === "open")) {
     await restartWorker(new Cancelled("another file"));
@@ -193,6 +207,14 @@ async function openFile(file, startedAt) {
   let outline;
   try {
     state.bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    if (state.opening === file) {
+      closeFile("Cannot read " + file.name + ": a folder cannot be opened, and the browser did " +
+                "not give this file's bytes.");
+    }
+    return;
+  }
+  try {
     ({outline} = await send("open", {name: file.name, bytes: state.bytes.slice().buffer}));
   } catch (error) {
     if (error instanceof Cancelled || state.opening !== file) return;
@@ -220,7 +242,10 @@ async function openFile(file, startedAt) {
   await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const ms = performance.now() - startedAt;
   state.timings.push({name: file.name, bytes: file.size, ms});
-  setStatus("Listed " + file.name + " in " + Math.round(ms) + " ms.");
+  // What is wrong with the file is said in place of "Listed".
+  const name = file.name + (dropNote ? " (" + dropNote + ")" : "");
+  if (outline.findings.length) setStatus(name + ": " + outline.findings.join("; ") + ".", true);
+  else setStatus("Listed " + name + " in " + Math.round(ms) + " ms.");
 }
 
 function closeFile(message) {
@@ -263,15 +288,15 @@ function errorBadge(count) {
 }
 
 function keyText(key) {
-  return key.label !== undefined ? key.key + ": " + labelText(key.label) : key.key;
+  return key.label !== undefined ? key.key + ": " + nameText(key.label, "(no label)") : key.key;
 }
 
 function nodeButton(kind, node) {
-  const text = kind === "key" ? keyText(node) : labelText(node.name, "(no name)");
+  const text = kind === "key" ? keyText(node) : nameText(node.name);
   const title = kind === "key" ? "hard key " + text : "panel " + text + " at " + hex8(node.address);
   return element("button", {
     type: "button", className: "node", "data-kind": kind, "data-node-id": node.nodeId, title,
-    onclick: (event) => selectNode(event.currentTarget),
+    onclick: (event) => selectNode(event.currentTarget, true),
   }, element("span", {className: "name", text}), errorBadge(node.errorCount));
 }
 
@@ -295,7 +320,7 @@ function appendInSteps(list, items, render, noun, from = 0) {
 // A device with its hard keys and panels, each kind under its heading; those
 // of a device that the outline left out are asked for when it is opened.
 function deviceItem(device) {
-  const name = labelText(device.name, "(no name)");
+  const name = nameText(device.name);
   const groups = element("div", {});
   const show = (nodes) => {
     for (const [kind, heading] of [["key", "Hard keys"], ["panel", "Panels"]]) {
@@ -384,7 +409,10 @@ async function ask(type, payload) {
   }
 }
 
-async function selectNode(button) {
+// Shows a panel or hard key of the tree; one that the user chose takes the
+// focus to its panel, so that the next Tab reaches the panel's first button
+// (a hard key's to its details).
+async function selectNode(button, chosenByUser = false) {
   if (state.selectedNode) state.selectedNode.removeAttribute("aria-current");
   state.selectedNode = button;
   button.setAttribute("aria-current", "true");
@@ -392,6 +420,17 @@ async function selectNode(button) {
   if (!reply || state.selectedNode !== button) return;
   if (reply.node.kind === "panel") await showPanel(reply.node);
   else showHardKey(reply.node);
+  if (chosenByUser) focusPanel();
+}
+
+function focusPanel() {
+  const canvas = $("drawing").querySelector(".canvas");
+  (canvas || $("details")).focus();
+}
+
+// Says a short sentence to a screen reader; what it is about is shown.
+function announce(text) {
+  $("announcement").textContent = text;
 }
 
 function quoted(label) {
@@ -418,20 +457,20 @@ function showErrors(items, count, what, boxes = []) {
 }
 
 async function showPanel(panel) {
-  const name = labelText(panel.name, "(no name)");
+  const name = nameText(panel.name);
   $("view-title").textContent = "Panel " + name;
   $("view-title").title = name + " at " + hex8(panel.address);
   const extent = {...kScreenPoints};
-  const canvas = element("div", {className: "canvas", role: "group", "data-scale": kDrawingScale,
+  const canvas = element("div", {className: "canvas", role: "group", tabindex: "-1",
                                  "aria-label": "Panel " + name + " as drawn on the remote"});
   const boxes = [];
   drawBoxes(panel.boxes, canvas, {x: 0, y: 0}, extent, boxes);
-  canvas.style.width = extent.width * kDrawingScale + "px";
-  canvas.style.height = extent.height * kDrawingScale + "px";
+  canvas.dataset.extent = [extent.width, extent.height].join(" ");
   fill($("drawing"), canvas,
        panel.boxCount > boxes.length
            ? element("p", {text: "The first " + boxes.length + " of " + panel.boxCount +
                                  " frames and buttons are drawn."}) : null);
+  placeBoxes(canvas, drawingScale());
   showErrors(panel.errors, panel.errorCount, "panel", boxes);
   fill($("other-children"),
        panel.otherCount ? element("h3", {text: "Other entries, not drawn"}) : null,
@@ -444,6 +483,37 @@ async function showPanel(panel) {
   const firstButton = canvas.querySelector(".box.button");
   if (firstButton) await chooseButton(firstButton);
   else showDetailsPlaceholder("This panel has no buttons.");
+}
+
+// The pixels a point that fit the screen's width into the drawing's pane.
+function drawingScale() {
+  const room = $("drawing").clientWidth;
+  if (room <= 0) return kDrawingScale;
+  for (let scale = kDrawingScale; scale > 1; --scale) {
+    if (kScreenPoints.width * scale <= room) return scale;
+  }
+  return Math.min(1, room / kScreenPoints.width);
+}
+
+// Sizes the drawn panel and places its boxes at the scale.
+function placeBoxes(canvas, scale) {
+  canvas.dataset.scale = scale;
+  const [width, height] = canvas.dataset.extent.split(" ").map(Number);
+  canvas.style.width = width * scale + "px";
+  canvas.style.height = height * scale + "px";
+  for (const box of canvas.querySelectorAll(".box")) {
+    const [x, y, boxWidth, boxHeight] = box.dataset.points.split(" ").map(Number);
+    box.style.left = x * scale + "px";
+    box.style.top = y * scale + "px";
+    box.style.width = boxWidth * scale + "px";
+    box.style.height = boxHeight * scale + "px";
+  }
+}
+
+function rescaleDrawing() {
+  const canvas = $("drawing").querySelector(".canvas");
+  const scale = drawingScale();
+  if (canvas && Number(canvas.dataset.scale) !== scale) placeBoxes(canvas, scale);
 }
 
 // Boxes at their place within their parent's box, which is the origin of
@@ -461,16 +531,13 @@ function drawBoxes(list, parent, origin, extent, boxes) {
       title: (isButton ? "button " + text : "frame") + " at " + hex8(child.address) + ": " +
              child.x + ", " + child.y + ", " + child.width + " \u00D7 " + child.height,
     });
-    box.style.left = child.x * kDrawingScale + "px";
-    box.style.top = child.y * kDrawingScale + "px";
-    box.style.width = child.width * kDrawingScale + "px";
-    box.style.height = child.height * kDrawingScale + "px";
+    box.dataset.points = [child.x, child.y, child.width, child.height].join(" ");
     if (child.width === 0 || child.height === 0) box.classList.add("no-size");
     if (child.hasErrors) box.classList.add("has-errors");
     if (isButton) {
       box.append(element("span", {className: "label", text}));
       box.dataset.buttonId = child.buttonId;
-      box.addEventListener("click", () => chooseButton(box));
+      box.addEventListener("click", () => chooseButton(box, true));
     }
     boxes[child.index] = box;
     parent.append(box);
@@ -478,7 +545,9 @@ function drawBoxes(list, parent, origin, extent, boxes) {
   }
 }
 
-async function chooseButton(box) {
+// Shows a button's details; one that the user chose brings them into view
+// where they are below (or above) the window, as on a phone.
+async function chooseButton(box, chosenByUser = false) {
   for (const chosen of document.querySelectorAll(".box.chosen")) {
     chosen.classList.remove("chosen");
     chosen.removeAttribute("aria-current");
@@ -497,6 +566,14 @@ async function chooseButton(box) {
                                               hex8(button.action_list)}),
       errorList(button.errors),
       actionsView(button));
+  announce("Button " + name + ": " + plural(button.actionCount, "action") + ".");
+  if (chosenByUser) bringDetailsIntoView();
+}
+
+function bringDetailsIntoView() {
+  const pane = $("details").closest(".pane");
+  const top = pane.getBoundingClientRect().top;
+  if (top < 0 || top > window.innerHeight - kDetailsShownPx) pane.scrollIntoView({block: "start"});
 }
 
 function showHardKey(key) {
@@ -512,6 +589,7 @@ function showHardKey(key) {
       element("p", {className: "facts", text: "actions at " + hex8(key.action_list)}),
       errorList(key.errors),
       actionsView(key));
+  announce("Hard key " + text + ": " + plural(key.actionCount, "action") + ".");
 }
 
 function actionsView(node) {
@@ -527,14 +605,17 @@ function actionsView(node) {
   ];
 }
 
-const kDecodeHeadings = ["Protocol", "Device", "Subdevice", "Function", "EFC"];
+const kDecodeHeadings = ["Protocol", "Device", "Subdevice", "Function", "EFC", "Flag"];
 
+// A decode's fields, and the flag that its text ends with: the back half
+// of a Denon or Sharp pair of frames.
 function decodeCells(decode) {
   const number = (value) => (value === null ? "\u2013" : String(value));
   return [element("td", {text: decode.protocol}), element("td", {text: number(decode.device)}),
           element("td", {text: number(decode.subdevice)}),
           element("td", {text: number(decode.function)}),
-          element("td", {text: decode.efc.length ? decode.efc.join(" ") : "\u2013"})];
+          element("td", {text: decode.efc.length ? decode.efc.join(" ") : "\u2013"}),
+          element("td", {text: decode.back_half ? "back half" : ""})];
 }
 
 function decodesTable(decodes, count = decodes.length) {
@@ -559,7 +640,7 @@ function durationsView(name, durations, count) {
   const us = durations.map((value) => Math.round(value)).join(" ");
   return element("details", {className: "durations"},
       element("summary", {text: name + ": " + plural(count / 2, "pair")}),
-      element("p", {className: "numbers",
+      element("p", {className: "numbers", tabindex: "0",
                     text: us + (count > durations.length ? " \u2026" : "") + " \u00B5s"}));
 }
 
@@ -567,6 +648,8 @@ function codeView(code) {
   const pronto = element("code", {className: "pronto", text: code.pronto});
   const copy = element("button", {type: "button", className: "copy", text: "Copy Pronto hex",
                                   onclick: () => copyText(code.pronto, copy)});
+  // It scrolls when long: it takes the focus, so that keys scroll it.
+  pronto.tabIndex = 0;
   return element("div", {className: "code"},
       element("p", {className: "ellipsis", title: labelText(code.label)},
               "IR code ", element("strong", {text: quoted(code.label)}),
@@ -612,6 +695,7 @@ async function download(format, button) {
   if (!output.written) {
     fill(notes, element("p", {className: "error",
                               text: "Not written: " + output.notes.join("; ")}));
+    announce("Not written: " + output.name + ".");
     return;
   }
   const url = URL.createObjectURL(new Blob([output.bytes], {type: "application/octet-stream"}));
@@ -623,8 +707,10 @@ async function download(format, button) {
   fill(notes,
       element("p", {text: "Downloaded " + output.name + " (" + formatBytes(output.bytes.length) +
                           ")" + (output.notes.length ? ":" : ".")}),
-      output.notes.length ? element("ul", {}, output.notes.map(
+      output.notes.length ? element("ul", {tabindex: "0"}, output.notes.map(
                                 (note) => element("li", {text: note}))) : null);
+  announce("Downloaded " + output.name +
+           (output.notes.length ? ", with " + plural(output.notes.length, "note") : "") + ".");
   button.focus();
 }
 
@@ -652,7 +738,45 @@ async function decodePasted() {
               (heading) => element("th", {scope: "col", text: heading})))),
           bodies) : null,
       element("h3", {text: "As cfgshow --decode writes it"}),
-      element("pre", {className: "decode-text", text: reply.text}));
+      element("pre", {className: "decode-text", tabindex: "0", text: reply.text}));
+  announce("Decoded " + plural(reply.codes.length, "code") +
+           (reply.notes.length ? ", " + plural(reply.notes.length, "line") + " not read" : "") +
+           ".");
+}
+
+// ---- Dropped files and folders -------------------------------------------
+
+// What was dropped, in order: [{file, name, folder}].
+function droppedItems(transfer) {
+  const items = [...transfer.items].filter((item) => item.kind === "file");
+  if (items.length === 0) {
+    return [...transfer.files].map((file) => ({file, name: file.name, folder: false}));
+  }
+  return items.map((item) => {
+    // Only an entry tells a folder from a file; the browser gives a folder
+    // as a file that cannot be read.
+    const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+    const file = item.getAsFile();
+    const folder = Boolean(entry && entry.isDirectory);
+    return {file, name: entry ? entry.name : file.name, folder};
+  });
+}
+
+// Opens the first file dropped, and says what else was dropped.
+function openDropped(items, startedAt) {
+  const files = items.filter((item) => !item.folder && item.file);
+  const folders = items.length - files.length;
+  if (files.length === 0) {
+    if (folders === 0) return;
+    setStatus((folders === 1 ? items[0].name + " is a folder"
+                             : plural(folders, "folder") + " were dropped") +
+              ": drop a .ccf file, or choose one.", true);
+    return;
+  }
+  const notes = [];
+  if (files.length > 1) notes.push("the first of the " + files.length + " files dropped");
+  if (folders > 0) notes.push(plural(folders, "folder") + " dropped with it, not opened");
+  openFile(files[0].file, startedAt, notes.join("; "));
 }
 
 // ---- Start ---------------------------------------------------------------
@@ -660,7 +784,10 @@ async function decodePasted() {
 function setUp() {
   const input = $("file-input");
   input.addEventListener("change", () => {
-    if (input.files.length) openFile(input.files[0], performance.now());
+    const file = input.files[0];
+    // Emptied, so that choosing the same file again opens it again.
+    input.value = "";
+    if (file) openFile(file, performance.now());
   });
   // A file dropped anywhere on the page is opened (never by the browser
   // itself); the drop zone shows where.
@@ -671,15 +798,25 @@ function setUp() {
   window.addEventListener("drop", (event) => {
     event.preventDefault();
     zone.classList.remove("dragging");
-    const file = event.dataTransfer.files[0];
-    if (file && !input.disabled) openFile(file, performance.now());
+    if (!input.disabled) openDropped(droppedItems(event.dataTransfer), performance.now());
   });
+  $("skip-to-panel").addEventListener("click", (event) => {
+    event.preventDefault();
+    focusPanel();
+  });
+  window.addEventListener("resize", rescaleDrawing);
   $("tree").addEventListener("keydown", onTreeKey);
   $("cancel").addEventListener("click", cancelWork);
   for (const button of document.querySelectorAll(".download-buttons button")) {
     button.addEventListener("click", () => download(button.dataset.format, button));
   }
   $("decode").addEventListener("click", decodePasted);
+  $("codes").addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && (event.ctrlKey || event.metaKey) && !$("decode").disabled) {
+      event.preventDefault();
+      decodePasted();
+    }
+  });
   input.disabled = true;
   loadCore().then(() => {
     input.disabled = false;

@@ -4,6 +4,7 @@
 
 #include "config/config_image.h"
 #include "export/export_model.h"
+#include "export/export_writer.h"
 #include "names/file_names.h"
 #include "output/code_decoding.h"
 #include "output/export_listing.h"
@@ -34,6 +35,9 @@ WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::str
   output.name = outputName;
   auto image = std::make_unique<ConfigImage>();
   image->Load(bytes, size);
+  if (image->Truncated()) {
+    output.notes.push_back(fileName + ": " + kTruncatedInputNote);
+  }
   StringDestination destination(output.bytes);
   switch (format) {
     case OutputFormat::kText:
@@ -45,15 +49,18 @@ WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::str
     default:
       break;
   }
-  ExportResult result = ExportAs(format, ExportDevicesOf(*image, nullptr));
-  output.notes = std::move(result.notes);
+  ExportFileCollector files;
+  ExportSummary summary;
+  ExportImage(format, *image, nullptr, files, &summary);
+  output.notes.insert(output.notes.end(), summary.notes.begin(), summary.notes.end());
+  if (!summary.stopped.empty()) output.notes.push_back(outputName + ": " + summary.stopped);
   if (format == OutputFormat::kFlipper) {
     output.name += kZipExtension;
-    output.written = ZipFolder(outputName, result.files, output.bytes);
+    output.written = ZipFolder(outputName, files.Files(), output.bytes);
     if (!output.written) output.notes.push_back("too many files for one zip archive");
     return output;
   }
-  for (const ExportFile& file : result.files) output.bytes += file.text;
+  if (!files.Files().empty()) output.bytes = std::move(files.Files().front().text);
   output.written = true;
   return output;
 }

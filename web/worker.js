@@ -88,6 +88,7 @@ function outlineOf(listing) {
     file: listing.file,
     errors: listing.errors,
     stopped: listing.stopped,
+    findings: fileFindings(openFile.bytes, listing),
     lists: listing.lists.map((list) => ({
       name: list.name,
       errors: list.errors,
@@ -105,6 +106,95 @@ function outlineOf(listing) {
       }),
     })),
   };
+}
+
+// ---- What is wrong with the file as a whole --------------------------------
+//
+// The one place that judges a file's bytes for the page: whether its header
+// identifies it as a configuration file, whether it was read whole, and,
+// from the listing's read errors, where a file cut short ends. Each finding
+// is a short phrase; the page shows them in place of "Listed".
+
+// The header's identification strings: 8 bytes at 8, "CCF" and a zero at 32.
+const kIdentification = [
+  {at: 8, bytes: [0x40, 0xA5, 0x5A, 0x40, 0x5F, 0x43, 0x43, 0x46]},
+  {at: 32, bytes: [0x43, 0x43, 0x46, 0x00]},
+];
+const kHeaderBytes = 64;        // the list heads end the part the listing reads
+const kReadBytes = 512 * 1024;  // the most of a file that is read
+const kHeaderShownBytes = 16;
+const kReadError = "Error in address";
+
+function identified(bytes) {
+  return kIdentification.every(({at, bytes: expected}) =>
+    expected.every((byte, i) => bytes[at + i] === byte));
+}
+
+// The first bytes in hex, and as text where they hold any.
+function headerText(bytes) {
+  const shown = bytes.subarray(0, kHeaderShownBytes);
+  const hex = Array.from(shown, (byte) => byte.toString(16).toUpperCase().padStart(2, "0"));
+  const more = bytes.length > shown.length ? " \u2026" : "";
+  const printable = (byte) => byte >= 0x20 && byte < 0x7F;
+  const text = shown.some((byte) => printable(byte) && byte !== 0x20)
+      ? " \u201C" + Array.from(shown, (byte) => (printable(byte) ? String.fromCharCode(byte)
+                                                                  : ".")).join("") + "\u201D"
+      : "";
+  return hex.join(" ") + more + text;
+}
+
+// The records whose reads ran past the end, in listing order: the header
+// for the lists' heads, a key's action list, every other node's own record.
+function recordsReadPastTheEnd(listing) {
+  const records = [];
+  const pending = [listing];
+  while (pending.length > 0) {
+    const node = pending.pop();
+    if (Array.isArray(node.errors) && node.errors.includes(kReadError)) {
+      const address = node.address !== undefined ? node.address
+          : node.action_list !== undefined ? node.action_list : 0;
+      records.push(address);
+    }
+    const inside = [];
+    for (const key of ["lists", "devices", "hard_keys", "panels", "children", "actions"]) {
+      if (Array.isArray(node[key])) for (const item of node[key]) inside.push(item);
+    }
+    if (node.ir_code) inside.push(node.ir_code);
+    for (let i = inside.length - 1; i >= 0; --i) pending.push(inside[i]);
+  }
+  return records;
+}
+
+// Where the file ends: within the record that its end cuts (the last one
+// read past the end that starts before it), else before the first one that
+// the file refers to past its end.
+function cutShort(listing) {
+  const end = listing.file.bytes;
+  const records = recordsReadPastTheEnd(listing);
+  if (records.length === 0) return null;
+  const at = "the file ends at byte " + end.toLocaleString("en-US");
+  if (end < kHeaderBytes) return at + ", within the header";
+  const started = records.filter((address) => address < end);
+  if (started.length === 0) return at + ", before the record at " + hex8(records[0]);
+  const cut = Math.max(...started);
+  return at + (cut === 0 ? ", within the header" : ", within the record at " + hex8(cut));
+}
+
+function fileFindings(bytes, listing) {
+  const findings = [];
+  if (bytes.length === 0) {
+    findings.push("not a configuration file (it is empty)");
+  } else if (!identified(bytes)) {
+    findings.push("not a configuration file (its header is " + headerText(bytes) + ")");
+  } else if (bytes.length <= kReadBytes) {
+    const cut = cutShort(listing);
+    if (cut) findings.push(cut);
+  }
+  if (bytes.length > kReadBytes) {
+    findings.push("only the first 512 KiB of its " + bytes.length.toLocaleString("en-US") +
+                  " bytes were read");
+  }
+  return findings;
 }
 
 // Errors listed for a panel or key: each with where it is and, inside a

@@ -13,14 +13,14 @@ using Arguments = std::vector<std::string>;
 // value (given as "--format=X", "--format X", "-fX" or "-f X").
 enum : OptionId { kFlag, kFormat, kOutput };
 const std::vector<OptionSpec> kOptions = {
-    {kFlag, "flag", 'x', false},
-    {kFormat, "format", 'f', true},
-    {kOutput, "output", 'o', true},
+    {kFlag, "flag", 'x', nullptr},
+    {kFormat, "format", 'f', "a format"},
+    {kOutput, "output", 'o', "a file name"},
 };
 
 struct ParseCase {
   Arguments arguments;
-  bool valid;
+  std::string problem;  // "": the arguments fit the table
   std::string options;  // "id=value" for each option, in order
   Arguments operands;
 };
@@ -41,36 +41,43 @@ std::string Joined(const Arguments& arguments) {
 
 TEST(CommandLineParsing, SplitsOptionsAndOperands) {
   const ParseCase cases[] = {
-      {{"remote"}, true, "", {"remote"}},
-      {{"-x", "remote"}, true, "0=", {"remote"}},
-      {{"--flag", "remote"}, true, "0=", {"remote"}},
-      {{"--format=json", "remote"}, true, "1=json", {"remote"}},
-      {{"--format", "json", "remote"}, true, "1=json", {"remote"}},
-      {{"-f", "json", "remote"}, true, "1=json", {"remote"}},
-      {{"-fjson", "remote"}, true, "1=json", {"remote"}},
-      {{"--format=", "remote"}, true, "1=", {"remote"}},
-      {{"-o", "-", "-f", "--", "remote"}, true, "2=- 1=--", {"remote"}},
-      // Options end at "--" and at the first operand.
-      {{"--", "-x"}, true, "", {"-x"}},
-      {{"remote", "-x"}, true, "", {"remote", "-x"}},
-      {{"-x", "--", "--", "a"}, true, "0=", {"--", "a"}},
-      {{"-"}, true, "", {"-"}},
-      {{"-", "-x"}, true, "", {"-", "-x"}},
-      {{}, true, "", {}},
-      // Unknown options, values missing or given to a flag.
-      {{"-y", "remote"}, false, "", {}},
-      {{"--flags", "remote"}, false, "", {}},
-      {{"--fla", "remote"}, false, "", {}},
-      {{"--flag=yes", "remote"}, false, "", {}},
-      {{"-xx", "remote"}, false, "", {}},
-      {{"-f"}, false, "", {}},
-      {{"--output"}, false, "", {}},
-      {{"---", "remote"}, false, "", {}},
+      {{"remote"}, "", "", {"remote"}},
+      {{"-x", "remote"}, "", "0=", {"remote"}},
+      {{"--flag", "remote"}, "", "0=", {"remote"}},
+      {{"--format=json", "remote"}, "", "1=json", {"remote"}},
+      {{"--format", "json", "remote"}, "", "1=json", {"remote"}},
+      {{"-f", "json", "remote"}, "", "1=json", {"remote"}},
+      {{"-fjson", "remote"}, "", "1=json", {"remote"}},
+      {{"-o", "-", "-f", "--", "remote"}, "", "2=- 1=--", {"remote"}},
+      // Options may follow and stand between the operands; "--" ends them.
+      {{"remote", "-x"}, "", "0=", {"remote"}},
+      {{"a", "--format", "json", "b", "-o=x"}, "", "1=json 2==x", {"a", "b"}},
+      {{"--", "-x"}, "", "", {"-x"}},
+      {{"a", "--", "-x", "--flag"}, "", "", {"a", "-x", "--flag"}},
+      {{"-x", "--", "--", "a"}, "", "0=", {"--", "a"}},
+      {{"-"}, "", "", {"-"}},
+      {{"-", "-x"}, "", "0=", {"-"}},
+      {{}, "", "", {}},
+      // Unknown options (no abbreviations), values missing, empty or given to
+      // a flag; the first wrong argument is named.
+      {{"-y", "remote"}, "unknown option '-y'", "", {}},
+      {{"-yvalue"}, "unknown option '-y'", "", {}},
+      {{"--flags", "remote"}, "unknown option '--flags'", "", {}},
+      {{"--fla", "remote"}, "unknown option '--fla'", "", {}},
+      {{"--formt=json"}, "unknown option '--formt'", "", {}},
+      {{"---", "remote"}, "unknown option '---'", "", {}},
+      {{"--flag=yes", "remote"}, "option '--flag' takes no value", "", {}},
+      {{"-xx", "remote"}, "option '-x' takes no value", "", {}},
+      {{"-f"}, "option '-f' needs a format", "", {}},
+      {{"remote", "--output"}, "option '--output' needs a file name", "", {}},
+      {{"--format=", "remote"}, "option '--format' needs a format", "", {}},
+      {{"-o", "", "remote"}, "option '-o' needs a file name", "", {}},
+      {{"-q", "--flag=1"}, "unknown option '-q'", "", {}},
   };
   for (const ParseCase& c : cases) {
     const ParsedArguments parsed = ParseArguments(c.arguments, kOptions);
-    EXPECT_EQ(parsed.valid, c.valid) << Joined(c.arguments);
-    if (!c.valid || !parsed.valid) continue;
+    EXPECT_EQ(parsed.problem, c.problem) << Joined(c.arguments);
+    if (!c.problem.empty() || !parsed.problem.empty()) continue;
     EXPECT_EQ(Describe(parsed.options), c.options) << Joined(c.arguments);
     EXPECT_EQ(parsed.operands, c.operands) << Joined(c.arguments);
   }
@@ -91,11 +98,12 @@ TEST(CommandLineParsing, TakesHelpVersionOrOneFileName) {
       {{"-h"}, CommandAction::kShowHelp, ""},
       {{"--help"}, CommandAction::kShowHelp, ""},
       {{"--help", "remote", "more"}, CommandAction::kShowHelp, ""},
+      {{"remote", "--help"}, CommandAction::kShowHelp, ""},
+      {{"remote", "-f", "JSON"}, CommandAction::kList, "remote"},
       {{"--version"}, CommandAction::kShowVersion, ""},
       {{"--version", "-h"}, CommandAction::kShowVersion, ""},
       {{}, CommandAction::kUsageError, ""},
       {{"a.ccf", "b.ccf"}, CommandAction::kUsageError, ""},
-      {{"remote", "--help"}, CommandAction::kUsageError, ""},
       {{"--"}, CommandAction::kUsageError, ""},
       {{"-v"}, CommandAction::kUsageError, ""},
       {{"--version=2"}, CommandAction::kUsageError, ""},

@@ -119,6 +119,7 @@ void WriteFolder(WholeFolder* folder, const std::vector<std::string>& files,
   for (const std::string& name : files) {
     FileError error;
     Write(folder->AddFile(name, StreamMode::kBinary, &error), name + text);
+    EXPECT_TRUE(folder->CloseFile(&error)) << name;
   }
 }
 

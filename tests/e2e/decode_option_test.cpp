@@ -118,6 +118,59 @@ TEST(DecodeOption, WritesJsonLinesAndOutputFiles) {
       << lines;
 }
 
+TEST(DecodeOption, ALineTooLongIsAnErrorOfItsOwn) {
+  // The longest code a file holds fits many times over; a line past 4 MiB
+  // is named, and the lines after it are decoded.
+  const std::string folder = ScratchFolder("decode-long-line");
+  const std::string longLine(std::size_t{4} << 20, '0');
+  const std::string input =
+      Joined(Words(kNec), " ") + "\n" + longLine + "0\n" + longLine + "\n" + Joined(Words(kSony), " ");
+  const ToolRun run = RunToolWithInput(folder, {"--decode"}, input);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.standardOutput, ExpectedLine(kNec) + ExpectedLine(kSony));
+  EXPECT_EQ(run.standardError,
+            "cfgshow: code of line 2: the line is longer than 4 MiB\n"
+            "cfgshow: code of line 3: word 1 \"" + longLine +
+                "\" is not a 16-bit hexadecimal number\n");
+}
+
+TEST(DecodeOption, PassesOverAByteOrderMarkAndShowsControlBytesEscaped) {
+  const std::string folder = ScratchFolder("decode-controls");
+  const std::string input = "\xEF\xBB\xBF" + Joined(Words(kNec), " ") + "\n" +
+                            std::string("0000 \x1B[2J\0x 0001\n", 17);
+  const ToolRun run = RunToolWithInput(folder, {"--decode"}, input);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.standardOutput, ExpectedLine(kNec));
+  EXPECT_EQ(run.standardError,
+            "cfgshow: code of line 2: word 2 \"\\x1b[2J\\x00x\" is not a 16-bit hexadecimal number\n");
+  const ToolRun argument = RunTool(folder, {"--decode", "0000 \x7F 0001"});
+  EXPECT_EQ(argument.standardError,
+            "cfgshow: code of argument 1: word 2 \"\\x7f\" is not a 16-bit hexadecimal number\n");
+}
+
+TEST(DecodeOption, AnExportKeepsTheCodesItsBoundHoldsAndCountsTheRest) {
+  // Each code's durations wait for the end of the input, within the
+  // export's bound: so many short codes reach it long before 64 MiB of text.
+  constexpr std::size_t kCodes = 250000;
+  std::string input;
+  for (std::size_t i = 0; i < kCodes; ++i) input += "0000 006D 0001 0000 0010 0010\n";
+  const ToolRun run = RunToolWithInput(ScratchFolder("decode-bound"), {"--decode", "-f", "lirc"}, input);
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string& conf = run.standardOutputBytes;
+  EXPECT_LE(conf.size(), std::size_t{64} << 20);
+  std::size_t written = 0;
+  for (std::size_t at = conf.find("    name code_"); at != std::string::npos;
+       at = conf.find("    name code_", at + 1)) {
+    ++written;
+  }
+  ASSERT_GT(written, 0u);
+  ASSERT_LT(written, kCodes);
+  const std::string stop =
+      "export stopped at 64 MiB, " + std::to_string(kCodes - written) + " codes left out";
+  EXPECT_EQ(run.standardError, "cfgshow: the standard output: " + stop + "\n");
+  EXPECT_EQ(conf.substr(conf.size() - stop.size() - 3), "# " + stop + "\n");
+}
+
 TEST(WithStandInDecodeOption, ListsTheLibrarysDecodesAndHonoursItsClaims) {
   const std::string folder = ScratchFolder("decode-standin");
   WriteFileBytes(folder + "/script.txt", "claim NEC\ndecode LIB|1|-1|2|-1,-1,-1,-1|\n");

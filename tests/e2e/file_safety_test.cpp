@@ -76,5 +76,21 @@ TEST(FileSafety, AnOldListingIsReplacedWhole) {
   EXPECT_EQ(EntriesIn(folder), 2u);
 }
 
+TEST(FileSafety, AFileLongerThan512KiBIsListedFromItsFirstBytesAndSaysSo) {
+  const std::string folder = ScratchFolder("long-input");
+  std::string bytes = ReadFileBytes(ExampleFile());
+  bytes.resize(std::size_t{512} * 1024, '\x55');
+  WriteFileBytes(folder + "/first.ccf", bytes);
+  WriteFileBytes(folder + "/long.ccf", bytes + "more");
+  const ToolRun first = RunTool(folder, {"first"});
+  EXPECT_EQ(first.exitStatus, kExitListed);
+  EXPECT_EQ(first.standardError, "");
+  const ToolRun run = RunTool(folder, {"long"});
+  EXPECT_EQ(run.exitStatus, kExitListed);
+  EXPECT_EQ(run.standardError,
+            "cfgshow: long.ccf: longer than 512 KiB: only the first 524,288 bytes were read\n");
+  EXPECT_EQ(ReadFileBytes(folder + "/long.txt"), ReadFileBytes(folder + "/first.txt"));
+}
+
 }  // namespace
 }  // namespace cfgtest

@@ -37,12 +37,13 @@ std::size_t EntriesIn(const std::string& folder) {
       std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-// A folder with an old listing and, unless the test makes its own, the
-// example as the input.
-std::string FolderWithOldListing(const std::string& name, bool copyInput = true) {
+// A folder with an old listing STEM.txt and, unless the test makes its own,
+// the example as the input.
+std::string FolderWithOldListing(const std::string& name, bool copyInput = true,
+                                 const std::string& stem = "remote") {
   const std::string folder = ScratchFolder(name);
   if (copyInput) CopyInto(ExampleFile(), folder);
-  WriteFileBytes(folder + "/remote.txt", kOldListing);
+  WriteFileBytes(folder + "/" + stem + ".txt", kOldListing);
   return folder;
 }
 
@@ -51,9 +52,10 @@ std::string Describe(const ProcessEnd& end) {
          ", stderr: " + end.standardError;
 }
 
+// The hidden ".NAME.XXXXXX" beside the listing (NAME cut where it is long).
 bool HasTemporaryListing(const std::string& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind(".remote.txt.", 0) == 0) return true;
+    if (entry.path().filename().string().rfind('.', 0) == 0) return true;
   }
   return false;
 }
@@ -156,20 +158,28 @@ void WriteAll(int descriptor, const std::string& bytes) {
 // The input is a FIFO that the test feeds: the program is certainly in the
 // middle of its listing, with the temporary file made, when the signal comes.
 TEST(InterruptedListing, ASignalLeavesTheOldListingUnlessIgnoredAtTheStart) {
+  // The longest name a listing may have (its hidden name is cut short).
+  const std::string longest(251, 'r');
   const struct {
     int signal;
     bool ignoredAtStart;
-  } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}};
+    std::string stem;
+  } cases[] = {{SIGINT, false, "remote"},
+               {SIGTERM, false, "remote"},
+               {SIGHUP, false, "remote"},
+               {SIGINT, true, "remote"},
+               {SIGINT, false, longest}};
   const std::string input = ReadFileBytes(ExampleFile());
   for (const auto& c : cases) {
-    const std::string name =
-        std::string(strsignal(c.signal)) + (c.ignoredAtStart ? ", ignored" : "");
-    const std::string folder = FolderWithOldListing("signal", false);
-    ASSERT_EQ(mkfifo((folder + "/remote.ccf").c_str(), 0600), 0);
+    const std::string name = std::string(strsignal(c.signal)) +
+                             (c.ignoredAtStart ? ", ignored" : "") + ", " +
+                             std::to_string(c.stem.size() + 4) + "-byte listing name";
+    const std::string folder = FolderWithOldListing("signal", false, c.stem);
+    ASSERT_EQ(mkfifo((folder + "/" + c.stem + ".ccf").c_str(), 0600), 0);
     LaunchSettings settings;
     if (c.ignoredAtStart) settings.ignoredSignals = {c.signal};
-    LaunchedProgram program(folder, {"remote"}, settings);
-    const int fifo = OpenFifoForWriting(folder + "/remote.ccf");
+    LaunchedProgram program(folder, {c.stem}, settings);
+    const int fifo = OpenFifoForWriting(folder + "/" + c.stem + ".ccf");
     ASSERT_GE(fifo, 0) << name << ": the program never opened its input";
     WriteAll(fifo, input.substr(0, input.size() / 2));
     ASSERT_TRUE(WaitForTemporaryListing(folder)) << name;
@@ -177,12 +187,13 @@ TEST(InterruptedListing, ASignalLeavesTheOldListingUnlessIgnoredAtTheStart) {
     if (c.ignoredAtStart) WriteAll(fifo, input.substr(input.size() / 2));
     close(fifo);
     const ProcessEnd end = program.Wait();
+    const std::string listing = folder + "/" + c.stem + ".txt";
     if (c.ignoredAtStart) {
       EXPECT_EQ(end.exitStatus, kExitListed) << name << ": " << Describe(end);
-      EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing())) << name;
+      EXPECT_EQ(ReadFileBytes(listing), ReadFileBytes(ExampleListing())) << name;
     } else {
       EXPECT_EQ(end.signal, c.signal) << name << ": " << Describe(end);
-      EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), kOldListing) << name;
+      EXPECT_EQ(ReadFileBytes(listing), kOldListing) << name;
     }
     EXPECT_EQ(EntriesIn(folder), 2u) << name << ": no temporary file may be left";
   }

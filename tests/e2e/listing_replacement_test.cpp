@@ -4,6 +4,7 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -71,6 +72,39 @@ TEST(ListingReplacement, KeepsTheOldPermissionBitsOrTakesThoseOfAPlainCreate) {
   }
 }
 
+TEST(ListingReplacement, KeepsTheOwnerAndGroupWhereTheProcessMay) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  constexpr uid_t kOtherUser = 65534;
+  constexpr gid_t kOtherGroup = 65534;
+  const std::string folder = ScratchFolder("owner");
+  CopyInto(ExampleFile(), folder);
+  WriteFileBytes(folder + "/remote.txt", "old listing\n");
+  ASSERT_EQ(chown((folder + "/remote.txt").c_str(), kOtherUser, kOtherGroup), 0);
+  chmod((folder + "/remote.txt").c_str(), 0600);
+  const ToolRun run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  const struct stat status = StatusOf(folder + "/remote.txt");
+  EXPECT_EQ(status.st_uid, kOtherUser);
+  EXPECT_EQ(status.st_gid, kOtherGroup);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
+}
+
+TEST(ListingReplacement, ALongestNameIsReplacedAsANewFile) {
+  // The hidden name beside it is cut to fit: the listing is never written in
+  // place for want of a name.
+  const std::string name(251, 'r');  // name.txt takes all 255 bytes a name may have
+  const std::string folder = ScratchFolder("longest-name");
+  fs::copy_file(ExampleFile(), folder + "/" + name + ".ccf");
+  WriteFileBytes(folder + "/" + name + ".txt", "old listing\n");
+  const ino_t oldInode = StatusOf(folder + "/" + name + ".txt").st_ino;
+  const ToolRun run = RunTool(folder, {name});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  EXPECT_NE(StatusOf(folder + "/" + name + ".txt").st_ino, oldInode);
+  EXPECT_EQ(ReadFileBytes(folder + "/" + name + ".txt"), ReadFileBytes(ExampleListing()));
+  EXPECT_EQ(EntriesIn(folder), 2u);
+}
+
 TEST(ListingReplacement, FollowsSymbolicLinks) {
   const struct {
     const char* link;  // what remote.txt leads to; "{folder}" is the scratch folder
@@ -124,7 +158,16 @@ TEST(ListingReplacement, WritesDevicesInPlace) {
   }
 }
 
-// Run as an unprivileged user, so that the permission bits count.
+// Runs "cfgshow remote" in the folder as an unprivileged user, so that the
+// permission bits count; false, with the reason, where that user cannot run
+// the program from there.
+bool ListAsTheUnprivilegedUser(const std::string& folder, ProcessEnd* end, std::string* whyNot) {
+  const std::string program = ProgramForUnprivilegedRuns(folder, whyNot);
+  if (program.empty()) return false;
+  *end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true}, program);
+  return true;
+}
+
 TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   const std::string folder = ScratchFolder("read-only-folder");
   CopyInto(ExampleFile(), folder);
@@ -132,8 +175,11 @@ TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   chmod((folder + "/remote.txt").c_str(), 0666);
   const ino_t oldInode = StatusOf(folder + "/remote.txt").st_ino;
   chmod(folder.c_str(), 0555);
-  const ProcessEnd end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true});
+  ProcessEnd end;
+  std::string whyNot;
+  const bool ran = ListAsTheUnprivilegedUser(folder, &end, &whyNot);
   chmod(folder.c_str(), 0755);
+  if (!ran) GTEST_SKIP() << whyNot;
   EXPECT_EQ(end.exitStatus, kExitListed) << end.standardError;
   EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(StatusOf(folder + "/remote.txt").st_ino, oldInode);
@@ -146,8 +192,11 @@ TEST(ListingReplacement, AnUnwritableListingIsNotReplaced) {
   WriteFileBytes(folder + "/remote.txt", "old listing\n");
   chmod((folder + "/remote.txt").c_str(), 0444);
   chmod(folder.c_str(), 0777);
-  const ProcessEnd end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true});
+  ProcessEnd end;
+  std::string whyNot;
+  const bool ran = ListAsTheUnprivilegedUser(folder, &end, &whyNot);
   chmod(folder.c_str(), 0755);
+  if (!ran) GTEST_SKIP() << whyNot;
   EXPECT_EQ(end.exitStatus, kExitFileError);
   EXPECT_EQ(end.standardError,
             "cfgshow: cannot create remote.txt: " + std::string(std::strerror(EACCES)) + "\n");

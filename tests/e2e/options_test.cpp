@@ -60,21 +60,83 @@ TEST(Options, VersionIsTheProjectVersion) {
       << run.standardOutput;
 }
 
-TEST(Options, UnknownOptionsShowTheUsageAndTouchNothing) {
-  const std::string folder = ScratchFolder("unknown-option");
+// What a wrong command line writes on the standard error stream: the line
+// that names the problem, the usage line and the pointer to --help; a wrong
+// number of file names only the usage line. Status 1, nothing touched.
+TEST(Options, AWrongCommandLineNamesTheProblemAndTouchesNothing) {
+  const std::string folder = ScratchFolder("wrong-command-line");
   WriteFileBytes(folder + "/remote.ccf", EmptyConfig());
   WriteFileBytes(folder + "/-x.ccf", EmptyConfig());
-  const std::vector<std::vector<std::string>> commandLines = {
-      {"-x"},  {"-x", "remote"}, {"--verbose", "remote"}, {"--help=yes"},
-      {"-hv"}, {"--versions"},   {"--", "a", "b"},        {"remote", "--help"},
+  const std::string usage = kUsageMessage;
+  const auto named = [&usage](const std::string& problem) {
+    return "cfgshow: " + problem + "\n" + usage + "Try 'cfgshow --help'.\n";
   };
-  for (const std::vector<std::string>& arguments : commandLines) {
-    const ToolRun run = RunTool(folder, arguments);
-    EXPECT_EQ(run.exitStatus, kExitUsage) << arguments[0];
-    EXPECT_EQ(run.standardError, kUsageMessage) << arguments[0];
-    EXPECT_EQ(run.standardOutput, "") << arguments[0];
-    EXPECT_EQ(EntriesIn(folder), 2u) << arguments[0];
+  const std::string formats = "(text, json, flipper, lirc, broadlink)";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string standardError;
+  } cases[] = {
+      {{"-q", "remote"}, named("unknown option '-q'")},
+      {{"-x"}, named("unknown option '-x'")},
+      {{"remote", "--verbose"}, named("unknown option '--verbose'")},
+      {{"--frmat", "json", "remote"}, named("unknown option '--frmat'")},
+      {{"--frmat=json", "remote"}, named("unknown option '--frmat'")},
+      {{"--form", "json", "remote"}, named("unknown option '--form'")},
+      {{"--versions"}, named("unknown option '--versions'")},
+      {{"--help=yes"}, named("option '--help' takes no value")},
+      {{"-hv"}, named("option '-h' takes no value")},
+      {{"remote", "-f"}, named("option '-f' needs a format")},
+      {{"remote", "--format="}, named("option '--format' needs a format")},
+      {{"remote", "-o"}, named("option '-o' needs a file name")},
+      {{"--output=", "remote"}, named("option '--output' needs a file name")},
+      {{"-f", "jsn", "remote"}, named("unknown format 'jsn' " + formats)},
+      {{"remote", "--format=xml"}, named("unknown format 'xml' " + formats)},
+      {{"-o", "-", "-f", "flipper", "remote"},
+       named("the Flipper export is a folder of files, not one stream")},
+      {{}, usage},
+      {{"remote", "remote"}, usage},
+      {{"remote", "-f", "json", "other"}, usage},
+      {{"--", "a", "b"}, usage},
+      {{"-f", "json"}, usage},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(folder, c.arguments);
+    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+    EXPECT_EQ(run.exitStatus, kExitUsage) << shown;
+    EXPECT_EQ(run.standardError, c.standardError) << shown;
+    EXPECT_EQ(run.standardOutput, "") << shown;
+    EXPECT_EQ(EntriesIn(folder), 2u) << shown;
   }
+}
+
+// Options after the file name, format names in any case.
+TEST(Options, MayFollowTheFileName) {
+  const std::string folder = ScratchFolder("options-after");
+  CopyInto(ExampleFile(), folder);
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> optionsFirst;  // the same command, options first
+    std::string output;
+  } cases[] = {
+      {{"remote.ccf", "-f", "json"}, {"-f", "json", "remote.ccf"}, "remote.json"},
+      {{"remote", "--format=JSON"}, {"--format=json", "remote"}, "remote.json"},
+      {{"-f", "Lirc", "remote"}, {"-f", "lirc", "remote"}, "remote.lircd.conf"},
+      {{"remote", "-o", "out.txt", "-f", "TEXT"}, {"-o", "out.txt", "remote"}, "out.txt"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun first = RunTool(folder, c.optionsFirst);
+    ASSERT_EQ(first.exitStatus, kExitListed) << c.output << ": " << first.standardError;
+    const std::string expected = ReadFileBytes(folder + "/" + c.output);
+    fs::remove(folder + "/" + c.output);
+    const ToolRun run = RunTool(folder, c.arguments);
+    EXPECT_EQ(run.exitStatus, kExitListed) << c.output << ": " << run.standardError;
+    EXPECT_EQ(ReadFileBytes(folder + "/" + c.output), expected) << c.output;
+    fs::remove(folder + "/" + c.output);
+  }
+  const ToolRun help = RunTool(folder, {"remote", "--help"});
+  EXPECT_EQ(help.exitStatus, kExitListed);
+  EXPECT_EQ(help.standardOutput, HelpText());
+  EXPECT_EQ(EntriesIn(folder), 1u);
 }
 
 TEST(Options, NamesThatStartWithADash) {
@@ -87,6 +149,8 @@ TEST(Options, NamesThatStartWithADash) {
       {{"--", "--help"}, "--help.ccf", "--help.txt"},
       {{"-"}, "-.ccf", "-.txt"},
       {{"--", "-"}, "-.ccf", "-.txt"},
+      {{"-", "-f", "text"}, "-.ccf", "-.txt"},
+      {{"-f", "text", "--", "-old"}, "-old.ccf", "-old.txt"},
   };
   for (const auto& c : cases) {
     const std::string folder = ScratchFolder("dash-names");

@@ -130,8 +130,8 @@ TEST(OutputFormats, AnUnknownFormatIsAUsageError) {
   const ToolRun run = RunTool(folder, {"--format", "xml", "remote"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.standardError,
-            "cfgshow: unknown format \"xml\": the formats are text, json, flipper, lirc and "
-            "broadlink\nuse: cfgshow filename\n");
+            "cfgshow: unknown format 'xml' (text, json, flipper, lirc, broadlink)\n"
+            "use: cfgshow filename\nTry 'cfgshow --help'.\n");
   EXPECT_TRUE(FilesIn(folder).empty());
 }
 

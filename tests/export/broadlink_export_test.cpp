@@ -11,8 +11,6 @@
 namespace cfgtest {
 namespace {
 
-constexpr double kTickUs = 269000.0 / 8192;
-
 TEST(BroadlinkExport, WritesPacketsOfEveryDeviceAsJson) {
   const ExportResult result = ExportBroadlink({
       Device("DEVICE", "TV",
@@ -27,8 +25,8 @@ TEST(BroadlinkExport, WritesPacketsOfEveryDeviceAsJson) {
             "  \"version\": 1,\n"
             "  \"data\": {\n"
             "    \"TV\": {\n"
-            "      \"Mute\": \"JgAGAA8uDwANBQ==\",\n"
-            "      \"Say \\\"hi\\\" \\\\ now\": \"JgACAA8P\"\n"
+            "      \"Mute\": \"JgAGABAxEAAOCg==\",\n"
+            "      \"Say \\\"hi\\\" \\\\ now\": \"JgACABAQ\"\n"
             "    },\n"
             "    \"Empty\": {}\n"
             "  }\n"
@@ -40,21 +38,25 @@ TEST(BroadlinkExport, WritesPacketsOfEveryDeviceAsJson) {
 struct TickCase {
   const char* what;
   std::uint32_t durationUs;
-  std::uint32_t ticks;  // 0: within half a tick of the duration
+  std::uint32_t ticks;
 };
 
+// A tick is 8192/269 us: the blasters' own learned codes hold NEC's 9 ms
+// lead-in mark as 292 to 299 ticks and its 4.5 ms space as 144 to 151.
 TEST(BroadlinkExport, PacketsDecodeBackToTheDurations) {
   const TickCase cases[] = {
-      {"NEC lead-in mark", 9000, 0},
-      {"NEC bit mark", 560, 0},
+      {"NEC lead-in mark", 9000, 296},
+      {"NEC lead-in space", 4500, 148},
+      {"NEC bit mark", 560, 18},
+      {"NEC one space", 1690, 55},
+      {"three bytes beside one", 100000, 3284},
       {"below half a tick, at least one", 10, 1},
-      {"one byte, largest", 8389, 255},
-      {"two bytes, smallest", 8390, 256},
-      {"two bytes", 109446, 3333},
-      {"largest tick count", 2151983, 65535},
-      {"cut to the largest tick count", 2151984, 65535},
+      {"one byte, largest", 7780, 255},
+      {"two bytes, smallest", 7781, 256},
+      {"largest tick count", 1995793, 65535},
+      {"cut to the largest tick count", 1995794, 65535},
       {"cut, far beyond", 3000000, 65535},
-      {"odd duration count: a mark last", 560, 0},
+      {"odd duration count: a mark last", 560, 18},
   };
   Durations durations;
   for (const TickCase& c : cases) durations.push_back(c.durationUs);
@@ -72,10 +74,11 @@ TEST(BroadlinkExport, PacketsDecodeBackToTheDurations) {
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     const TickCase& c = cases[i];
     SCOPED_TRACE(c.what);
-    if (c.ticks != 0) {
-      EXPECT_EQ(ticks[i], c.ticks);
-    } else {
-      EXPECT_LE(std::fabs(ticks[i] * kTickUs - c.durationUs), kTickUs / 2);
+    EXPECT_EQ(ticks[i], c.ticks);
+    // Within half a tick, where the duration is not cut to 1 or 65,535 ticks.
+    const double exactTicks = c.durationUs / kBroadlinkTickUs;
+    if (exactTicks >= 0.5 && exactTicks <= 65535.5) {
+      EXPECT_LE(std::fabs(ticks[i] * kBroadlinkTickUs - c.durationUs), kBroadlinkTickUs / 2);
     }
   }
 }

@@ -81,11 +81,14 @@ TEST(ExportNames, SignalNamesAreLegalAndUniqueWithinTheirDevice) {
   const std::vector<NameCase> cases = {
       {"", "", "code_00000100", "code_00000100", "code_00000100"},
       {"", "  Vol +  ", "Vol_+", "Vol_+", "Vol +"},
+      // Home Assistant's names are free text: they keep the label's characters.
       {"",
        "Gr\xC3\xB6\xC3\x9F"
        "e",
-       "Gr__e", "Gr__e", "Gr__e"},
-      {"", "\xF0\x9F\x98\x80!", "_!", "_!", "_!"},
+       "Gr__e", "Gr__e",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e"},
+      {"", "\xF0\x9F\x98\x80!", "_!", "_!", "\xF0\x9F\x98\x80!"},
       {"", "bad\xFF\xC3", "bad__", "bad__", "bad__"},
       {"",
        "\xC3"
@@ -103,6 +106,8 @@ TEST(ExportNames, SignalNamesAreLegalAndUniqueWithinTheirDevice) {
       {"", "Power_2", "Power_2", "Power_2", "Power_2"},
       // LIRC finds buttons whatever their letter case.
       {"", "POWER", "POWER", "POWER_4", "POWER"},
+      // U+009D, where Windows-1252 has no character: a control character.
+      {"", "x\xC2\x9Dy", "x_y", "x_y", "x_y"},
   };
   std::vector<ExportSignal> signals;
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -125,7 +130,9 @@ TEST(ExportNames, DeviceNamesAreLegalAndUniqueInTheExport) {
       {"DEVICE", ".hidden", "_hidden", ".hidden", ".hidden"},
       {"DEVICE", "con", "con_", "con", "con"},
       {"DEVICE", "Nul.tv", "Nul_.tv", "Nul.tv", "Nul.tv"},
-      {"DEVICE", "Caf\xC3\xA9", "Caf_", "Caf_", "Caf_"},
+      {"DEVICE", "conin$", "conin$_", "conin$", "conin$"},
+      {"DEVICE", "CONOUT$.log", "CONOUT$_.log", "CONOUT$.log", "CONOUT$.log"},
+      {"DEVICE", "Caf\xC3\xA9", "Caf_", "Caf_", "Caf\xC3\xA9"},
       {"", "decoded", "decoded", "decoded", "decoded"},
       {"DEVICE", longName, std::string(128, 'x'), longName, longName},
       {"DEVICE", longName, std::string(126, 'x') + "_2", longName + "_2", longName + "_2"},

@@ -39,22 +39,27 @@ Durations LongCode() {
 std::vector<SampleCode> Sample() {
   const Durations nec = DurationsOf(NecFrame(4, 251, 8, 247));
   const Durations necWithRepeat = Concatenated(nec, DurationsOf(NecRepeatFrame()));
+  // The device's remotes: one per carrier and final space, named in the order
+  // of their first codes.
   return {
       {"DEVICE", "TV", Signal("Power", 0x100, 38000, necWithRepeat), "DEVICE_TV", "Power"},
       {"DEVICE", "TV", Signal("Power", 0x140, 38000, DurationsOf(NecFrame(4, 251, 9, 246))),
-       "DEVICE_TV", "Power_2"},
-      {"DEVICE", "TV", ShortSignal("power", 0x180), "DEVICE_TV", "power_3"},
+       "DEVICE_TV_2", "Power_2"},
+      {"DEVICE", "TV", ShortSignal("power", 0x180), "DEVICE_TV_3", "power_3"},
       {"DEVICE", "TV", Signal("Vol +", 0x1C0, 36000, DurationsOf(Rc5Frame(true, 5, 16))),
-       "DEVICE_TV_2", "Vol_+"},
-      {"DEVICE", "TV", Signal("#Input", 0x200, 0, {100, 200, 100, 200, 100, 25000}), "DEVICE_TV_3",
-       "_Input"},
-      {"DEVICE", "TV", ShortSignal("", 0x1234), "DEVICE_TV", "code_00001234"},
-      {"DEVICE", "TV", ShortSignal("end", 0x240), "DEVICE_TV", "end"},
-      {"DEVICE", "TV", ShortSignal("say \"hi\\\"", 0x260), "DEVICE_TV", "say_\"hi\\\""},
+       "DEVICE_TV_4", "Vol_+"},
+      {"DEVICE", "TV", Signal("#Input", 0x200, 56000, {100, 200, 100, 200, 100, 25000}),
+       "DEVICE_TV_5", "_Input"},
+      {"DEVICE", "TV", ShortSignal("", 0x1234), "DEVICE_TV_3", "code_00001234"},
+      {"DEVICE", "TV", ShortSignal("end", 0x240), "DEVICE_TV_3", "end"},
+      {"DEVICE", "TV", ShortSignal("say \"hi\\\"", 0x260), "DEVICE_TV_3", "say_\"hi\\\""},
       {"DEVICE", "TV", Signal("Zero", 0x280, 38000, {500, 0, 500, 9000}), nullptr, nullptr},
       {"DEVICE", "TV", UnavailableSignal("Odd", 0x2C0, "inconsistent record"), nullptr, nullptr},
-      {"DEVICE", "TV", Signal("Long", 0x300, 38000, LongCode()), "DEVICE_TV", "Long"},
-      {"DEVICE", "TV", Signal("Huge", 0x340, 0, {16777215, 100, 200, 16777215}), "DEVICE_TV_3",
+      {"DEVICE", "TV", Signal("Unmodulated", 0x2E0, 0, {100, 200, 100, 25000}), nullptr, nullptr},
+      {"DEVICE", "TV", Signal("Long", 0x300, 38000, LongCode()), "DEVICE_TV_6", "Long"},
+      // Within a tenth of 40 ms: the remote of Power_2.
+      {"DEVICE", "TV", Signal("Up", 0x320, 38000, {500, 1500, 500, 44000}), "DEVICE_TV_2", "Up"},
+      {"DEVICE", "TV", Signal("Huge", 0x340, 56000, {16777215, 100, 200, 16777215}), "DEVICE_TV_7",
        "Huge"},
       {"HOME", "TV", ShortSignal("Power", 0x400), "HOME_TV", "Power"},
       {"MACRO", "Kitchen lights \xC3\xBC", Signal("On/Off", 0x500, 455000, {300, 300, 300, 8000}),

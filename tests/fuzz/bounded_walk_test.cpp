@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "config/config_image.h"
 #include "config/listing_walk.h"
+#include "export/export_writer.h"
+#include "output/export_listing.h"
 #include "output/listing.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/crafted_configs.h"
@@ -163,6 +167,38 @@ TEST(BoundedWalk, ListsEveryCraftedWorstCaseWithinBounds) {
     ASSERT_LE(crafted.config.Bytes().size(), kFullFileBytes) << crafted.name;
     const std::string text = ListConfig(crafted.config);
     EXPECT_LT(text.size(), std::size_t{64} << 20) << crafted.name;
+  }
+}
+
+TEST(BoundedWalk, ExportsTheCraftedFilesWithinTheirBounds) {
+  // Device names of 255 characters at every code: far more export than
+  // listing. Each export stops where the listing would or at its own bound,
+  // and says so in one note; its notes are at most 100 and a count.
+  const ConfigBuilder config = BuildManyNamedDevices(3000, 250);
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(config.Bytes().data(), config.Bytes().size());
+  const struct {
+    OutputFormat format;
+    bool stopsAtItsBound;
+    bool countsNotes;
+  } cases[] = {{OutputFormat::kFlipper, false, true},
+               {OutputFormat::kLirc, true, false},
+               {OutputFormat::kBroadlink, false, true}};
+  for (const auto& c : cases) {
+    const std::string what = FormatName(c.format);
+    ExportFileCollector files;
+    ExportSummary summary;
+    ASSERT_TRUE(ExportImage(c.format, *image, nullptr, files, &summary)) << what;
+    std::uint64_t bytes = 0;
+    for (const ExportFile& file : files.Files()) bytes += file.text.size();
+    EXPECT_LE(bytes, kExportLimitBytes) << what;
+    EXPECT_GT(bytes, kExportLimitBytes / 4) << what;
+    EXPECT_EQ(summary.stopped.rfind("export stopped at 64 MiB, ", 0) == 0, c.stopsAtItsBound)
+        << what << ": " << summary.stopped;
+    EXPECT_LE(summary.notes.size(), kMostNotes + 1) << what;
+    EXPECT_EQ(!summary.notes.empty() && summary.notes.back().rfind("\xE2\x80\xA6 and ", 0) == 0,
+              c.countsNotes)
+        << what;
   }
 }
 

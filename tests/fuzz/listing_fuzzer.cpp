@@ -2,7 +2,8 @@
 // listed twice, without an external decoder library and with an in-process
 // stand-in for one; the listing's bytes are counted, not kept. A listing that
 // grows past what the walk's bounds allow is a finding. The JSON listing and
-// the three exports of the same file are made too.
+// the three exports of the same file are made too, and every reader of the
+// screens (header, timers, icons, actions) is run over it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "external/external_decoder.h"
 #include "output/export_listing.h"
 #include "output/listing.h"
+#include "tests/support/screen_capture.h"
 
 namespace {
 
@@ -94,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   List(*image, nullptr);
   List(*image, &standIn);
   ListAsJsonAndExport(*image, &standIn);
+  cfgtest::ReadAllScreens(*image);
   return 0;
 }

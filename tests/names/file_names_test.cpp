@@ -60,4 +60,33 @@ TEST(FileNames, LongNamesAreKeptWhole) {
   EXPECT_EQ(OutputFileName(longName + ".ccf", ".txt"), longName + ".txt");
 }
 
+TEST(FileNames, CutsANameAtACharacterBoundaryInThePlatformsUnits) {
+  const std::string e = "\xC3\xA9";              // 2 bytes, 1 UTF-16 unit
+  const std::string euro = "\xE2\x82\xAC";      // 3 bytes, 1 unit
+  const std::string face = "\xF0\x9F\x98\x80";  // 4 bytes, 2 units
+  const struct {
+    std::string name;
+    std::size_t room;
+    NameUnits units;
+    std::string cut;
+  } cases[] = {
+      {"remote.txt", 20, NameUnits::kBytes, "remote.txt"},
+      {"remote.txt", 6, NameUnits::kBytes, "remote"},
+      {"ab" + e, 3, NameUnits::kBytes, "ab"},
+      {"ab" + e, 3, NameUnits::kUtf16, "ab" + e},
+      {euro + euro, 5, NameUnits::kBytes, euro},
+      {euro + euro, 2, NameUnits::kUtf16, euro + euro},
+      {"a" + face, 2, NameUnits::kUtf16, "a"},
+      {"a" + face, 3, NameUnits::kUtf16, "a" + face},
+      {"a" + face, 4, NameUnits::kBytes, "a"},
+      // A byte that starts no character is one unit of its own.
+      {"a\xC3z", 2, NameUnits::kBytes, "a\xC3"},
+      {"\xE2\x82", 1, NameUnits::kUtf16, "\xE2"},
+      {std::string(300, 'x'), kLongestEntryName - 8, NameUnits::kBytes, std::string(247, 'x')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CutName(c.name, c.room, c.units), c.cut) << c.name << " in " << c.room;
+  }
+}
+
 }  // namespace

@@ -39,7 +39,8 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   StringDestination textDestination(outputs.text);
   ListingWriter text(textDestination, kTextLineEndsCrLf);
   JsonListing listing(json, text,
-                      {"file.ccf", image->LoadedByteCount(), image->Capabilities(),
+                      {"file.ccf", image->LoadedByteCount(), image->Truncated(),
+                       image->Capabilities(),
                        &LayoutFor(image->Capabilities())});
   ListingWalk(*image, listing, TestLibrary(), limits).ListAll();
   json.Finish();
@@ -110,6 +111,20 @@ TEST(JsonListing, ItsOwnSizeIsBoundedWhenTheTextStaysShort) {
                               "\nError: listing too long, listing stopped\n");
   // The text format has no such output of its own: the same limits list it whole.
   EXPECT_EQ(ListConfig(config, limits) + "\n", whole.text);
+}
+
+TEST(JsonListing, SaysWhetherTheFileWasLongerThanTheBytesRead) {
+  ConfigBuilder config;
+  Device device{"TV"};
+  config.SetLists(config.DeviceRecord(device), 0, 0);
+  std::vector<std::uint8_t> bytes = config.Bytes();
+  EXPECT_NE(ListAsJson(bytes).json.find("\"truncated\":false,"), std::string::npos);
+  bytes.resize(kFullFileBytes);
+  EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":false,"),
+            std::string::npos);
+  bytes.push_back(0);
+  EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":true,"),
+            std::string::npos);
 }
 
 TEST(JsonText, LabelsAreWindows1252AndCannotBreakTheDocument) {

@@ -243,6 +243,31 @@ ConfigBuilder BuildDeepFrameChain(int depth) {
   return config;
 }
 
+ConfigBuilder BuildManyNamedDevices(int deviceCount, int buttonCount) {
+  constexpr std::size_t kLongestLabel = 255;
+  ConfigBuilder config;
+  std::vector<Child> buttons;
+  for (int i = 0; i < buttonCount; ++i) {
+    // One mark and space each, each of its own frequency word (64 and up:
+    // 65 kHz and down).
+    IrCode code = LearnedCode("C", 38.0, Pairs{{560, 560}});
+    code.frequencyWord = static_cast<std::uint16_t>(64 + i);
+    buttons.push_back(
+        ButtonChild(config.Button("B" + std::to_string(i), config.IrActions({config.IrCodeRecord(code)}))));
+  }
+  const std::uint32_t panel = config.Panel("Shared", buttons);
+  const std::uint32_t name = config.Label(std::string(kLongestLabel, 'D'));
+  std::uint32_t device = 0;
+  for (int i = 0; i < deviceCount; ++i) {
+    Device record{"", device};
+    record.firstPanel = panel;
+    device = config.DeviceRecord(record);
+    config.Put32(device + kDeviceName, name);
+  }
+  config.SetLists(0, device, 0);
+  return config;
+}
+
 std::vector<NamedConfig> CraftedWorstCases() {
   // Sizes chosen to fill but not pass 512 KiB.
   std::vector<NamedConfig> cases;
@@ -267,6 +292,7 @@ std::vector<NamedConfig> CraftedWorstCases() {
   cases.push_back({"zero_spaces_codes", BuildCodesReferencedOnce(zeroSpaces)});
   cases.push_back(
       {"repeated_zero_spaces_code", BuildSharedActionList(ZeroSpacesCode("Z", 16000), 40)});
+  cases.push_back({"many_named_devices", BuildManyNamedDevices(3000, 250)});
   return cases;
 }
 

@@ -57,6 +57,12 @@ ConfigBuilder BuildSharedActionList(const IrCode& code, int buttonCount);
 // A chain of depth frames, each holding the next as its only child.
 ConfigBuilder BuildDeepFrameChain(int depth);
 
+// deviceCount devices of one 255-character name, all with one panel of
+// buttonCount buttons, each a short code on a carrier of its own: every
+// export names the device at every code (a LIRC remote, a Broadlink note of
+// its carrier each), far more text than the listing's.
+ConfigBuilder BuildManyNamedDevices(int deviceCount, int buttonCount);
+
 struct NamedConfig {
   std::string name;
   ConfigBuilder config;

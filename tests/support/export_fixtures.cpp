@@ -1,6 +1,10 @@
 #include "tests/support/export_fixtures.h"
 
 #include <cmath>
+#include <memory>
+
+#include "config/config_image.h"
+#include "output/export_listing.h"
 
 namespace cfgtest {
 
@@ -61,6 +65,12 @@ ExportSignal ShortSignal(const std::string& name, std::uint32_t address) {
   return Signal(name, address, 38000, {500, 1500, 500, 30000});
 }
 
+std::vector<ExportDevice> ExportModelOf(const ConfigBuilder& config) {
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(config.Bytes().data(), config.Bytes().size());
+  return ExportDevicesOf(*image, nullptr);
+}
+
 SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases) {
   SplitCases split;
   for (const LeftOutCase& c : cases) {
@@ -72,6 +82,14 @@ SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases) {
     }
   }
   return split;
+}
+
+std::vector<std::string> LeftOutNotes(const std::vector<std::string>& notes) {
+  std::vector<std::string> leftOut;
+  for (const std::string& note : notes) {
+    if (note.find("left out") != std::string::npos) leftOut.push_back(note);
+  }
+  return leftOut;
 }
 
 }  // namespace cfgtest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/export_model.h"
+#include "tests/support/config_builder.h"
 #include "tests/support/signal_builder.h"
 
 namespace cfgtest {
@@ -42,7 +43,14 @@ struct SplitCases {
 };
 SplitCases SplitLeftOutCases(const std::vector<LeftOutCase>& cases);
 
+// The notes (or comments) that say a code is left out, not those that warn.
+std::vector<std::string> LeftOutNotes(const std::vector<std::string>& notes);
+
 // A short code (mark, space, mark, final space) at 38 kHz.
 ExportSignal ShortSignal(const std::string& name, std::uint32_t address);
+
+// The export model of a file laid out by the builders, with the built-in
+// decoders alone.
+std::vector<ExportDevice> ExportModelOf(const ConfigBuilder& config);
 
 }  // namespace cfgtest

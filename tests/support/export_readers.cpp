@@ -43,17 +43,6 @@ std::string Upper(std::string text) {
 
 // --- Flipper ---------------------------------------------------------------
 
-struct FlipperRange {
-  const char* protocol;
-  std::uint32_t largestAddress;
-  std::uint32_t largestCommand;
-};
-constexpr FlipperRange kFlipperRanges[] = {
-    {"NEC", 0xFF, 0xFF},    {"NECext", 0xFFFF, 0xFFFF}, {"SIRC", 0x1F, 0x7F},
-    {"SIRC15", 0xFF, 0x7F}, {"SIRC20", 0x1FFF, 0x7F},   {"RC5", 0x1F, 0x3F},
-    {"RC6", 0xFF, 0xFF},
-};
-
 // "XX XX XX XX", upper-case hex, least significant byte first.
 bool ReadFlipperBytes(const std::string& text, std::uint32_t& value) {
   if (text.size() != 11) return false;
@@ -70,7 +59,7 @@ bool ReadFlipperBytes(const std::string& text, std::uint32_t& value) {
 void CheckParsed(const FlipperSignalRead& signal, const std::string& where, Problems& problems) {
   const std::string protocol = signal.Value("protocol");
   const FlipperRange* range = nullptr;
-  for (const FlipperRange& r : kFlipperRanges) {
+  for (const FlipperRange& r : FlipperRanges()) {
     if (protocol == r.protocol) range = &r;
   }
   if (range == nullptr) {
@@ -172,6 +161,17 @@ std::size_t ReadRawCodes(const std::vector<std::string>& lines, std::size_t at, 
 }
 
 }  // namespace
+
+const std::vector<FlipperRange>& FlipperRanges() {
+  static const std::vector<FlipperRange> kRanges = {
+      {"NEC", 0xFF, 0xFF},           {"NECext", 0xFFFF, 0xFFFF},   {"NEC42", 0x1FFF, 0xFF},
+      {"NEC42ext", 0x3FFFFFF, 0xFFFF}, {"Samsung32", 0xFF, 0xFF},  {"RC5", 0x1F, 0x3F},
+      {"RC5X", 0x1F, 0x7F},          {"RC6", 0xFF, 0xFF},          {"SIRC", 0x1F, 0x7F},
+      {"SIRC15", 0xFF, 0x7F},        {"SIRC20", 0x1FFF, 0x7F},     {"Kaseikyo", 0x3FFFFFF, 0x3FF},
+      {"RCA", 0xF, 0xFF},            {"Pioneer", 0xFF, 0xFF},
+  };
+  return kRanges;
+}
 
 std::string FlipperSignalRead::Value(const std::string& key) const {
   for (const FlipperField& field : fields) {

@@ -28,6 +28,15 @@ struct FlipperFileRead {
 };
 FlipperFileRead ReadFlipperFile(const std::string& text);
 
+// The Flipper's parsed protocols, with the largest address and command each
+// takes.
+struct FlipperRange {
+  const char* protocol;
+  std::uint32_t largestAddress;
+  std::uint32_t largestCommand;
+};
+const std::vector<FlipperRange>& FlipperRanges();
+
 // lircd.conf of raw codes.
 struct LircButton {
   std::string name;
@@ -59,8 +68,11 @@ struct BroadlinkFileRead {
 };
 BroadlinkFileRead ReadBroadlinkFile(const std::string& text);
 
-// The durations of a base64 Broadlink IR packet in ticks (269/8192 ms);
-// what breaks the packet's layout goes to problems.
+// A Broadlink blaster's tick: 8192/269 microseconds, about 30.45.
+constexpr double kBroadlinkTickUs = 8192.0 / 269.0;
+
+// The durations of a base64 Broadlink IR packet in ticks; what breaks the
+// packet's layout goes to problems.
 std::vector<std::uint32_t> BroadlinkPacketTicks(const std::string& base64, Problems& problems);
 
 }  // namespace cfgtest

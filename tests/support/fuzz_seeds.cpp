@@ -5,6 +5,7 @@
 #include "tests/support/config_builder.h"
 #include "tests/support/example_config.h"
 #include "tests/support/random_configs.h"
+#include "tests/support/screens_config.h"
 #include "tests/support/signal_builder.h"
 
 namespace cfgtest {
@@ -67,6 +68,9 @@ std::vector<NamedConfig> FuzzSeeds() {
   seeds.push_back({"example_colour", BuildExampleConfig(Layout::kColour)});
   seeds.push_back({"example_marantz", BuildExampleConfig(Layout::kMarantzColourFrames)});
   seeds.push_back({"realistic_small", BuildRealisticConfig(24 * 1024)});
+  // Full-size records with icons, colours and every action type.
+  seeds.push_back({"screens", BuildScreensConfig(Layout::kColour)});
+  seeds.push_back({"screens_grey", BuildScreensConfig(Layout::kGrey)});
   // Random files of seeds whose listings hold every key that their layout
   // has beyond the grey ones, and those with cycles a cycle of devices, of
   // panels and of frames.

@@ -282,8 +282,9 @@ void ReferenceWalk::Children(std::uint32_t firstEntry, std::uint32_t count) {
     const std::uint32_t entry = firstEntry + kEntryBytes * i;
     const std::uint32_t kind = Byte(entry + kEntryKind);
     if (kind == 0) {
+      // 0 means no record, bit 31 ignored as everywhere.
       const std::uint32_t frame = Checked(entry + kEntryRecord, 4);
-      if (frame != 0) Frame(frame);
+      if ((frame & kUsedAddressBits) != 0) Frame(frame);
     } else if (kind == 1) {
       const std::uint32_t button = Checked(entry + kEntryRecord, 4);
       if ((button & kUsedAddressBits) != 0) Button(button);

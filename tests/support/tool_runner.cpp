@@ -1,5 +1,6 @@
 #include "tests/support/tool_runner.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -59,10 +60,13 @@ namespace {
 
 ToolRun Run(const std::string& folder, const std::vector<std::string>& arguments,
             const std::string& program, const std::string* input) {
-  // One file per test process: ctest may run the test groups side by side,
-  // and on Windows a file that one cmd.exe writes cannot be opened by another.
-  const auto streamFile = [](const char* stream) {
-    const std::string name = std::string(stream) + "-" + std::to_string(ProcessId()) + ".out";
+  // One file per test process and run: ctest may run the test groups side
+  // by side, a test may run the program from several threads at once, and
+  // on Windows a file that one cmd.exe writes cannot be opened by another.
+  static std::atomic<unsigned> runs{0};
+  const std::string tag = std::to_string(ProcessId()) + "-" + std::to_string(runs++);
+  const auto streamFile = [&tag](const char* stream) {
+    const std::string name = std::string(stream) + "-" + tag + ".out";
     return (fs::temp_directory_path() / ("cfgshow-test-" + name)).string();
   };
   const std::string errorFile = streamFile("stderr");

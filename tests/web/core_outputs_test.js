@@ -86,6 +86,39 @@ test("the JSON listing and the exports are the native program's", async () => {
   }
 });
 
+// A crafted file whose exports reach their bounds (a LIRC remote per code,
+// each named by a 255-character device name; a note per code's carrier): the
+// downloads stop where the command line's exports do, with the same notes.
+test("the exports of a crafted file are bounded as the native program's", async () => {
+  const core = await corePromise;
+  const name = "many_named_devices";
+  const fileName = name + ".ccf";
+  const bytes = fs.readFileSync(path.join(given.inputs, fileName));
+  for (const format of ["lirc", "broadlink", "flipper"]) {
+    const output = core.fileOutput(bytes, fileName, format);
+    assert.ok(output.written, format);
+    // The Flipper folder's files are bounded; the archive adds its entries' headers.
+    const exported = format === "flipper"
+      ? Object.values(support.readStoredZip(output.bytes)).reduce((sum, file) => sum + file.length, 0)
+      : output.bytes.length;
+    assert.ok(exported <= 64 << 20, format + ": " + exported + " bytes");
+    // Written beside the input, the name that its notes give it.
+    const written = path.join(given.inputs, name + kDownloadNames[format].replace(/\.zip$/, ""));
+    fs.rmSync(written, {recursive: true, force: true});
+    const native = support.runNative(given.native, given.inputs, ["-f", format, fileName]);
+    assert.equal(native.status, 0, native.stderr);
+    assert.deepEqual(output.notes, support.nativeNotes(native.stderr), format);
+    assert.ok(output.notes.length <= 102, format + ": " + output.notes.length + " notes");
+    if (format === "flipper") {
+      assert.deepEqual(support.readStoredZip(output.bytes), support.readFolder(written, name + ".flipper"));
+    } else {
+      const difference = support.firstDifference(output.bytes, fs.readFileSync(written));
+      assert.equal(difference, null, format + ": " + difference);
+    }
+    fs.rmSync(written, {recursive: true, force: true});
+  }
+});
+
 // Python's zipfile, another reader, takes the archive as well.
 test("the Flipper archive reads with another zip reader", async (context) => {
   const python = ["/usr/bin/python3", "python3"].find((candidate) =>

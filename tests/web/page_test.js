@@ -2,12 +2,15 @@
 // bundled example dropped on it shows its tree and its panels drawn at the
 // file's positions, a button's decodes, downloads equal to the native
 // program's outputs, pasted codes decoded as --decode does; damaged files
-// show every error where it occurs; a slow file can be cancelled; the page
-// stays within its panes at 200 % zoom and with very long names, and asks
-// for nothing after it has loaded. Screenshots and the times from the drop
-// to the drawn panel go to the output folder and the log.
+// show every error where it occurs, and files that are not configuration
+// files, cut short or too long say so; a slow file can be cancelled; the
+// page stays within its panes at 200 % zoom, on a phone and with very long
+// names, works from the keyboard, has no serious accessibility fault (axe-
+// core), light or dark, and asks for nothing after it has loaded.
+// Screenshots and the times from the drop to the drawn panel go to the
+// output folder and the log.
 //
-//   node page_test.js --site BUILD-WEB/web --native BUILD/cfgshow
+//   node page_test.js --site BUILD-WEB/site --native BUILD/cfgshow
 //       --inputs FOLDER --example examples/remote.ccf --out FOLDER
 //
 // Exits with 77 (skipped) without puppeteer-core (npm ci in tests/web) or
@@ -23,13 +26,15 @@ const support = require("./support.js");
 const given = support.options(["site", "native", "inputs", "example", "out"]);
 const kChromium = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find(fs.existsSync);
 let puppeteer = null;
+let axeSource = null;
 try {
   puppeteer = require("puppeteer-core");
+  axeSource = require("axe-core").source;
 } catch (error) {
   puppeteer = null;
 }
 if (!puppeteer || !kChromium) {
-  const missing = !puppeteer ? "puppeteer-core (npm ci in tests/web)" : "chromium";
+  const missing = !puppeteer ? "puppeteer-core or axe-core (npm ci in tests/web)" : "chromium";
   console.log("skipped: no " + missing);
   process.exit(process.env.CFGSHOW_REQUIRE_BROWSER ? 1 : 77);
 }
@@ -37,8 +42,11 @@ if (!puppeteer || !kChromium) {
 const {test, before, after} = require("node:test");
 const assert = require("node:assert/strict");
 
-const kSiteFiles = ["index.html", "page.css", "page.js", "worker.js", "cfgshow_core.js",
-                    "cfgshow_core.wasm"];
+// The files the page loads, and the site: those and the label fonts.
+const kLoadedFiles = ["index.html", "page.css", "page.js", "worker.js", "cfgshow_core.js",
+                      "cfgshow_core.wasm"];
+const kSiteFiles = [...kLoadedFiles, "bitmap_fonts.js", "bitmap_text.js",
+                    "bitmap_fonts.LICENSE"];
 const kMostSiteBytes = 1024 * 1024;
 const kWaitMs = 60000;
 
@@ -53,7 +61,7 @@ function startServer() {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname).slice(1) ||
                  "index.html";
     served.push(name);
-    if (!kSiteFiles.includes(name)) {
+    if (!kLoadedFiles.includes(name)) {
       response.writeHead(404);
       response.end();
       return;
@@ -112,27 +120,70 @@ async function newPage(viewport) {
   return opened;
 }
 
+// Drops files on the drop zone: [{name, bytes}].
+function dropFiles(onPage, files) {
+  return onPage.evaluate((dropped) => {
+    const transfer = new DataTransfer();
+    for (const {name, base64} of dropped) {
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    }
+    const zone = document.getElementById("drop-zone");
+    zone.dispatchEvent(new DragEvent("dragover", {dataTransfer: transfer, bubbles: true}));
+    zone.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true}));
+  }, files.map(({name, bytes}) => ({name, base64: Buffer.from(bytes).toString("base64")})));
+}
+
+async function listedAfter(onPage, before) {
+  await onPage.waitForFunction((count) => window.cfgshowTimings.length > count,
+                               {timeout: kWaitMs}, before);
+  return onPage.evaluate(() => window.cfgshowTimings[window.cfgshowTimings.length - 1].ms);
+}
+
+// Drops files made here and waits until the first is listed.
+async function openDropped(onPage, files) {
+  const before = await onPage.evaluate(() => window.cfgshowTimings.length);
+  await dropFiles(onPage, files);
+  await listedAfter(onPage, before);
+  return statusText(onPage);
+}
+
+function statusText(onPage) {
+  return onPage.evaluate(() => document.getElementById("status-text").textContent);
+}
+
 // Opens a file by dropping it on the drop zone, or through the file input;
 // returns the page's time from the drop to the drawn panel.
 async function openFile(onPage, file, how, name = path.basename(file)) {
   const before = await onPage.evaluate(() => window.cfgshowTimings.length);
   if (how === "drop") {
-    const base64 = fs.readFileSync(file).toString("base64");
-    await onPage.evaluate((bytes64, fileName) => {
-      const bytes = Uint8Array.from(atob(bytes64), (c) => c.charCodeAt(0));
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([bytes], fileName));
-      const zone = document.getElementById("drop-zone");
-      zone.dispatchEvent(new DragEvent("dragover", {dataTransfer: transfer, bubbles: true}));
-      zone.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true}));
-    }, base64, name);
+    await dropFiles(onPage, [{name, bytes: fs.readFileSync(file)}]);
   } else {
     const input = await onPage.$("#file-input");
     await input.uploadFile(file);
   }
-  await onPage.waitForFunction((count) => window.cfgshowTimings.length > count,
-                               {timeout: kWaitMs}, before);
-  return onPage.evaluate(() => window.cfgshowTimings[window.cfgshowTimings.length - 1].ms);
+  return listedAfter(onPage, before);
+}
+
+// The header's identification strings, as an editor writes them.
+const kIdentification = [[8, [0x40, 0xA5, 0x5A, 0x40, 0x5F, 0x43, 0x43, 0x46]],
+                         [32, [0x43, 0x43, 0x46, 0x00]]];
+
+function identified(bytes) {
+  return kIdentification.every(([at, expected]) =>
+    expected.every((byte, i) => bytes[at + i] === byte));
+}
+
+function withIdentification(bytes) {
+  const copy = Buffer.from(bytes);
+  for (const [at, expected] of kIdentification) copy.set(expected, at);
+  return copy;
+}
+
+// A file listed says "Listed" where its header identifies it, and that it is
+// not a configuration file where it does not.
+function assertListedStatus(status, file) {
+  if (identified(fs.readFileSync(file))) assert.match(status, /^Listed /, file);
+  else assert.match(status, /: not a configuration file \(its header is /, file);
 }
 
 function nativeJson(folder, fileName) {
@@ -142,8 +193,10 @@ function nativeJson(folder, fileName) {
 }
 
 const labelOr = (label, missing) => (label === null || label === undefined ? missing : label);
+// Names in the tree: an empty one is shown as a missing one.
+const nameOr = (name, missing = "(no name)") => (name === "" ? missing : labelOr(name, missing));
 const keyText = (key) =>
-  (key.label !== undefined ? key.key + ": " + labelOr(key.label, "(no label)") : key.key);
+  (key.label !== undefined ? key.key + ": " + nameOr(key.label, "(no label)") : key.key);
 
 async function clickNode(kind, name) {
   const nodes = await page.$$("#tree .node[data-kind=" + kind + "]");
@@ -171,8 +224,8 @@ function expectedBoxes(children, x = 0, y = 0, boxes = []) {
 
 // The boxes drawn, in points: their offsets from the panel's canvas divided
 // by the drawing's scale.
-function drawnBoxes() {
-  return page.evaluate(() => {
+function drawnBoxes(onPage = page) {
+  return onPage.evaluate(() => {
     const canvas = document.querySelector("#drawing .canvas");
     const scale = Number(canvas.dataset.scale);
     const origin = canvas.getBoundingClientRect();
@@ -195,7 +248,8 @@ function allPanels(listing) {
 
 // ---- The tests -----------------------------------------------------------
 
-test("the page, its scripts and its module fit in 1 MiB", () => {
+test("the site's folder holds the site alone, in 1 MiB", () => {
+  assert.deepEqual(fs.readdirSync(given.site).sort(), [...kSiteFiles].sort());
   const sizes = kSiteFiles.map((name) => fs.statSync(path.join(given.site, name)).size);
   const total = sizes.reduce((sum, size) => sum + size, 0);
   console.log("site: " + kSiteFiles.map((name, i) => name + " " + sizes[i]).join(", ") +
@@ -212,7 +266,13 @@ test("the dropped example shows its tree, its name, size and layout", async () =
   const facts = await page.evaluate(() => ["file-name", "file-size", "file-layout"].map(
       (id) => document.getElementById(id).textContent));
   assert.deepEqual(facts, ["remote.ccf", "4.0 KiB (4,090 bytes)", "grey"]);
-  const tree = await page.evaluate(() => [...document.querySelectorAll("#tree > details.list")]
+  assert.deepEqual(await shownTree(), expectedTree(example));
+});
+
+// The tree's lists, devices, hard keys and panels as shown, and as the JSON
+// listing has them.
+function shownTree() {
+  return page.evaluate(() => [...document.querySelectorAll("#tree > details.list")]
       .map((list) => ({
         name: list.querySelector(":scope > summary .name").textContent,
         devices: [...list.querySelectorAll(":scope > ul > li > details.device")].map((device) => ({
@@ -223,15 +283,18 @@ test("the dropped example shows its tree, its name, size and layout", async () =
               (n) => n.textContent),
         })),
       })));
-  assert.deepEqual(tree, example.lists.map((list) => ({
+}
+
+function expectedTree(listing) {
+  return listing.lists.map((list) => ({
     name: list.name + " (" + list.devices.length + (list.devices.length === 1 ? " device)"
                                                                               : " devices)"),
     devices: list.devices.map((device) => ({
-      name: labelOr(device.name, "(no name)"), keys: device.hard_keys.map(keyText),
-      panels: device.panels.map((panel) => labelOr(panel.name, "(no name)")),
+      name: nameOr(device.name), keys: device.hard_keys.map(keyText),
+      panels: device.panels.map((panel) => nameOr(panel.name)),
     })),
-  })));
-});
+  }));
+}
 
 test("every panel of the example is drawn at the file's positions and sizes", async () => {
   const first = allPanels(example)[0];
@@ -251,38 +314,55 @@ test("every panel of the example is drawn at the file's positions and sizes", as
   assert.ok(nested >= 2, "frames drawn: " + nested);
 });
 
-test("a button chosen with the keyboard shows its decodes, carrier and Pronto hex", async () => {
-  const main = allPanels(example).find((panel) => panel.name === "Main");
-  await clickNode("panel", "Main");
-  await page.waitForFunction(() => document.getElementById("view-title").textContent ===
-                                   "Panel Main", {timeout: kWaitMs});
-  const button = main.children.find((child) => child.name === "Power Toggle");
-  const code = button.actions.find((action) => action.ir_code).ir_code;
-  await page.evaluate(() => [...document.querySelectorAll(".box.button")].find(
-      (box) => box.textContent === "Power Toggle").focus());
-  await page.keyboard.press("Enter");
-  await page.waitForFunction(() => document.querySelector("#details h3").textContent ===
-                                   "Button Power Toggle", {timeout: kWaitMs});
-  const shown = await page.evaluate(() => ({
-    rows: [...document.querySelectorAll("#details table.decodes tbody tr")].map(
-        (row) => [...row.cells].map((cell) => cell.textContent)),
-    pronto: document.querySelector("#details .pronto").textContent,
-    text: document.getElementById("details").textContent,
-  }));
+// The rows of a decode table as the JSON's decodes give them, the back half
+// of a Denon pair flagged as in the text.
+function decodeRows(decodes) {
   const number = (value) => (value === null ? "\u2013" : String(value));
-  assert.deepEqual(shown.rows, code.decodes.map((decode) => [
+  return decodes.map((decode) => [
     decode.protocol, number(decode.device), number(decode.subdevice), number(decode.function),
-    decode.efc.length ? decode.efc.join(" ") : "\u2013"]));
-  assert.ok(code.decodes.length > 0);
-  assert.equal(shown.pronto, code.pronto);
-  assert.ok(shown.text.includes("Carrier: " + (code.carrier_hz / 1000).toFixed(1) + " kHz"),
-            shown.text);
-  await page.screenshot({path: path.join(out, "page_example_main.png")});
-  await page.click("#details .copy");
-  await page.waitForFunction(() => document.querySelector("#details .copy").textContent ===
-                                   "Copied", {timeout: kWaitMs});
-  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code.pronto);
-});
+    decode.efc.length ? decode.efc.join(" ") : "\u2013", decode.back_half ? "back half" : ""]);
+}
+
+async function openPanel(name) {
+  await clickNode("panel", name);
+  await page.waitForFunction((title) => document.getElementById("view-title").textContent ===
+                                        title, {timeout: kWaitMs}, "Panel " + name);
+}
+
+// Buttons of the example: one with an NEC code, one whose Denon code has its
+// back half.
+for (const [panelName, buttonName, backHalf] of [["Main", "Power Toggle", false],
+                                                 ["Amp", "Tuner", true]]) {
+  test("button " + buttonName + " chosen with the keyboard shows its decodes, carrier and " +
+       "Pronto hex", async () => {
+    await openPanel(panelName);
+    const panel = allPanels(example).find((candidate) => candidate.name === panelName);
+    const button = panel.children.find((child) => child.name === buttonName);
+    const code = button.actions.find((action) => action.ir_code).ir_code;
+    await page.evaluate((name) => [...document.querySelectorAll(".box.button")].find(
+        (box) => box.textContent === name).focus(), buttonName);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction((title) => document.querySelector("#details h3").textContent ===
+                                          title, {timeout: kWaitMs}, "Button " + buttonName);
+    const shown = await page.evaluate(() => ({
+      rows: [...document.querySelectorAll("#details table.decodes tbody tr")].map(
+          (row) => [...row.cells].map((cell) => cell.textContent)),
+      pronto: document.querySelector("#details .pronto").textContent,
+      text: document.getElementById("details").textContent,
+    }));
+    assert.deepEqual(shown.rows, decodeRows(code.decodes));
+    assert.ok(code.decodes.length > 0);
+    assert.equal(code.decodes.some((decode) => decode.back_half), backHalf);
+    assert.equal(shown.pronto, code.pronto);
+    assert.ok(shown.text.includes("Carrier: " + (code.carrier_hz / 1000).toFixed(1) + " kHz"),
+              shown.text);
+    await page.screenshot({path: path.join(out, "page_example_" + panelName + ".png")});
+    await page.click("#details .copy");
+    await page.waitForFunction(() => document.querySelector("#details .copy").textContent ===
+                                     "Copied", {timeout: kWaitMs});
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code.pronto);
+  });
+}
 
 test("the tree moves with the arrow keys and opens a panel with Space", async () => {
   await page.evaluate(() => [...document.querySelectorAll("#tree .node")].find(
@@ -332,21 +412,34 @@ test("every download is the command line's output for the same file", async () =
   }
 });
 
+// Decoded by the button and by Ctrl+Enter in the box.
 test("pasted Pronto hex decodes as --decode decodes it", async () => {
   const codes = [...new Set(allPanels(example).flatMap((panel) => expectedCodes(panel.children)))];
   const text = codes.join("\n") + "\n0000 zz\n";
-  await page.$eval("#codes", (area, value) => (area.value = value), text);
-  await page.click("#decode");
-  await page.waitForSelector("#decoded pre.decode-text", {timeout: kWaitMs});
   const native = support.runNative(given.native, nativeFolder, ["--decode"], text);
-  const shown = await page.evaluate(() => ({
-    text: document.querySelector("#decoded pre.decode-text").textContent,
-    errors: [...document.querySelectorAll("#decoded ul.errors li")].map((i) => i.textContent),
-    codes: document.querySelectorAll("#decoded .decoded-code").length,
-  }));
-  assert.equal(shown.text, native.stdout.toString("latin1"));
-  assert.deepEqual(shown.errors, support.nativeNotes(native.stderr));
-  assert.equal(shown.codes, codes.length);
+  for (const how of ["button", "Ctrl+Enter"]) {
+    await page.$eval("#codes", (area, value) => (area.value = value), text);
+    await page.$eval("#decoded", (decoded) => decoded.replaceChildren());
+    if (how === "button") {
+      await page.click("#decode");
+    } else {
+      await page.focus("#codes");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("Control");
+    }
+    await page.waitForSelector("#decoded pre.decode-text", {timeout: kWaitMs});
+    const shown = await page.evaluate(() => ({
+      text: document.querySelector("#decoded pre.decode-text").textContent,
+      errors: [...document.querySelectorAll("#decoded ul.errors li")].map((i) => i.textContent),
+      codes: document.querySelectorAll("#decoded .decoded-code").length,
+      area: document.getElementById("codes").value,
+    }));
+    assert.equal(shown.text, native.stdout.toString("latin1"), how);
+    assert.deepEqual(shown.errors, support.nativeNotes(native.stderr), how);
+    assert.equal(shown.codes, codes.length, how);
+    assert.equal(shown.area, text, how + ": the box keeps its text");
+  }
 });
 
 function expectedCodes(children) {
@@ -393,8 +486,7 @@ for (const damaged of ["broken_records", "remote_truncated"]) {
     let shownInNodes = 0;
     const nodes = listing.lists.flatMap((list) => list.devices.flatMap((device) =>
       device.hard_keys.map((key) => ["key", keyText(key), key])
-          .concat(device.panels.map((panel) => ["panel", labelOr(panel.name, "(no name)"),
-                                                panel]))));
+          .concat(device.panels.map((panel) => ["panel", nameOr(panel.name), panel]))));
     const buttons = await page.$$("#tree .node");
     assert.equal(buttons.length, nodes.length);
     for (let i = 0; i < nodes.length; ++i) {
@@ -477,7 +569,7 @@ test("crafted files open with their first panel drawn in part", async () => {
       drawing: document.getElementById("drawing").textContent,
       details: document.getElementById("details").textContent,
     }));
-    assert.match(shown.status, /^Listed /, name);
+    assertListedStatus(shown.status, path.join(given.inputs, name + ".ccf"));
     assert.equal(shown.chosen, 1, name);
     assert.ok(shown.boxes <= 2000 && shown.nodes <= 900, name + ": " + JSON.stringify(shown));
     if (name === "deep_frame_chain") assert.match(shown.drawing, /The first 32 of \d+ frames/);
@@ -503,11 +595,187 @@ test("a file whose JSON listing reaches its bound is listed up to it", async () 
     fileErrors: document.getElementById("file-errors").textContent,
     boxes: document.querySelectorAll("#drawing .box").length,
   }));
-  assert.match(shown.status, /^Listed /);
+  assertListedStatus(shown.status, path.join(given.inputs, "empty_frame_fan_out.ccf"));
   assert.match(shown.fileErrors, /The listing stopped early: listing too long\./);
   assert.ok(shown.boxes > 0 && shown.boxes <= 2000, JSON.stringify(shown));
   await openFile(page, given.example, "drop", "remote.ccf");
   assert.deepEqual(await drawnBoxes(), expectedBoxes(allPanels(example)[0].children));
+});
+
+test("choosing the same file again opens it again", async () => {
+  const input = await page.$("#file-input");
+  for (let i = 0; i < 2; ++i) {
+    const before = await page.evaluate(() => window.cfgshowTimings.length);
+    await input.uploadFile(given.example);
+    await listedAfter(page, before);
+  }
+  assert.equal(await page.$eval("#file-input", (chooser) => chooser.value), "");
+});
+
+const kGreyDeviceRecordBytes = 64;
+
+// Files made from bytes here: a picture, random bytes, an empty file, and
+// the example with its header's identification strings (as an editor
+// writes them) whole, cut within a device record and within the header, and
+// padded past 512 KiB. Each is listed, with what is wrong said in place of
+// "Listed".
+test("what is wrong with a file is said in place of \"Listed\"", async () => {
+  const bytes = withIdentification(fs.readFileSync(given.example));
+  const cutAt = 3800;
+  const cut = example.lists.flatMap((list) => list.devices).filter((device) =>
+    device.address <= cutAt && cutAt < device.address + kGreyDeviceRecordBytes);
+  assert.equal(cut.length, 1, "one device record spans byte " + cutAt);
+  const picture = Buffer.from("89504E470D0A1A0A0000000D49484452000000100000001008060000001FF3FF61",
+                              "hex");
+  let seed = 12345;
+  const random = Buffer.from(Array.from({length: 3000}, () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed >> 16 & 0xFF;
+  }));
+  const hex = (data) => [...data].map((byte) => byte.toString(16).toUpperCase()
+                                                    .padStart(2, "0")).join(" ");
+  const kCases = [
+    ["picture.ccf", picture, "picture.ccf: not a configuration file (its header is 89 50 4E 47 " +
+     "0D 0A 1A 0A 00 00 00 0D 49 48 44 52 \u2026 \u201C.PNG........IHDR\u201D)."],
+    ["random.ccf", random, "random.ccf: not a configuration file (its header is " +
+     hex(random.subarray(0, 16)) + " \u2026"],
+    ["empty.ccf", Buffer.alloc(0), "empty.ccf: not a configuration file (it is empty)."],
+    ["remote.ccf", bytes, /^Listed remote\.ccf in \d+ ms\.$/],
+    ["cut.ccf", bytes.subarray(0, cutAt), "cut.ccf: the file ends at byte 3,800, within the " +
+     "record at " + cut[0].address.toString(16).toUpperCase().padStart(8, "0") + "."],
+    ["header.ccf", bytes.subarray(0, 50), "header.ccf: the file ends at byte 50, within the " +
+     "header."],
+    ["long.ccf", Buffer.concat([bytes, Buffer.alloc(600000 - bytes.length)]),
+     "long.ccf: only the first 512 KiB of its 600,000 bytes were read."],
+  ];
+  for (const [name, data, expected] of kCases) {
+    const status = await openDropped(page, [{name, bytes: data}]);
+    if (expected instanceof RegExp) assert.match(status, expected, name);
+    else if (name === "random.ccf") assert.ok(status.startsWith(expected), status);
+    else assert.equal(status, expected, name);
+    const listed = await page.evaluate(() => ({
+      lists: document.querySelectorAll("#tree > details.list").length,
+      downloads: !document.querySelector(".download-buttons button").disabled,
+    }));
+    assert.deepEqual(listed, {lists: 3, downloads: true}, name + " is listed all the same");
+  }
+  await page.screenshot({path: path.join(out, "page_not_a_configuration_file.png")});
+});
+
+// Drops through the browser's own drag and drop, as a file manager would:
+// a folder is given as an entry that says so.
+async function dropPaths(onPage, paths) {
+  const box = await (await onPage.$("#drop-zone")).boundingBox();
+  const at = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  const session = await onPage.createCDPSession();
+  const data = {items: [], files: paths, dragOperationsMask: 1};
+  for (const type of ["dragEnter", "dragOver", "drop"]) {
+    await session.send("Input.dispatchDragEvent", {type, ...at, data});
+  }
+  await session.detach();
+}
+
+test("a dropped folder, and files dropped together, are said so", async () => {
+  const folder = path.join(out, "remotes");
+  const file = path.join(out, "remote.ccf");
+  fs.mkdirSync(folder, {recursive: true});
+  fs.writeFileSync(file, withIdentification(fs.readFileSync(given.example)));
+  const other = {name: "other.ccf", bytes: fs.readFileSync(given.example)};
+  assert.match(await openDropped(page, [{name: "remote.ccf", bytes: fs.readFileSync(file)}, other]),
+               /^Listed remote\.ccf \(the first of the 2 files dropped\) in \d+ ms\.$/);
+  assert.equal(await page.$eval("#file-name", (name) => name.textContent), "remote.ccf");
+  const before = await page.evaluate(() => window.cfgshowTimings.length);
+  await dropPaths(page, [folder]);
+  await page.waitForFunction(() => / folder/.test(
+      document.getElementById("status-text").textContent), {timeout: kWaitMs});
+  assert.equal(await statusText(page), "remotes is a folder: drop a .ccf file, or choose one.");
+  await dropPaths(page, [folder, file]);
+  await listedAfter(page, before);
+  assert.match(await statusText(page),
+               /^Listed remote\.ccf \(1 folder dropped with it, not opened\) in \d+ ms\.$/);
+});
+
+test("devices and panels with empty names show \"(no name)\"", async () => {
+  const file = path.join(given.inputs, "empty_names.ccf");
+  await openFile(page, file, "input");
+  const tree = await shownTree();
+  assert.deepEqual(tree, expectedTree(nativeJson(given.inputs, "empty_names.ccf")));
+  const names = tree.flatMap((list) => list.devices.flatMap((device) =>
+    [device.name, ...device.panels]));
+  assert.deepEqual(names, ["(no name)", "(no name)", "(no name)", "Main"]);
+  assert.equal(await page.$eval("#view-title", (title) => title.textContent), "Panel (no name)");
+});
+
+async function chooseDrawnButton(onPage, name) {
+  await onPage.evaluate((label) => [...document.querySelectorAll(".box.button")].find(
+      (box) => box.textContent === label).click(), name);
+  await onPage.waitForFunction((title) => document.querySelector("#details h3").textContent ===
+                                          title, {timeout: kWaitMs}, "Button " + name);
+}
+
+// Details say a short sentence when they change, not their whole text.
+test("the live regions say short sentences; Details is not one", async () => {
+  await openFile(page, given.example, "drop", "remote.ccf");
+  await openPanel("Main");
+  await chooseDrawnButton(page, "Power Toggle");
+  const button = allPanels(example).find((panel) => panel.name === "Main").children.find(
+      (child) => child.name === "Power Toggle");
+  const shown = await page.evaluate(() => ({
+    regions: [...document.querySelectorAll("[aria-live], [role=status], [role=alert]")].map(
+        (region) => region.textContent.trim()),
+    detailsLive: document.getElementById("details").closest(
+        "[aria-live], [role=status], [role=alert]") !== null,
+    detailsText: document.getElementById("details").textContent.length,
+    announcement: document.getElementById("announcement").textContent,
+  }));
+  assert.equal(shown.detailsLive, false);
+  assert.ok(shown.detailsText > 200, "the details are long: " + shown.detailsText);
+  for (const text of shown.regions) assert.ok(text.length <= 200, text);
+  assert.equal(shown.announcement, "Button Power Toggle: " + button.actions.length +
+                                   (button.actions.length === 1 ? " action." : " actions."));
+});
+
+async function axeViolations(onPage) {
+  // Evaluated through the debugger: the page's own policy runs no script
+  // of another origin or inline.
+  await onPage.evaluate(axeSource);
+  return onPage.evaluate(async () => (await window.axe.run(document)).violations.map(
+      (violation) => ({id: violation.id, impact: violation.impact,
+                       nodes: violation.nodes.map((node) => node.target.join(" "))})));
+}
+
+function luminance(colour) {
+  const [r, g, b] = colour.match(/\d+/g).map(Number);
+  return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+}
+
+// With a button's codes and pasted codes decoded on the page, in the light
+// and the dark scheme; the drawn screen keeps its colours in both.
+test("axe-core finds no serious or critical fault, light or dark", async () => {
+  await page.$eval("#codes", (area, value) => (area.value = value),
+                   expectedCodes(allPanels(example)[0].children).join("\n"));
+  await page.click("#decode");
+  await page.waitForSelector("#decoded pre.decode-text", {timeout: kWaitMs});
+  const colours = {};
+  for (const scheme of ["light", "dark"]) {
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: scheme}]);
+    const violations = await axeViolations(page);
+    for (const violation of violations) console.log("# axe, " + scheme + ": " +
+                                                    JSON.stringify(violation));
+    assert.deepEqual(violations.filter((v) => ["serious", "critical"].includes(v.impact)), [],
+                     scheme);
+    colours[scheme] = await page.evaluate(() => {
+      const style = (selector, property) =>
+        getComputedStyle(document.querySelector(selector))[property];
+      return {paper: style("html", "backgroundColor"), ink: style("html", "color"),
+              screen: style("#drawing .canvas", "backgroundColor")};
+    });
+    await page.screenshot({path: path.join(out, "page_" + scheme + ".png"), fullPage: true});
+  }
+  await page.emulateMediaFeatures([]);
+  assert.ok(luminance(colours.light.paper) > luminance(colours.light.ink), "light");
+  assert.ok(luminance(colours.dark.paper) < luminance(colours.dark.ink), "dark");
+  assert.equal(colours.dark.screen, colours.light.screen);
 });
 
 // The panes' boxes, the page's width and whether a name's text is cut.
@@ -538,7 +806,7 @@ test("long names are cut short without moving the panes", async () => {
 // Downloads come from blob: URLs, the module and the worker were made once.
 test("nothing is asked for after the page has loaded", () => {
   assert.deepEqual(askedAfterLoad, []);
-  assert.deepEqual([...served].sort(), [...kSiteFiles].sort(), "each file once");
+  assert.deepEqual([...served].sort(), [...kLoadedFiles].sort(), "each file once");
 });
 
 test("at 200 % zoom the page fits the window's width", async () => {
@@ -554,3 +822,70 @@ test("at 200 % zoom the page fits the window's width", async () => {
   await zoomed.close();
 });
 
+
+// A page of its own, with the example open.
+async function pageWithExample(viewport) {
+  const opened = await newPage(viewport);
+  await opened.goto(origin + "/");
+  await opened.waitForSelector("body[data-ready]", {timeout: kWaitMs});
+  await openFile(opened, given.example, "drop", "remote.ccf");
+  return opened;
+}
+
+test("on a 375 px wide phone the panel fits and a chosen button's details come into view",
+     async () => {
+  const phone = await pageWithExample({width: 375, height: 667, deviceScaleFactor: 2,
+                                       isMobile: true, hasTouch: true});
+  const layout = await layoutOf(phone);
+  assert.ok(layout.pageWidth <= layout.windowWidth, layout.pageWidth + " > " + layout.windowWidth);
+  const drawing = await phone.evaluate(() => ({
+    canvas: document.querySelector("#drawing .canvas").getBoundingClientRect().width,
+    room: document.getElementById("drawing").clientWidth,
+  }));
+  assert.ok(drawing.canvas <= drawing.room, JSON.stringify(drawing));
+  const transport = allPanels(example).find((panel) => panel.name === "Transport");
+  await (await phone.evaluateHandle(() => [...document.querySelectorAll("#tree .node")].find(
+      (node) => node.textContent === "Transport"))).click();
+  await phone.waitForFunction(() => document.getElementById("view-title").textContent ===
+                                    "Panel Transport", {timeout: kWaitMs});
+  assert.deepEqual(await drawnBoxes(phone), expectedBoxes(transport.children));
+  const detailsTop = () => phone.evaluate(() =>
+    document.querySelector(".details-pane").getBoundingClientRect().top);
+  // The panel's second button: its first is shown when the panel opens.
+  await phone.evaluate(() => window.scrollTo(0, 0));
+  assert.ok(await detailsTop() > 667, "the details start below the window");
+  await chooseDrawnButton(phone, "Stop");
+  const top = await detailsTop();
+  assert.ok(Math.round(top) >= 0 && top < 667, "the details' top at " + top);
+  await phone.screenshot({path: path.join(out, "page_phone.png")});
+  await phone.close();
+});
+
+// From the page's start, Tab reaches the skip link first; from the tree, a
+// panel chosen takes the focus, and the next Tab is its first button.
+test("from the keyboard: a skip link, and a chosen panel takes the focus", async () => {
+  const keys = await pageWithExample({width: 1400, height: 1000});
+  const focused = () => keys.evaluate(() => {
+    const active = document.activeElement;
+    const buttons = [...document.querySelectorAll("#drawing .box.button")];
+    return {id: active.id, canvas: active.classList.contains("canvas"),
+            button: buttons.indexOf(active), text: active.textContent};
+  });
+  await keys.keyboard.press("Tab");
+  assert.deepEqual(await focused(), {id: "skip-to-panel", canvas: false, button: -1,
+                                     text: "Skip to the panel"});
+  await keys.keyboard.press("Enter");
+  assert.equal((await focused()).canvas, true);
+  await keys.keyboard.press("Tab");
+  assert.equal((await focused()).button, 0);
+  await keys.evaluate(() => [...document.querySelectorAll("#tree .node")].find(
+      (node) => node.textContent === "Menu").focus());
+  await keys.keyboard.press("Enter");
+  await keys.waitForFunction(() => document.getElementById("view-title").textContent ===
+                                   "Panel Menu", {timeout: kWaitMs});
+  await keys.waitForFunction(() => document.activeElement.classList.contains("canvas"),
+                             {timeout: kWaitMs});
+  await keys.keyboard.press("Tab");
+  assert.equal((await focused()).button, 0, "one Tab from the tree to the panel's first button");
+  await keys.close();
+});

@@ -1,11 +1,13 @@
 // Writes the files that the page's tests open into a folder: the golden
 // inputs (NAME.ccf, listed through the WebAssembly module and compared with
 // tests/golden/listings), the realistic full-size file, the example cut short
-// (a damaged file with errors in its listing) and a file of very long names.
+// (a damaged file with errors in its listing), a file of very long names and
+// one of empty and missing names.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "config/file_format.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/example_config.h"
@@ -35,6 +37,23 @@ cfgtest::ConfigBuilder BuildLongNames() {
   return config;
 }
 
+// Two devices: one whose name and panel's name are empty, one whose name
+// pointer is 0.
+cfgtest::ConfigBuilder BuildEmptyNames() {
+  cfgtest::ConfigBuilder config;
+  const std::uint32_t button = config.Button("Power", 0, 60, 30);
+  cfgtest::Device unnamed;
+  unnamed.name = "Unnamed";
+  unnamed.firstPanel = config.Panel("Main", {cfgtest::ButtonChild(button, 10, 10)});
+  const std::uint32_t withoutName = config.DeviceRecord(unnamed);
+  config.Put32(withoutName + kDeviceName, 0);
+  cfgtest::Device empty;
+  empty.next = withoutName;
+  empty.firstPanel = config.Panel("", {cfgtest::ButtonChild(button, 20, 40)});
+  config.SetLists(0, config.DeviceRecord(empty), 0);
+  return config;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +67,7 @@ int main(int argc, char** argv) {
   truncated.Truncate(kExampleCutBytes);
   files.push_back({"remote_truncated", truncated});
   files.push_back({"long_names", BuildLongNames()});
+  files.push_back({"empty_names", BuildEmptyNames()});
   for (const cfgtest::NamedConfig& file : files) {
     const auto& bytes = file.config.Bytes();
     cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + file.name + ".ccf",

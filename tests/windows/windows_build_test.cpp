@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -28,7 +30,9 @@ struct ProgramRun {
   std::string standardError;
 };
 
-ProgramRun RunProgram(const fs::path& program, const std::string& arguments, const fs::path& folder) {
+// withOutput false: started without a standard output, as ">&-" would.
+ProgramRun RunProgram(const fs::path& program, const std::string& arguments, const fs::path& folder,
+                      bool withOutput = true) {
   const fs::path errorFile = fs::path(ScratchFolder("windows-stderr")) / "stderr.out";
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE error = CreateFileA(errorFile.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
@@ -37,7 +41,7 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdOutput = withOutput ? GetStdHandle(STD_OUTPUT_HANDLE) : nullptr;
   startup.hStdError = error;
   std::string commandLine = "\"" + program.string() + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;
@@ -82,6 +86,23 @@ TEST(WindowsBuild, WritesTheUsageMessageAsTextToStandardError) {
     EXPECT_EQ(run.standardError, "use: cfgshow filename\r\n") << arguments;
     EXPECT_EQ(FilesIn(folder), 0u) << "no listing may be created";
   }
+}
+
+TEST(WindowsBuild, FailsWhatIsMeantForAStandardOutputThatIsNotThere) {
+  const fs::path folder = ScratchFolder("windows-no-output");
+  fs::copy_file(kExamples / "remote.ccf", folder / "remote.ccf");
+  for (const char* arguments :
+       {"--version", "-o - remote.ccf", "--decode \"0000 006D 0001 0000 0010 0010\""}) {
+    const ProgramRun run = RunProgram(kTool, arguments, folder, false);
+    EXPECT_EQ(run.exitCode, DWORD{kExitFileError}) << arguments;
+    EXPECT_EQ(run.standardError, "cfgshow: cannot write the standard output: " +
+                                     std::string(std::strerror(EBADF)) + "\r\n")
+        << arguments;
+  }
+  // A listing to its file does not need one.
+  const ProgramRun listed = RunProgram(kTool, "remote.ccf", folder, false);
+  EXPECT_EQ(listed.exitCode, DWORD{kExitListed});
+  EXPECT_EQ(FilesIn(folder), 2u);
 }
 
 }  // namespace

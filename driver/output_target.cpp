@@ -1,0 +1,119 @@
+#include "driver/output_target.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "driver/interrupt_cleanup.h"
+#include "names/file_names.h"
+
+void ReportFileError(const FileError& error) {
+  std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", error.action.c_str(),
+               NameForMessages(error.name).c_str(), std::strerror(error.number));
+}
+
+void ReportExportSummary(const ExportSummary& summary, const std::string& outputName) {
+  for (const std::string& note : summary.notes) std::fprintf(stderr, "cfgshow: %s\n", note.c_str());
+  if (!summary.stopped.empty()) {
+    std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(outputName).c_str(),
+                 summary.stopped.c_str());
+  }
+}
+
+std::string RefusedOutput(OutputFormat format, bool toStandardOutput, const std::string& outputName,
+                          const FileIdentity& input, const std::string& inputName,
+                          const char* what) {
+  const std::string replaces = std::string(": the ") + what + " would replace the input";
+  if (toStandardOutput) {
+    return SameFile(input, RegularFileIdentityOf(stdout)) ? kStandardOutputName + replaces : "";
+  }
+  const std::string name = NameForMessages(outputName);
+  if ((!inputName.empty() && outputName == inputName) || SameFile(input, IdentityOf(outputName))) {
+    return name + replaces;
+  }
+  if (format != OutputFormat::kFlipper) return "";
+  switch (CheckFolderToReplace(outputName, input, inputName)) {
+    case FolderUse::kHoldsInput:
+      return name + replaces;
+    case FolderUse::kHoldsOtherFiles:
+      return name + " holds other files: not replaced";
+    case FolderUse::kFree:
+      break;
+  }
+  return "";
+}
+
+bool OpenUnlessRefused(const std::string& refused, Output& output) {
+  if (!refused.empty()) {
+    std::fprintf(stderr, "cfgshow: %s\n", refused.c_str());
+    return false;
+  }
+  CatchInterrupts();
+  FileError error;
+  if (output.Open(&error)) return true;
+  ReportFileError(error);
+  return false;
+}
+
+std::string Output::DisplayName() const {
+  return toStandardOutput_ ? kStandardOutputName : name_;
+}
+
+bool Output::Open(FileError* error) {
+  if (toStandardOutput_) {
+    if (StandardOutputWasClosed()) {
+      // What is written would go to the null device in its place.
+      *error = {"write", kStandardOutputName, EBADF};
+      return false;
+    }
+    UseBinaryMode(stdout);  // the text listing's writer ends its lines itself
+    return true;
+  }
+  if (format_ == OutputFormat::kFlipper) return folder_.Open(name_, error);
+  // The writers end their lines themselves.
+  return file_.Open(name_, StreamMode::kBinary, error);
+}
+
+bool Output::BeginFile(const std::string& fileName) {
+  if (format_ != OutputFormat::kFlipper) return true;
+  currentName_ = name_ + kFolderSeparator + fileName;
+  current_ = folder_.AddFile(fileName, StreamMode::kBinary, &writeError_);
+  return current_ != nullptr;
+}
+
+bool Output::Write(const char* data, std::size_t size) {
+  std::FILE* stream = format_ == OutputFormat::kFlipper ? current_ : Stream();
+  if (std::fwrite(data, 1, size, stream) == size) return true;
+  const std::string& written = format_ == OutputFormat::kFlipper ? currentName_ : name_;
+  writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : written,
+                 errno != 0 ? errno : EIO};
+  return false;
+}
+
+bool Output::Flush() {
+  if (std::fflush(Stream()) == 0) return true;
+  writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : name_, errno != 0 ? errno : EIO};
+  return false;
+}
+
+bool Output::EndFile() {
+  if (format_ != OutputFormat::kFlipper) return true;
+  current_ = nullptr;
+  return folder_.CloseFile(&writeError_);
+}
+
+bool Output::Commit(FileError* error) {
+  if (toStandardOutput_) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    *error = {"write", kStandardOutputName, errno != 0 ? errno : EIO};
+    return false;
+  }
+  return format_ == OutputFormat::kFlipper ? folder_.Commit(error) : file_.Commit(error);
+}
+
+void Output::Discard() {
+  if (format_ == OutputFormat::kFlipper) {
+    folder_.Discard();
+  } else if (!toStandardOutput_) {
+    file_.Discard();
+  }
+}

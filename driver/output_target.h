@@ -1,0 +1,70 @@
+#pragma once
+// Where a run's output goes: a file or a Flipper folder that appears whole,
+// or the standard output; and the messages of what went wrong with it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/platform_files.h"
+#include "driver/whole_output.h"
+#include "export/export_writer.h"
+#include "names/output_formats.h"
+
+// The name of the standard output in messages.
+constexpr char kStandardOutputName[] = "the standard output";
+
+// "cfgshow: cannot ACTION NAME: REASON".
+void ReportFileError(const FileError& error);
+
+// The notes of an export on the standard error stream, a line each, then
+// where it stopped; outputName names the output in that line.
+void ReportExportSummary(const ExportSummary& summary, const std::string& outputName);
+
+// Refuses an output that would replace or take the input with it ("" when
+// none would): the standard output or a file that is the input, a Flipper
+// folder that holds it or holds other files. inputName may be "" (the
+// standard input). Returns the message, without the program's name.
+std::string RefusedOutput(OutputFormat format, bool toStandardOutput, const std::string& outputName,
+                          const FileIdentity& input, const std::string& inputName,
+                          const char* what);
+
+class Output;
+
+// Writes the refusal of RefusedOutput, or catches the interrupts and opens
+// the output; false (with the message written) when it cannot be opened.
+bool OpenUnlessRefused(const std::string& refused, Output& output);
+
+class Output : public ExportFileSink {
+ public:
+  Output(OutputFormat format, std::string name, bool toStandardOutput)
+      : format_(format), name_(std::move(name)), toStandardOutput_(toStandardOutput) {}
+
+  // The output's name (UTF-8) for messages.
+  std::string DisplayName() const;
+
+  bool Open(FileError* error);
+
+  // The stream of a single-file output.
+  std::FILE* Stream() const { return toStandardOutput_ ? stdout : file_.Stream(); }
+
+  // The files of an export; after a failure, WriteError says what failed.
+  bool BeginFile(const std::string& fileName) override;
+  bool Write(const char* data, std::size_t size) override;
+  bool EndFile() override;
+  // Hands what a single-file output has gathered on to its file.
+  bool Flush();
+  const FileError& WriteError() const { return writeError_; }
+
+  bool Commit(FileError* error);
+  void Discard();
+
+ private:
+  OutputFormat format_;
+  std::string name_;
+  bool toStandardOutput_;
+  WholeFile file_;
+  WholeFolder folder_;
+  std::FILE* current_ = nullptr;  // the file an export writes
+  std::string currentName_;       // its name, for messages
+  FileError writeError_;
+};
