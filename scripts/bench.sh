@@ -21,7 +21,9 @@
 #     every crafted case ends in under 2 s, writes at most 64 MiB and takes
 #     at most 256 MiB of memory;
 #   - --decode of 100 MB of codes, a line each, takes under 16 MiB of memory.
-# Then runs the Google Benchmark of the analysis of single codes.
+# Then runs the Google Benchmark of the analysis of single codes, and checks
+# that every code of realistic.ccf takes the extended decoder set at most
+# 3 x the time it takes the built-in decoders (the medians of several runs).
 #
 #   scripts/bench.sh [build folder]              (default: build-bench)
 set -euo pipefail
@@ -229,4 +231,13 @@ PY
 
 if [ -x "$build/bench/analysis_benchmark" ] || cmake --build "$build" --target analysis_benchmark >/dev/null 2>&1; then
   "$build/bench/analysis_benchmark"
+  "$build/bench/analysis_benchmark" --benchmark_filter=RealisticFile --benchmark_repetitions=9 \
+    --benchmark_report_aggregates_only=true --benchmark_format=json | python3 -c '
+import json, sys
+medians = {b["run_name"]: b["real_time"] for b in json.load(sys.stdin)["benchmarks"]
+           if b.get("aggregate_name") == "median"}
+ratio = medians["RealisticFileExtendedSet"] / medians["RealisticFileBuiltInSet"]
+print(f"realistic.ccf codes, extended set / built-in set: {ratio:.2f} (at most 3)")
+sys.exit(0 if ratio <= 3 else "target missed: the extended set")
+'
 fi

@@ -148,4 +148,15 @@ IrCode LearnedCode(const std::string& name, double carrierKHz, const Pairs& once
   return code;
 }
 
+ProntoCode ProntoOf(const IrCode& code) {
+  ProntoCode pronto;
+  pronto.format = code.format;
+  pronto.frequencyWord = code.frequencyWord;
+  pronto.oncePairs = static_cast<std::uint16_t>(code.onceWords.size() / 2);
+  pronto.repeatPairs = static_cast<std::uint16_t>(code.repeatWords.size() / 2);
+  pronto.burstWords = code.onceWords;
+  pronto.burstWords.insert(pronto.burstWords.end(), code.repeatWords.begin(), code.repeatWords.end());
+  return pronto;
+}
+
 }  // namespace cfgtest

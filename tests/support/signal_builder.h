@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ircode/pronto_code.h"
 #include "tests/support/config_builder.h"
 
 namespace cfgtest {
@@ -75,5 +76,8 @@ std::vector<std::uint16_t> BurstWords(const Pairs& pairs, std::uint16_t frequenc
 // with a time unit of about 100 us).
 IrCode LearnedCode(const std::string& name, double carrierKHz, const Pairs& once,
                    const Pairs& repeat = {});
+
+// A learned code's words as the tool holds a code it reads.
+ProntoCode ProntoOf(const IrCode& code);
 
 }  // namespace cfgtest

@@ -1,0 +1,245 @@
+#include "extended/extended_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "extended/irp_evaluate.h"
+
+namespace {
+
+// Durations off from a protocol's by at most this much on average fit it
+// closely; a capture's own errors stay well under it.
+constexpr double kCloseFit = 0.1;
+
+// The values of a match's parameters (those read from the code) and the
+// definitions made of them, for defaults and preference conditions.
+struct ResultLookup {
+  const IrpProtocol& irp;
+  const DecodePlan& plan;
+  const MatchResult& result;
+  bool operator()(int symbol, std::int64_t& out, int depth) {
+    const auto s = static_cast<std::size_t>(symbol);
+    if (plan.kinds[s] == SymbolKind::kParameter) {
+      const auto p = static_cast<std::size_t>(plan.slot[s]);
+      if (result.bound[p] == 0) return false;
+      out = result.values[p];
+      return true;
+    }
+    if (plan.kinds[s] == SymbolKind::kDefinition)
+      return EvaluateIrp(irp.nodes, plan.definition[s], *this, out, depth);
+    return false;
+  }
+};
+
+bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, int parameter) {
+  const int expression = protocol.plan.parameters[static_cast<std::size_t>(parameter)].defaultValue;
+  if (expression == kNoNode) return false;
+  ResultLookup lookup{protocol.irp, protocol.plan, result};
+  std::int64_t value = 0;
+  return EvaluateIrp(protocol.irp.nodes, expression, lookup, value) &&
+         value == result.values[static_cast<std::size_t>(parameter)];
+}
+
+}  // namespace
+
+ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table) : table_(table) {
+  for (const ExtendedProtocol& protocol : table.Rows()) {
+    RowFilter filter;
+    // The durations equal to the lead-in's: within the absolute tolerance
+    // or the relative one of the longer.
+    const double relative = protocol.relativeTolerance;
+    const double absolute = protocol.absoluteToleranceUs;
+    auto low = [&](double us) { return std::min(us - absolute, us * (1 - relative)); };
+    auto high = [&](double us) { return std::max(us + absolute, us / (1 - relative)); };
+    filter.firstMarkKnown = protocol.plan.firstMarkKnown;
+    filter.firstMarkLowUs = low(protocol.plan.firstMarkMinUs);
+    filter.firstMarkHighUs = high(protocol.plan.firstMarkMaxUs);
+    filter.leadSpaceKnown = protocol.plan.leadSpaceKnown;
+    filter.leadSpaceLowUs = low(protocol.plan.leadSpaceUs);
+    filter.leadSpaceHighUs = high(protocol.plan.leadSpaceUs);
+    filters_.push_back(filter);
+  }
+  rowsByLead_.resize(kLeadBuckets);
+  for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
+    const double low = kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket) / kLeadBucketsPerOctave);
+    const double high = kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket + 1) / kLeadBucketsPerOctave);
+    const bool first = bucket == 0;
+    const bool last = bucket == kLeadBuckets - 1;
+    for (std::size_t r = 0; r < filters_.size(); ++r) {
+      const RowFilter& filter = filters_[r];
+      if (!filter.firstMarkKnown ||
+          ((first || filter.firstMarkHighUs >= low) && (last || filter.firstMarkLowUs < high)))
+        rowsByLead_[static_cast<std::size_t>(bucket)].push_back(static_cast<std::int32_t>(r));
+    }
+  }
+}
+
+int ExtendedDecoder::LeadBucket(double firstMarkUs) {
+  if (!(firstMarkUs > kLeadBucketFloorUs)) return 0;
+  const int bucket = static_cast<int>(std::log2(firstMarkUs / kLeadBucketFloorUs) * kLeadBucketsPerOctave);
+  return bucket < kLeadBuckets ? bucket : kLeadBuckets - 1;
+}
+
+// What rules a row out before it is matched: the carrier, the number of
+// durations (for rows that send a fixed number), the first mark, the lead-in
+// space.
+bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal, int count) const {
+  const RowFilter& filter = filters_[row];
+  const ExtendedProtocol& protocol = table_.Rows()[row];
+  if (!protocol.AcceptsCarrier(signal.carrierKHz)) return false;
+  if (filter.firstMarkKnown &&
+      (signal.durations[0] < filter.firstMarkLowUs || signal.durations[0] > filter.firstMarkHighUs))
+    return false;
+  if (filter.leadSpaceKnown &&
+      (signal.durations[1] < filter.leadSpaceLowUs || signal.durations[1] > filter.leadSpaceHighUs))
+    return false;
+  return CountFits(protocol.plan, count);
+}
+
+bool ExtendedDecoder::Holds(const Match& match, int condition) const {
+  if (condition == kNoNode) return true;
+  const ExtendedProtocol& protocol = table_.Rows()[static_cast<std::size_t>(match.row)];
+  ResultLookup lookup{protocol.irp, protocol.plan, match.result};
+  std::int64_t value = 0;
+  return EvaluateIrp(protocol.irp.nodes, condition, lookup, value) && value != 0;
+}
+
+// A match drops the matches of every row it prefers over (when the
+// preference's condition holds for its parameters), and of the rows those
+// prefer over in turn.
+void ExtendedDecoder::Prune() {
+  const auto& rows = table_.Rows();
+  for (const Match& preferring : matches_) {
+    const ExtendedProtocol& protocol = rows[static_cast<std::size_t>(preferring.row)];
+    auto drop = [&](std::int32_t row) {
+      for (Match& other : matches_)
+        if (other.row == row && &other != &preferring) other.dropped = true;
+    };
+    for (std::int32_t row : protocol.dropsAlways) drop(row);
+    for (const ExtendedPreference& preference : protocol.prefers) {
+      if (preference.row < 0 || preference.condition == kNoNode ||
+          !Holds(preferring, preference.condition))
+        continue;
+      drop(preference.row);
+      for (std::int32_t row : rows[static_cast<std::size_t>(preference.row)].dropsAlways) drop(row);
+    }
+  }
+}
+
+ExtendedDecode ExtendedDecoder::DecodeOf(const Match& match, double carrierKHz) const {
+  const ExtendedProtocol& protocol = table_.Rows()[static_cast<std::size_t>(match.row)];
+  const MatchResult& result = match.result;
+  ExtendedDecode decode;
+  decode.protocol = match.row;
+  decode.name = protocol.name.c_str();
+  auto field = [&](int parameter, std::int64_t& value, bool& isDefault) {
+    if (parameter < 0 || result.bound[static_cast<std::size_t>(parameter)] == 0) return;
+    value = result.values[static_cast<std::size_t>(parameter)];
+    isDefault = SameAsDefault(protocol, result, parameter);
+  };
+  field(protocol.device, decode.device, decode.deviceIsDefault);
+  field(protocol.subdevice, decode.subdevice, decode.subdeviceIsDefault);
+  field(protocol.function, decode.function, decode.functionIsDefault);
+  const auto& parameters = protocol.plan.parameters;
+  for (std::size_t p = 0; p < parameters.size(); ++p) {
+    const int index = static_cast<int>(p);
+    if (index == protocol.device || index == protocol.subdevice || index == protocol.function ||
+        result.bound[p] == 0 || decode.parameterCount == kMaxExtendedParameters)
+      continue;
+    ExtendedParameter& parameter = decode.parameters[decode.parameterCount++];
+    parameter.name = protocol.irp.symbols[static_cast<std::size_t>(parameters[p].symbol)].c_str();
+    parameter.value = result.values[p];
+    parameter.isDefault = SameAsDefault(protocol, result, index);
+  }
+  decode.checkedBits = result.checkedBits;
+  decode.misfit = result.misfit;
+  decode.carrierOffHz =
+      protocol.irp.carrierHz > 0 && carrierKHz > 0 ? std::fabs(carrierKHz * 1000 - protocol.irp.carrierHz)
+                                                  : 0;
+  decode.frames = result.frames;
+  decode.repeatSeen = result.repeatSeen;
+  return decode;
+}
+
+bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence,
+                                std::uint64_t& steps, std::uint64_t limit) {
+  matches_.clear();
+  matcher_.NewSequence(table_.Signatures(), sequence.count);
+  const auto& rows = table_.Rows();
+  for (const std::int32_t row : rowsByLead_[static_cast<std::size_t>(LeadBucket(signal.durations[0]))]) {
+    const auto r = static_cast<std::size_t>(row);
+    const ExtendedProtocol& protocol = rows[r];
+    ++steps;
+    if (!Tries(r, signal, sequence.count)) continue;
+    const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
+                                   protocol.minimumLeadOutUs};
+    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit, result_) &&
+        (!protocol.rejectRepeatless || result_.repeatSeen))
+      matches_.push_back({static_cast<std::int32_t>(r), result_, false});
+    if (matcher_.Exhausted() || steps > limit) return false;
+  }
+  return true;
+}
+
+ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWorkBudget& budget,
+                                        std::vector<ExtendedDecode>& decodes, bool allMatches) {
+  if (budget.Spent()) return ExtendedOutcome::kFileStepsSpent;
+  const int once = 2 * signal.oncePairs;
+  const int repeat = 2 * signal.repeatPairs;
+  if (once + repeat < 2 || signal.durations == nullptr) return ExtendedOutcome::kComplete;
+  std::uint64_t steps = budget.used_;
+  const std::uint64_t limit = std::min(budget.fileSteps_, steps + budget.codeSteps_);
+  MatchSignal sequence;
+  sequence.durations = signal.durations;
+  sequence.count = once + repeat;
+  sequence.repeatStart = once;
+  sequence.hasRepeatPart = repeat > 0;
+  bool complete = true;
+  bool twice = false;
+  // A code of a repeat part alone is sent as a held key sends it; a code
+  // with a once part holds the press as captured.
+  if (repeat > 0 && once == 0) {
+    twice_.assign(signal.durations, signal.durations + once + repeat);
+    twice_.insert(twice_.end(), signal.durations + once, signal.durations + once + repeat);
+    MatchSignal held = sequence;
+    held.durations = twice_.data();
+    held.count = once + 2 * repeat;
+    complete = MatchRows(signal, held, steps, limit);
+    twice = !matches_.empty();
+  }
+  if (complete && !twice) complete = MatchRows(signal, sequence, steps, limit);
+  budget.used_ = std::min(steps, budget.fileSteps_);
+  if (!allMatches) Prune();
+  found_.clear();
+  for (const Match& match : matches_) {
+    if (match.dropped) continue;
+    found_.push_back(DecodeOf(match, signal.carrierKHz));
+    found_.back().repeatSentTwice = twice;
+  }
+  if (!allMatches) {
+    // Most specific first: a close fit of the durations before a loose one
+    // (a protocol of another unit that the tolerance lets through), then
+    // more bits that held a check, then the carrier nearest the protocol's,
+    // then the table's order.
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const ExtendedDecode& a, const ExtendedDecode& b) {
+                       const bool aClose = a.misfit <= kCloseFit;
+                       const bool bClose = b.misfit <= kCloseFit;
+                       if (aClose != bClose) return aClose;
+                       if (a.checkedBits != b.checkedBits) return a.checkedBits > b.checkedBits;
+                       return a.carrierOffHz < b.carrierOffHz;
+                     });
+  }
+  decodes.insert(decodes.end(), found_.begin(), found_.end());
+  if (complete) return ExtendedOutcome::kComplete;
+  return steps >= budget.fileSteps_ ? ExtendedOutcome::kFileStepsSpent
+                                    : ExtendedOutcome::kCodeStepsSpent;
+}
+
+ExtendedOutcome ExtendedDecoder::Decode(const ProntoCode& code, ExtendedWorkBudget& budget,
+                                        std::vector<ExtendedDecode>& decodes, bool allMatches) {
+  if (!code.Learned()) return ExtendedOutcome::kComplete;
+  code.Durations(durations_);
+  return Decode({durations_.data(), code.CarrierKHz(), code.oncePairs, code.repeatPairs}, budget,
+                decodes, allMatches);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The extended decoder set: every row of the protocol table tried against a
+// learned code, the matches pruned by the rows' preferences and ordered most
+// specific first. A code of a repeat part alone is that part sent twice, as
+// a held key sends it (and, when no row matches that, sent once: a capture
+// that holds a whole press in its repeat part); any other code is its once
+// part followed by its repeat part.
+#include <cstdint>
+#include <vector>
+
+#include "extended/extended_decode.h"
+#include "extended/protocol_table.h"
+#include "extended/row_matcher.h"
+#include "ircode/pronto_code.h"
+
+// Work of the extended set, in steps (about one per duration compared, a
+// few tens of nanoseconds each): a code may take this many, a file this many
+// in all. An ordinary code takes a few hundred, the longest code of NEC
+// frames about 300,000.
+constexpr std::uint64_t kExtendedCodeSteps = std::uint64_t{1} << 20;
+constexpr std::uint64_t kExtendedFileSteps = std::uint64_t{1} << 24;
+
+// The steps left for the codes of one file.
+class ExtendedWorkBudget {
+ public:
+  explicit ExtendedWorkBudget(std::uint64_t fileSteps = kExtendedFileSteps,
+                              std::uint64_t codeSteps = kExtendedCodeSteps)
+      : fileSteps_(fileSteps), codeSteps_(codeSteps) {}
+  std::uint64_t Used() const { return used_; }
+  bool Spent() const { return used_ >= fileSteps_; }
+
+ private:
+  friend class ExtendedDecoder;
+  std::uint64_t fileSteps_;
+  std::uint64_t codeSteps_;
+  std::uint64_t used_ = 0;
+};
+
+enum class ExtendedOutcome : std::uint8_t {
+  kComplete,         // every row was tried
+  kCodeStepsSpent,   // the code's own budget ran out: the decodes found so far
+  kFileStepsSpent,   // the file's budget ran out: no more extended decodes in it
+};
+
+// A learned code's durations and carrier.
+struct ExtendedSignal {
+  const float* durations = nullptr;  // 2 x (oncePairs + repeatPairs), microseconds
+  float carrierKHz = 0;              // 0 for none
+  std::int32_t oncePairs = 0;
+  std::int32_t repeatPairs = 0;
+};
+
+class ExtendedDecoder {
+ public:
+  explicit ExtendedDecoder(const ExtendedProtocolTable& table = ExtendedProtocols());
+
+  // Appends the code's extended decodes, the best first. With allMatches,
+  // every match in table order, none dropped by a preference.
+  ExtendedOutcome Decode(const ExtendedSignal& signal, ExtendedWorkBudget& budget,
+                         std::vector<ExtendedDecode>& decodes, bool allMatches = false);
+  ExtendedOutcome Decode(const ProntoCode& code, ExtendedWorkBudget& budget,
+                         std::vector<ExtendedDecode>& decodes, bool allMatches = false);
+
+  const ExtendedProtocolTable& Table() const { return table_; }
+
+ private:
+  // What rules a row out by its first durations, laid out for a quick look:
+  // the first marks and lead-in spaces it takes (microseconds).
+  struct RowFilter {
+    bool firstMarkKnown = false;
+    double firstMarkLowUs = 0;
+    double firstMarkHighUs = 0;
+    bool leadSpaceKnown = false;
+    double leadSpaceLowUs = 0;
+    double leadSpaceHighUs = 0;
+  };
+  struct Match {
+    std::int32_t row;
+    MatchResult result;
+    bool dropped;
+  };
+  bool Tries(std::size_t row, const ExtendedSignal& signal, int count) const;
+  // Tries every row on the sequence; false when the budget ran out.
+  bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
+                 std::uint64_t limit);
+  ExtendedDecode DecodeOf(const Match& match, double carrierKHz) const;
+  bool Holds(const Match& match, int condition) const;
+  void Prune();
+
+  // The rows whose first mark may lie in each range (log scale,
+  // kLeadBucketsPerOctave a doubling from kLeadBucketFloorUs on), each list
+  // in table order with the rows whose first mark is not known.
+  static constexpr int kLeadBucketsPerOctave = 8;
+  static constexpr int kLeadBuckets = 12 * kLeadBucketsPerOctave;
+  static constexpr double kLeadBucketFloorUs = 64;
+  static int LeadBucket(double firstMarkUs);
+
+  const ExtendedProtocolTable& table_;
+  std::vector<RowFilter> filters_;
+  std::vector<std::vector<std::int32_t>> rowsByLead_;
+  RowMatcher matcher_;
+  MatchResult result_;
+  std::vector<Match> matches_;
+  std::vector<ExtendedDecode> found_;
+  std::vector<float> durations_;
+  std::vector<float> twice_;  // once part, repeat part, repeat part
+};

@@ -1,0 +1,593 @@
+// A recursive-descent reader of the IRP notation into the tree of
+// irp_syntax.h. Blanks and /* comments */ may stand between any two tokens.
+#include <cctype>
+#include <cstdlib>
+#include <limits>
+
+#include "extended/irp_syntax.h"
+
+namespace {
+
+// Expressions nest far less deep than this in any real protocol; a crafted
+// text must not run the reader out of stack.
+constexpr int kMaxNesting = 64;
+
+class IrpReader {
+ public:
+  IrpReader(std::string_view text, IrpProtocol& protocol) : text_(text), p_(protocol) {}
+
+  bool Protocol();
+  int WholeExpression();
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fail(const char* what) {
+    if (error_.empty()) error_ = std::string(what) + " at offset " + std::to_string(pos_);
+    return false;
+  }
+  int FailNode(const char* what) {
+    Fail(what);
+    return kNoNode;
+  }
+  void Skip();
+  bool Peek(char c) {
+    Skip();
+    return pos_ < text_.size() && text_[pos_] == c;
+  }
+  bool PeekText(std::string_view word) {
+    Skip();
+    return text_.substr(pos_, word.size()) == word;
+  }
+  bool Accept(char c) {
+    if (!Peek(c)) return false;
+    ++pos_;
+    return true;
+  }
+  bool AcceptText(std::string_view word) {
+    if (!PeekText(word)) return false;
+    pos_ += word.size();
+    return true;
+  }
+  bool Expect(char c) { return Accept(c) || Fail("expected another character"); }
+  bool AtName() {
+    Skip();
+    return pos_ < text_.size() && (std::isalpha(static_cast<unsigned char>(text_[pos_])) ||
+                                   text_[pos_] == '_');
+  }
+  bool AtNumber() {
+    Skip();
+    return pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]));
+  }
+  std::string_view Name();
+  bool Integer(std::int64_t& value);
+  bool Decimal(double& value);
+  int Symbol(std::string_view name);
+  int Node(IrpOp op, int a = kNoNode, int b = kNoNode, int c = kNoNode);
+
+  bool GeneralSpec();
+  int Bitspec();
+  bool BareStream(IrpItems& items, char end);
+  bool Item(IrpItems& items);
+  bool StreamItem(IrpItems& items, int bitspec);
+  bool RepeatMarker(IrpStream& stream);
+  bool DurationItem(IrpItems& items, IrpDurationKind kind);
+  bool Definitions();
+  bool ParameterSpecs();
+
+  int Expression(int minLevel);
+  int Unary();
+  int BitFieldOf(int value, bool complemented);
+  int Primary();
+
+  std::string_view text_;
+  IrpProtocol& p_;
+  std::size_t pos_ = 0;
+  int depth_ = 0;
+  int bitspecDepth_ = 0;  // inside < >, where | and > end a symbol
+  std::string error_;
+};
+
+void IrpReader::Skip() {
+  for (;;) {
+    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    if (text_.substr(pos_, 2) != "/*") return;
+    const std::size_t end = text_.find("*/", pos_ + 2);
+    pos_ = end == std::string_view::npos ? text_.size() : end + 2;
+  }
+}
+
+std::string_view IrpReader::Name() {
+  Skip();
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() &&
+         (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+    ++pos_;
+  return text_.substr(start, pos_ - start);
+}
+
+// A decimal, hexadecimal (0x) or binary (0b) integer.
+bool IrpReader::Integer(std::int64_t& value) {
+  Skip();
+  int base = 10;
+  if (text_.substr(pos_, 2) == "0x" || text_.substr(pos_, 2) == "0X") base = 16;
+  if (text_.substr(pos_, 2) == "0b" || text_.substr(pos_, 2) == "0B") base = 2;
+  if (base != 10) pos_ += 2;
+  std::uint64_t v = 0;
+  const std::size_t start = pos_;
+  for (; pos_ < text_.size(); ++pos_) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_])));
+    const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : (c >= 'a' && c <= 'f')                   ? c - 'a' + 10
+                                                                 : 99;
+    if (digit >= base) break;
+    if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / base) return Fail("number too large");
+    v = v * base + digit;
+  }
+  if (pos_ == start) return Fail("expected a number");
+  if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return Fail("number too large");
+  value = static_cast<std::int64_t>(v);
+  return true;
+}
+
+bool IrpReader::Decimal(double& value) {
+  Skip();
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) ||
+                                 text_[pos_] == '.'))
+    ++pos_;
+  if (pos_ == start) return Fail("expected a number");
+  value = std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
+  return true;
+}
+
+int IrpReader::Symbol(std::string_view name) {
+  const int found = p_.FindSymbol(name);
+  if (found >= 0) return found;
+  p_.symbols.emplace_back(name);
+  return static_cast<int>(p_.symbols.size()) - 1;
+}
+
+int IrpReader::Node(IrpOp op, int a, int b, int c) {
+  IrpNode node;
+  node.op = op;
+  node.a = a;
+  node.b = b;
+  node.c = c;
+  p_.nodes.push_back(node);
+  return static_cast<int>(p_.nodes.size()) - 1;
+}
+
+bool IrpReader::Protocol() {
+  if (!GeneralSpec()) return false;
+  if (Peek('<')) {
+    p_.topBitspec = Bitspec();
+    if (p_.topBitspec == kNoNode) return false;
+  }
+  if (!Peek('(')) return Fail("expected the protocol's stream");
+  IrpItems top;
+  if (!StreamItem(top, kNoNode)) return false;
+  p_.body = top.front().index;
+  while (Peek('{'))
+    if (!Definitions()) return false;
+  if (Peek('[') && !ParameterSpecs()) return false;
+  while (Peek('{'))
+    if (!Definitions()) return false;
+  Skip();
+  return pos_ == text_.size() || Fail("unexpected text after the protocol");
+}
+
+// {carrier k, unit, unit p, duty %, msb|lsb} in any order.
+bool IrpReader::GeneralSpec() {
+  if (!Expect('{')) return false;
+  do {
+    if (AtName()) {
+      const std::string_view word = Name();
+      if (word == "msb") {
+        p_.msbFirst = true;
+      } else if (word != "lsb") {
+        return Fail("unknown word in the general spec");
+      }
+      continue;
+    }
+    double number = 0;
+    if (!Decimal(number)) return false;
+    if (Accept('k')) {
+      p_.carrierHz = number * 1000;
+    } else if (Accept('%')) {
+      // The duty cycle does not change what is sent or decoded.
+    } else if (Accept('p')) {
+      p_.unit = number;
+      p_.unitInPeriods = true;
+    } else {
+      p_.unit = number;
+    }
+  } while (Accept(','));
+  return Expect('}');
+}
+
+int IrpReader::Bitspec() {
+  if (!Expect('<')) return kNoNode;
+  ++bitspecDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{bitspecDepth_};
+  IrpBitspec bitspec;
+  do {
+    IrpItems symbol;
+    if (!BareStream(symbol, '|')) return kNoNode;
+    bitspec.symbols.push_back(std::move(symbol));
+  } while (Accept('|'));
+  if (!Expect('>')) return kNoNode;
+  const std::size_t count = bitspec.symbols.size();
+  if (count != 2 && count != 4 && count != 8 && count != 16)
+    return FailNode("a bit spec needs 2, 4, 8 or 16 symbols");
+  p_.bitspecs.push_back(std::move(bitspec));
+  return static_cast<int>(p_.bitspecs.size()) - 1;
+}
+
+// Items separated by commas up to (not including) the end character, the
+// closing '>' of a bit spec or the closing ']' of a variation.
+bool IrpReader::BareStream(IrpItems& items, char end) {
+  if (Peek(end) || Peek(')') || Peek('>') || Peek(']')) return true;
+  do {
+    if (!Item(items)) return false;
+  } while (Accept(','));
+  return true;
+}
+
+bool IrpReader::Item(IrpItems& items) {
+  if (++depth_ > kMaxNesting) return Fail("nested too deep");
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
+  if (Accept('-')) return DurationItem(items, IrpDurationKind::kGap);
+  if (Accept('^')) return DurationItem(items, IrpDurationKind::kExtent);
+  if (Peek('<')) {
+    const int bitspec = Bitspec();
+    return bitspec != kNoNode && StreamItem(items, bitspec);
+  }
+  if (Peek('[')) {
+    IrpVariation variation;
+    while (Accept('[')) {
+      IrpItems alternative;
+      if (!BareStream(alternative, ']') || !Expect(']')) return false;
+      variation.alternatives.push_back(std::move(alternative));
+    }
+    p_.variations.push_back(std::move(variation));
+    items.push_back({IrpItemKind::kVariation, static_cast<int>(p_.variations.size()) - 1});
+    return true;
+  }
+  if (Peek('(')) {
+    // (expression):width is a bit field; anything else in parentheses a stream.
+    const std::size_t start = pos_;
+    const std::size_t nodes = p_.nodes.size();
+    const int value = Primary();
+    if (value != kNoNode && (Peek(':'))) {
+      const int field = BitFieldOf(value, false);
+      if (field == kNoNode) return false;
+      items.push_back({IrpItemKind::kBitField, field});
+      return true;
+    }
+    pos_ = start;
+    p_.nodes.resize(nodes);
+    error_.clear();
+    return StreamItem(items, kNoNode);
+  }
+  if (AtName()) {
+    const std::size_t start = pos_;
+    const std::string_view name = Name();
+    if (Peek('=') && !PeekText("==")) {
+      Accept('=');
+      IrpAssignment assignment;
+      assignment.symbol = Symbol(name);
+      assignment.value = bitspecDepth_ > 0 ? Unary() : Expression(0);
+      if (assignment.value == kNoNode) return false;
+      p_.assignments.push_back(assignment);
+      items.push_back({IrpItemKind::kAssignment, static_cast<int>(p_.assignments.size()) - 1});
+      return true;
+    }
+    pos_ = start;
+  }
+  const bool complemented = Accept('~');
+  const std::size_t start = pos_;
+  const std::size_t nodes = p_.nodes.size();
+  const int value = Primary();
+  if (value == kNoNode) return false;
+  if (Peek(':')) {
+    const int field = BitFieldOf(value, complemented);
+    if (field == kNoNode) return false;
+    items.push_back({IrpItemKind::kBitField, field});
+    return true;
+  }
+  if (complemented) return Fail("expected a bit field");
+  // A flash: a number (with its unit) or a name.
+  pos_ = start;
+  p_.nodes.resize(nodes);
+  return DurationItem(items, IrpDurationKind::kFlash);
+}
+
+// value:width[:shift], value:-width (reversed), value::shift is not a
+// stream item.
+int IrpReader::BitFieldOf(int value, bool complemented) {
+  IrpBitField field;
+  field.value = value;
+  field.complemented = complemented;
+  if (!Expect(':')) return kNoNode;
+  if (Peek(':')) return FailNode("an infinite bit field cannot be sent");
+  field.reversed = Accept('-');
+  field.width = Primary();
+  if (field.width == kNoNode) return kNoNode;
+  if (Accept(':')) {
+    field.shift = Primary();
+    if (field.shift == kNoNode) return kNoNode;
+  }
+  p_.bitFields.push_back(field);
+  return static_cast<int>(p_.bitFields.size()) - 1;
+}
+
+bool IrpReader::StreamItem(IrpItems& items, int bitspec) {
+  IrpStream stream;
+  stream.bitspec = bitspec;
+  if (!Expect('(') || !BareStream(stream.items, ')') || !Expect(')')) return false;
+  if (!RepeatMarker(stream)) return false;
+  p_.streams.push_back(std::move(stream));
+  items.push_back({IrpItemKind::kStream, static_cast<int>(p_.streams.size()) - 1});
+  return true;
+}
+
+bool IrpReader::RepeatMarker(IrpStream& stream) {
+  if (Accept('*')) {
+    stream.repeat = IrpRepeat::kStar;
+  } else if (Accept('+')) {
+    stream.repeat = IrpRepeat::kPlus;
+  } else if (AtNumber()) {
+    std::int64_t times = 0;
+    if (!Integer(times) || times < 1 || times > 64) return Fail("a stream is sent 1 to 64 times");
+    stream.repeat = IrpRepeat::kTimes;
+    stream.times = static_cast<std::int32_t>(times);
+    if (Accept('+')) return Fail("a repeat of n+ is not supported");
+  }
+  return true;
+}
+
+bool IrpReader::DurationItem(IrpItems& items, IrpDurationKind kind) {
+  IrpDuration duration;
+  duration.kind = kind;
+  if (AtName()) {
+    IrpNode node;
+    node.op = IrpOp::kName;
+    node.number = Symbol(Name());
+    p_.nodes.push_back(node);
+    duration.name = static_cast<int>(p_.nodes.size()) - 1;
+  } else {
+    if (!Decimal(duration.amount)) return false;
+    if (pos_ < text_.size()) {
+      const char suffix = text_[pos_];
+      if (suffix == 'm' || suffix == 'u' || suffix == 'p') ++pos_;
+      duration.unit = suffix == 'm'   ? IrpTimeUnit::kMilliseconds
+                      : suffix == 'u' ? IrpTimeUnit::kMicroseconds
+                      : suffix == 'p' ? IrpTimeUnit::kPeriods
+                                      : IrpTimeUnit::kUnits;
+    }
+  }
+  p_.durations.push_back(duration);
+  items.push_back({IrpItemKind::kDuration, static_cast<int>(p_.durations.size()) - 1});
+  return true;
+}
+
+bool IrpReader::Definitions() {
+  if (!Expect('{')) return false;
+  do {
+    if (!AtName()) return Fail("expected a definition");
+    IrpDefinition definition;
+    definition.symbol = Symbol(Name());
+    if (!Expect('=')) return false;
+    definition.value = Expression(0);
+    if (definition.value == kNoNode) return false;
+    p_.definitions.push_back(definition);
+  } while (Accept(','));
+  return Expect('}');
+}
+
+bool IrpReader::ParameterSpecs() {
+  if (!Expect('[')) return false;
+  do {
+    if (!AtName()) return Fail("expected a parameter");
+    IrpParameter parameter;
+    parameter.symbol = Symbol(Name());
+    parameter.memory = Accept('@');
+    if (!Expect(':') || !Integer(parameter.min) || !AcceptText("..") || !Integer(parameter.max))
+      return Fail("expected a parameter's range");
+    if (parameter.min > parameter.max) return Fail("an empty parameter range");
+    if (Accept('=')) {
+      parameter.defaultValue = Expression(0);
+      if (parameter.defaultValue == kNoNode) return false;
+    }
+    p_.parameters.push_back(parameter);
+  } while (Accept(','));
+  return Expect(']');
+}
+
+// Binary operators with their levels (higher binds tighter); a longer
+// operator comes before the shorter one that starts it.
+struct BinaryOperator {
+  std::string_view text;
+  IrpOp op;
+  int level;
+};
+constexpr BinaryOperator kBinaryOperators[] = {
+    {"||", IrpOp::kOr, 1},        {"&&", IrpOp::kAnd, 2},       {"|", IrpOp::kBitOr, 3},
+    {"^", IrpOp::kBitXor, 4},     {"&", IrpOp::kBitAnd, 5},     {"==", IrpOp::kEqual, 6},
+    {"!=", IrpOp::kNotEqual, 6},  {"<=", IrpOp::kLessEqual, 7}, {">=", IrpOp::kGreaterEqual, 7},
+    {"<<", IrpOp::kShiftLeft, 8}, {">>", IrpOp::kShiftRight, 8}, {"<", IrpOp::kLess, 7},
+    {">", IrpOp::kGreater, 7},    {"+", IrpOp::kAdd, 9},        {"-", IrpOp::kSubtract, 9},
+    {"**", IrpOp::kPower, 11},    {"*", IrpOp::kMultiply, 10},  {"/", IrpOp::kDivide, 10},
+    {"%", IrpOp::kModulo, 10},
+};
+
+int IrpReader::WholeExpression() {
+  const int node = Expression(0);
+  Skip();
+  if (node != kNoNode && pos_ != text_.size()) return FailNode("unexpected text after the expression");
+  return node;
+}
+
+int IrpReader::Expression(int minLevel) {
+  if (++depth_ > kMaxNesting) return FailNode("nested too deep");
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
+  int left = Unary();
+  if (left == kNoNode) return kNoNode;
+  for (;;) {
+    Skip();
+    const BinaryOperator* found = nullptr;
+    for (const BinaryOperator& candidate : kBinaryOperators) {
+      if (text_.substr(pos_, candidate.text.size()) != candidate.text) continue;
+      found = &candidate;
+      break;
+    }
+    if (found == nullptr || found->level < minLevel) return left;
+    pos_ += found->text.size();
+    // ** binds to the right, every other operator to the left.
+    const int right = Expression(found->op == IrpOp::kPower ? found->level : found->level + 1);
+    if (right == kNoNode) return kNoNode;
+    left = Node(found->op, left, right);
+  }
+}
+
+int IrpReader::Unary() {
+  if (++depth_ > kMaxNesting) return FailNode("nested too deep");
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
+  if (Accept('-')) {
+    const int operand = Unary();
+    return operand == kNoNode ? kNoNode : Node(IrpOp::kNegate, operand);
+  }
+  if (Accept('!')) {
+    const int operand = Unary();
+    return operand == kNoNode ? kNoNode : Node(IrpOp::kNot, operand);
+  }
+  if (Accept('#')) {
+    const int operand = Unary();
+    return operand == kNoNode ? kNoNode : Node(IrpOp::kBitCount, operand);
+  }
+  const bool complemented = Accept('~');
+  const int primary = Primary();
+  if (primary == kNoNode) return kNoNode;
+  if (!Peek(':')) return complemented ? Node(IrpOp::kComplement, primary) : primary;
+  // A bit field inside an expression: x:w, x:w:s, ~x:w:s or x::s.
+  ++pos_;
+  if (Accept(':')) {
+    const int shift = Primary();
+    if (shift == kNoNode) return kNoNode;
+    const int field = Node(IrpOp::kShiftField, primary, shift);
+    p_.nodes[field].complemented = complemented;
+    return field;
+  }
+  const bool reversed = Accept('-');
+  const int width = Primary();
+  if (width == kNoNode) return kNoNode;
+  int shift = kNoNode;
+  if (Accept(':')) {
+    shift = Primary();
+    if (shift == kNoNode) return kNoNode;
+  }
+  const int field = Node(IrpOp::kBitField, primary, width, shift);
+  p_.nodes[field].complemented = complemented;
+  p_.nodes[field].reversed = reversed;
+  return field;
+}
+
+int IrpReader::Primary() {
+  if (Accept('(')) {
+    const int inner = Expression(0);
+    if (inner == kNoNode || !Expect(')')) return kNoNode;
+    return inner;
+  }
+  if (AtName()) {
+    const int node = Node(IrpOp::kName);
+    p_.nodes[node].number = Symbol(Name());
+    return node;
+  }
+  std::int64_t value = 0;
+  if (!Integer(value)) return kNoNode;
+  const int node = Node(IrpOp::kNumber);
+  p_.nodes[node].number = value;
+  return node;
+}
+
+}  // namespace
+
+int IrpProtocol::FindSymbol(std::string_view name) const {
+  for (std::size_t i = 0; i < symbols.size(); ++i)
+    if (symbols[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+const IrpParameter* IrpProtocol::FindParameter(int symbol) const {
+  for (const IrpParameter& parameter : parameters)
+    if (parameter.symbol == symbol) return &parameter;
+  return nullptr;
+}
+
+const IrpDefinition* IrpProtocol::FindDefinition(int symbol) const {
+  for (const IrpDefinition& definition : definitions)
+    if (definition.symbol == symbol) return &definition;
+  return nullptr;
+}
+
+namespace {
+
+int HeldStreamBelow(const IrpProtocol& protocol, int stream, std::vector<std::pair<int, int>>& path) {
+  const IrpStream& s = protocol.streams[static_cast<std::size_t>(stream)];
+  if (s.repeat == IrpRepeat::kStar || s.repeat == IrpRepeat::kPlus) return stream;
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    if (s.items[i].kind != IrpItemKind::kStream) continue;
+    path.emplace_back(stream, static_cast<int>(i));
+    const int held = HeldStreamBelow(protocol, s.items[i].index, path);
+    if (held != kNoNode) return held;
+    path.pop_back();
+  }
+  return kNoNode;
+}
+
+}  // namespace
+
+int IrpProtocol::HeldStream(std::vector<std::pair<int, int>>& path) const {
+  path.clear();
+  return body == kNoNode ? kNoNode : HeldStreamBelow(*this, body, path);
+}
+
+bool IrpProtocol::HasLastFrameAlternative(const IrpItems& items) const {
+  for (const IrpItem& item : items) {
+    if (item.kind == IrpItemKind::kVariation &&
+        variations[static_cast<std::size_t>(item.index)].alternatives.size() >= 3)
+      return true;
+    if (item.kind == IrpItemKind::kStream &&
+        HasLastFrameAlternative(streams[static_cast<std::size_t>(item.index)].items))
+      return true;
+  }
+  return false;
+}
+
+bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
+  protocol = IrpProtocol{};
+  IrpReader reader(text, protocol);
+  if (reader.Protocol()) return true;
+  error = reader.Error();
+  return false;
+}
+
+int ParseIrpExpression(std::string_view text, IrpProtocol& protocol, std::string& error) {
+  IrpReader reader(text, protocol);
+  const int node = reader.WholeExpression();
+  if (node == kNoNode) error = reader.Error();
+  return node;
+}

@@ -1,0 +1,285 @@
+#include "extended/protocol_table.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  const char* blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool StartsWithWord(std::string_view text, std::string_view word, std::string_view& rest) {
+  if (text.substr(0, word.size()) != word) return false;
+  if (text.size() > word.size() && text[word.size()] != ' ') return false;
+  rest = Trim(text.substr(word.size()));
+  return true;
+}
+
+bool Number(std::string_view text, double& value) {
+  const std::string copy(Trim(text));
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  return !copy.empty() && end == copy.c_str() + copy.size();
+}
+
+// Whether every name in the expression is one of the protocol's parameters.
+bool OnlyParameters(const IrpProtocol& irp, int node) {
+  if (node < 0) return true;
+  const IrpNode& n = irp.nodes[static_cast<std::size_t>(node)];
+  if (n.op == IrpOp::kName && irp.FindParameter(static_cast<int>(n.number)) == nullptr) return false;
+  return OnlyParameters(irp, n.a) && OnlyParameters(irp, n.b) && OnlyParameters(irp, n.c);
+}
+
+int ParameterIndex(const ExtendedProtocol& protocol, std::string_view name) {
+  const int symbol = protocol.irp.FindSymbol(name);
+  if (symbol < 0 || protocol.plan.kinds[static_cast<std::size_t>(symbol)] != SymbolKind::kParameter)
+    return -1;
+  return protocol.plan.slot[static_cast<std::size_t>(symbol)];
+}
+
+}  // namespace
+
+bool ExtendedProtocol::AcceptsCarrier(double carrierKHz) const {
+  if (!carrierChecked || irp.carrierHz <= 0) return true;
+  const double hz = carrierKHz * 1000;
+  if (hz <= 0) return false;
+  if (carrierMaxHz > 0) return hz >= carrierMinHz && hz <= carrierMaxHz;
+  const double diff = hz > irp.carrierHz ? hz - irp.carrierHz : irp.carrierHz - hz;
+  return diff <= carrierToleranceHz;
+}
+
+ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
+  std::string row;
+  int rowLine = 0;
+  int line = 0;
+  auto finish = [&]() {
+    if (Trim(row).empty()) return;
+    ExtendedProtocol protocol;
+    std::string error;
+    if (ReadRow(row, protocol, error)) {
+      rows_.push_back(std::move(protocol));
+    } else {
+      errors_.push_back("line " + std::to_string(rowLine) + ": " + error);
+    }
+    row.clear();
+  };
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view current = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++line;
+    const std::string_view trimmed = Trim(current);
+    if (!trimmed.empty() && trimmed.front() == '#') continue;
+    if (!current.empty() && (current.front() == ' ' || current.front() == '\t') && !row.empty()) {
+      row += ' ';
+      row += trimmed;
+      continue;
+    }
+    finish();
+    row = std::string(trimmed);
+    rowLine = line;
+  }
+  finish();
+  LinkPreferences();
+  ShareSignatures();
+}
+
+// Rows whose bit specs send the same symbols within the same tolerances
+// read the same bits from a code: one signature each, so that a code's
+// symbols are read once for all of them.
+void ExtendedProtocolTable::ShareSignatures() {
+  std::map<std::vector<double>, int> signatures;
+  for (ExtendedProtocol& protocol : rows_) {
+    for (PlanBitspec& bitspec : protocol.plan.bitspecs) {
+      if (!bitspec.constant) continue;
+      std::vector<double> key(bitspec.offsets.begin(), bitspec.offsets.end());
+      key.insert(key.end(), bitspec.durations.begin(), bitspec.durations.end());
+      key.push_back(protocol.relativeTolerance);
+      key.push_back(protocol.absoluteToleranceUs);
+      const auto found = signatures.emplace(key, static_cast<int>(signatures.size())).first;
+      bitspec.signature = found->second;
+      if (!bitspec.pairs) continue;
+      // The durations equal to a symbol's: within the absolute tolerance or
+      // the relative one of the longer.
+      const double relative = protocol.relativeTolerance;
+      const double absolute = protocol.absoluteToleranceUs;
+      bitspec.pairRanges.clear();
+      for (float d : bitspec.durations) {
+        const double us = d > 0 ? d : -d;
+        bitspec.pairRanges.push_back(std::min(us - absolute, us * (1 - relative)));
+        bitspec.pairRanges.push_back(std::max(us + absolute, us / (1 - relative)));
+      }
+    }
+  }
+  signatures_ = static_cast<int>(signatures.size());
+  std::vector<int> users(signatures.size(), 0);
+  for (const ExtendedProtocol& protocol : rows_) {
+    std::vector<bool> counted(signatures.size(), false);
+    for (const PlanBitspec& bitspec : protocol.plan.bitspecs)
+      if (bitspec.signature >= 0 && !counted[static_cast<std::size_t>(bitspec.signature)]) {
+        counted[static_cast<std::size_t>(bitspec.signature)] = true;
+        ++users[static_cast<std::size_t>(bitspec.signature)];
+      }
+  }
+  for (ExtendedProtocol& protocol : rows_)
+    for (PlanBitspec& bitspec : protocol.plan.bitspecs)
+      bitspec.shared = bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)] > 1;
+}
+
+bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& protocol,
+                                    std::string& error) {
+  const std::size_t equals = row.find(" = ");
+  if (equals == std::string_view::npos) {
+    error = "a row is NAME = IRP";
+    return false;
+  }
+  protocol.name = std::string(Trim(row.substr(0, equals)));
+  // The IRP, then the options, separated by semicolons (no IRP holds one).
+  std::vector<std::string_view> parts;
+  std::string_view rest = row.substr(equals + 3);
+  for (;;) {
+    const std::size_t semicolon = rest.find(';');
+    parts.push_back(Trim(rest.substr(0, semicolon)));
+    if (semicolon == std::string_view::npos) break;
+    rest = rest.substr(semicolon + 1);
+  }
+  protocol.irpText = std::string(parts.front());
+  if (!ParseIrp(protocol.irpText, protocol.irp, error)) {
+    error = protocol.name + ": " + error;
+    return false;
+  }
+  if (Find(protocol.name) >= 0) {
+    error = protocol.name + ": a second row of that name";
+    return false;
+  }
+  // The options first: their expressions may name parameters the plan needs
+  // to know of.
+  const std::vector<std::string_view> options(parts.begin() + 1, parts.end());
+  std::vector<std::string_view> fieldOptions;
+  for (std::string_view option : options) {
+    std::string_view name;
+    if (StartsWithWord(option, "device", name) || StartsWithWord(option, "subdevice", name) ||
+        StartsWithWord(option, "function", name)) {
+      fieldOptions.push_back(option);
+      continue;
+    }
+    if (!ReadOption(option, protocol, error)) {
+      error = protocol.name + ": " + error;
+      return false;
+    }
+  }
+  if (!CompileDecodePlan(protocol.irp, protocol.plan, error)) {
+    error = protocol.name + ": " + error;
+    return false;
+  }
+  protocol.device = ParameterIndex(protocol, "D");
+  protocol.subdevice = ParameterIndex(protocol, "S");
+  protocol.function = ParameterIndex(protocol, "F");
+  for (std::string_view option : fieldOptions) {
+    std::string_view name;
+    const bool device = StartsWithWord(option, "device", name);
+    const bool subdevice = !device && StartsWithWord(option, "subdevice", name);
+    if (!device && !subdevice) StartsWithWord(option, "function", name);
+    const int index = ParameterIndex(protocol, name);
+    if (index < 0) {
+      error = protocol.name + ": no parameter " + std::string(name);
+      return false;
+    }
+    (device ? protocol.device : subdevice ? protocol.subdevice : protocol.function) = index;
+  }
+  return true;
+}
+
+bool ExtendedProtocolTable::ReadOption(std::string_view option, ExtendedProtocol& protocol,
+                                       std::string& error) {
+  std::string_view value;
+  double number = 0;
+  if (option == "decode-only") {
+    protocol.decodeOnly = true;
+  } else if (option == "reject-repeatless") {
+    protocol.rejectRepeatless = true;
+  } else if (option == "no-carrier-check") {
+    protocol.carrierChecked = false;
+  } else if (StartsWithWord(option, "relative-tolerance", value) && Number(value, number) &&
+             number > 0 && number < 1) {
+    protocol.relativeTolerance = number;
+  } else if (StartsWithWord(option, "absolute-tolerance", value) && Number(value, number) &&
+             number >= 0) {
+    protocol.absoluteToleranceUs = number;
+  } else if (StartsWithWord(option, "carrier-tolerance", value) && Number(value, number) &&
+             number >= 0) {
+    protocol.carrierToleranceHz = number;
+  } else if (StartsWithWord(option, "minimum-lead-out", value) && Number(value, number) &&
+             number >= 0) {
+    protocol.minimumLeadOutUs = number;
+  } else if (StartsWithWord(option, "carrier-range", value)) {
+    const std::size_t dots = value.find("..");
+    double low = 0;
+    double high = 0;
+    if (dots == std::string_view::npos || !Number(value.substr(0, dots), low) ||
+        !Number(value.substr(dots + 2), high) || low > high || high <= 0) {
+      error = "carrier-range LO..HI";
+      return false;
+    }
+    protocol.carrierMinHz = low;
+    protocol.carrierMaxHz = high;
+  } else if (StartsWithWord(option, "prefer", value) && !value.empty()) {
+    ExtendedPreference preference;
+    const std::size_t when = value.find(" when ");
+    preference.name = std::string(Trim(value.substr(0, when)));
+    if (when != std::string_view::npos) {
+      preference.condition = ParseIrpExpression(value.substr(when + 6), protocol.irp, error);
+      if (preference.condition == kNoNode) return false;
+      if (!OnlyParameters(protocol.irp, preference.condition)) {
+        error = "a condition names what is not a parameter";
+        return false;
+      }
+    }
+    protocol.prefers.push_back(std::move(preference));
+  } else {
+    error = "unknown option '" + std::string(option) + "'";
+    return false;
+  }
+  return true;
+}
+
+void ExtendedProtocolTable::LinkPreferences() {
+  for (ExtendedProtocol& protocol : rows_)
+    for (ExtendedPreference& preference : protocol.prefers) preference.row = Find(preference.name);
+  // The rows each row drops whatever its parameters: its own unconditional
+  // preferences and theirs, kMaxPreferenceDepth links deep.
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    std::vector<std::int32_t> level{static_cast<std::int32_t>(r)};
+    std::vector<bool> seen(rows_.size(), false);
+    for (int depth = 0; depth < kMaxPreferenceDepth && !level.empty(); ++depth) {
+      std::vector<std::int32_t> next;
+      for (std::int32_t from : level) {
+        for (const ExtendedPreference& preference : rows_[static_cast<std::size_t>(from)].prefers) {
+          if (preference.row < 0 || preference.condition != kNoNode) continue;
+          if (seen[static_cast<std::size_t>(preference.row)]) continue;
+          seen[static_cast<std::size_t>(preference.row)] = true;
+          next.push_back(preference.row);
+        }
+      }
+      level = std::move(next);
+    }
+    for (std::size_t k = 0; k < rows_.size(); ++k)
+      if (seen[k] && k != r) rows_[r].dropsAlways.push_back(static_cast<std::int32_t>(k));
+  }
+}
+
+int ExtendedProtocolTable::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const ExtendedProtocolTable& ExtendedProtocols() {
+  static const ExtendedProtocolTable table(kExtendedProtocolsText);
+  return table;
+}

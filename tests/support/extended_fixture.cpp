@@ -1,0 +1,58 @@
+#include "tests/support/extended_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "output/extended_decode_text.h"
+
+namespace cfgtest {
+
+std::vector<ExtendedDecode> ExtendedDecodesOf(const ProntoCode& code, bool allMatches) {
+  ExtendedDecoder decoder;
+  ExtendedWorkBudget budget;
+  std::vector<ExtendedDecode> decodes;
+  decoder.Decode(code, budget, decodes, allMatches);
+  return decodes;
+}
+
+std::string DescribeDecodes(const std::vector<ExtendedDecode>& decodes) {
+  std::string text;
+  for (const ExtendedDecode& decode : decodes) {
+    if (!text.empty()) text += "; ";
+    std::string piece;
+    AppendExtendedDecodeText(decode, piece);
+    text += piece.substr(1);
+  }
+  return text.empty() ? "(none)" : text;
+}
+
+std::string ProntoText(const ProntoCode& code) {
+  const std::vector<std::uint16_t> words = code.Words();
+  std::string text;
+  AppendProntoHex(text, words.data(), words.size());
+  return text;
+}
+
+IrpValues ValuesOf(const ExtendedDecode& decode) {
+  const ExtendedProtocol& protocol = ExtendedProtocols().Rows()[static_cast<std::size_t>(decode.protocol)];
+  IrpValues values;
+  auto field = [&](int parameter, std::int64_t value) {
+    if (parameter < 0 || value == kNoExtendedNumber) return;
+    const auto symbol = protocol.plan.parameters[static_cast<std::size_t>(parameter)].symbol;
+    values[protocol.irp.symbols[static_cast<std::size_t>(symbol)]] = value;
+  };
+  field(protocol.device, decode.device);
+  field(protocol.subdevice, decode.subdevice);
+  field(protocol.function, decode.function);
+  for (int i = 0; i < decode.parameterCount; ++i)
+    values[decode.parameters[i].name] = decode.parameters[i].value;
+  return values;
+}
+
+const ExtendedProtocol& ExtendedRow(const std::string& name) {
+  const ExtendedProtocolTable& table = ExtendedProtocols();
+  const int row = table.Find(name);
+  EXPECT_GE(row, 0) << "no row " << name;
+  return table.Rows()[static_cast<std::size_t>(row < 0 ? 0 : row)];
+}
+
+}  // namespace cfgtest

@@ -1,0 +1,29 @@
+#pragma once
+// Runs Pronto codes through the extended decoder set and describes what it
+// found, for the tests of the extended set.
+#include <string>
+#include <vector>
+
+#include "extended/extended_decoder.h"
+#include "tests/support/irp_encoder.h"
+
+namespace cfgtest {
+
+// The code's extended decodes, best first (allMatches: every match, none
+// dropped by a preference, in table order).
+std::vector<ExtendedDecode> ExtendedDecodesOf(const ProntoCode& code, bool allMatches = false);
+
+// The decodes as the listing would show them, "; " between them.
+std::string DescribeDecodes(const std::vector<ExtendedDecode>& decodes);
+
+// The code in Pronto hex.
+std::string ProntoText(const ProntoCode& code);
+
+// Every value a decode reports, by the protocol's names for them (its D, S
+// and F included).
+IrpValues ValuesOf(const ExtendedDecode& decode);
+
+// The row of the extended table by name (the test fails when there is none).
+const ExtendedProtocol& ExtendedRow(const std::string& name);
+
+}  // namespace cfgtest
