@@ -112,7 +112,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
     }
   }
-  if (commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
+  // Decoded codes are one device, which the Flipper export writes as one file.
+  if (!decode && commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
       commandLine.output == "-") {
     return UsageError("cfgshow: the Flipper export is a folder of files, not one stream");
   }
@@ -146,6 +147,7 @@ std::string HelpText() {
              "extension, and writes the output beside it: FILE without that extension, plus\n"
              "the format's (cfgshow remote, cfgshow remote.ccf: remote.ccf to remote.txt).\n"
              "An output is replaced only once it is complete, and never the input itself.\n"
+             "An export of no code the format can hold writes nothing and says so.\n"
              "\n"
              "Options may also follow FILE. Long options are written out in full.\n"
              "\n"
@@ -162,7 +164,8 @@ std::string HelpText() {
              "                       of several words is a code, single-word arguments in a\n"
              "                       row make one code; without arguments one code a line\n"
              "                       from the standard input. The results go to the\n"
-             "                       standard output (or PATH)\n"
+             "                       standard output (or PATH), for flipper the text of\n"
+             "                       one file decoded.ir\n"
              "  -h, --help           show this text\n"
              "  --version            show the version\n"
              "  --                   end of the options, for a FILE whose name starts with '-'\n"

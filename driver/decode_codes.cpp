@@ -8,6 +8,7 @@
 #include "driver/driver.h"
 #include "driver/line_reader.h"
 #include "driver/output_target.h"
+#include "driver/platform_files.h"
 #include "external/external_decoder.h"
 #include "output/code_decoding.h"
 #include "output/export_listing.h"
@@ -40,7 +41,8 @@ class Answers {
       return true;
     }
     if (collector_ != nullptr) {
-      collector_->AddSignal(DecodedCodeSignal(decoded, number));  // past the bound, only counted
+      // Past the bound, only counted.
+      collector_->AddSignal(DecodedCodeSignal(decoded, number, code.origin));
       return true;
     }
     line_.clear();
@@ -59,14 +61,21 @@ class Answers {
   }
   bool Rejected() const { return rejected_; }
 
-  // The export, when there is one; false when the output failed.
+  // The export, when there is one; false when the output failed. An export
+  // of no code the format can hold writes nothing and says so.
   bool Finish() {
     if (collector_ == nullptr) return true;
     collector_->EndDevice();
     const bool written = writer_->Finish(output_);
-    ReportExportSummary(SummaryOf(*writer_), output_.DisplayName());
+    const ExportSummary summary = SummaryOf(*writer_);
+    ReportExportSummary(summary, output_.DisplayName());
+    noCode_ = summary.noCode;
+    if (noCode_) {
+      std::fprintf(stderr, "cfgshow: the codes hold %s\n", NoCodeToExport(format_).c_str());
+    }
     return written;
   }
+  bool NoCode() const { return noCode_; }
 
  private:
   bool Listed() const { return format_ == OutputFormat::kText || format_ == OutputFormat::kJson; }
@@ -78,6 +87,7 @@ class Answers {
   std::unique_ptr<DeviceCollector> collector_;
   std::string line_;
   bool rejected_ = false;
+  bool noCode_ = false;
 };
 
 // Reads the standard input a line at a time; false when the output failed.
@@ -111,9 +121,15 @@ int DecodeCodes(const CommandLine& commandLine) {
   const std::string outputName = toStandardOutput ? "" : commandLine.output;
   // The codes may come from the very file the output would replace.
   const FileIdentity input = fromInput ? RegularFileIdentityOf(stdin) : FileIdentity{};
-  const std::string refused = RefusedOutput(commandLine.format, toStandardOutput, outputName,
-                                            input, "", listed ? "output" : "export");
-  Output output(commandLine.format, outputName, toStandardOutput);
+  // The codes are one device: every export, the Flipper's too, is one file.
+  std::string refused = RefusedOutput(OutputShape::kOneFile, toStandardOutput, outputName, input,
+                                      "", listed ? "output" : "export");
+  if (refused.empty() && commandLine.format == OutputFormat::kFlipper && !toStandardOutput &&
+      IsFolder(outputName)) {
+    refused = NameForMessages(outputName) +
+              " is a folder: the Flipper export of decoded codes is one file";
+  }
+  Output output(OutputShape::kOneFile, outputName, toStandardOutput, !listed);
   if (!OpenUnlessRefused(refused, output)) return kExitFileError;
   const std::unique_ptr<ExternalDecoder> library = ExternalDecoder::Load();
   CodeAnalyzer analyzer(library.get());
@@ -143,7 +159,9 @@ int DecodeCodes(const CommandLine& commandLine) {
     return kExitFileError;
   }
   FileError error;
-  if (!output.Commit(&error)) {
+  if (answers.NoCode()) {
+    output.Discard();  // an old output stays as it is
+  } else if (!output.Commit(&error)) {
     ReportFileError(error);
     return kExitFileError;
   }

@@ -35,9 +35,11 @@ bool ReadConfigBytes(std::FILE* input, ConfigImage& image, int* error) {
 }
 
 // Writes the format's output of the image; 0, or the number of a write error.
+// *noCode: an export that holds no code the format can hold, which wrote
+// nothing.
 int WriteOutput(const CommandLine& commandLine, const std::string& inputName,
                 const ConfigImage& image, const DecoderLibrary* library, Output& output,
-                FileError* error) {
+                FileError* error, bool* noCode) {
   FileDestination destination(output.Stream());
   switch (commandLine.format) {
     case OutputFormat::kText:
@@ -48,6 +50,7 @@ int WriteOutput(const CommandLine& commandLine, const std::string& inputName,
       ExportSummary summary;
       const bool written = ExportImage(commandLine.format, image, library, output, &summary);
       ReportExportSummary(summary, output.DisplayName());
+      *noCode = summary.noCode;
       if (written) return 0;
       *error = output.WriteError();
       return error->number != 0 ? error->number : EIO;
@@ -74,9 +77,11 @@ int ListFile(const CommandLine& commandLine) {
   }
   const bool listing =
       commandLine.format == OutputFormat::kText || commandLine.format == OutputFormat::kJson;
-  const std::string refused = RefusedOutput(commandLine.format, toStandardOutput, outputName,
-                                            inputIdentity, inputName, listing ? "listing" : "export");
-  Output output(commandLine.format, outputName, toStandardOutput);
+  const OutputShape shape =
+      commandLine.format == OutputFormat::kFlipper ? OutputShape::kFolder : OutputShape::kOneFile;
+  const std::string refused = RefusedOutput(shape, toStandardOutput, outputName, inputIdentity,
+                                            inputName, listing ? "listing" : "export");
+  Output output(shape, outputName, toStandardOutput, !listing);
   if (!OpenUnlessRefused(refused, output)) {
     std::fclose(input);
     return kExitFileError;
@@ -97,12 +102,21 @@ int ListFile(const CommandLine& commandLine) {
                  kTruncatedInputNote);
   }
   FileError error;
-  const int writeError = WriteOutput(commandLine, inputName, *image, library.get(), output, &error);
+  bool noCode = false;
+  const int writeError =
+      WriteOutput(commandLine, inputName, *image, library.get(), output, &error, &noCode);
   if (writeError != 0) {
     output.Discard();
     ReportFileError({"write", error.name.empty() ? output.DisplayName() : error.name,
                      writeError});
     return kExitFileError;
+  }
+  if (noCode) {
+    // An old output stays as it is.
+    output.Discard();
+    std::fprintf(stderr, "cfgshow: %s holds %s\n", NameForMessages(inputName).c_str(),
+                 NoCodeToExport(commandLine.format).c_str());
+    return kExitListed;
   }
   if (!output.Commit(&error)) {
     ReportFileError(error);

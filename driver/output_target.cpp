@@ -19,7 +19,7 @@ void ReportExportSummary(const ExportSummary& summary, const std::string& output
   }
 }
 
-std::string RefusedOutput(OutputFormat format, bool toStandardOutput, const std::string& outputName,
+std::string RefusedOutput(OutputShape shape, bool toStandardOutput, const std::string& outputName,
                           const FileIdentity& input, const std::string& inputName,
                           const char* what) {
   const std::string replaces = std::string(": the ") + what + " would replace the input";
@@ -30,7 +30,7 @@ std::string RefusedOutput(OutputFormat format, bool toStandardOutput, const std:
   if ((!inputName.empty() && outputName == inputName) || SameFile(input, IdentityOf(outputName))) {
     return name + replaces;
   }
-  if (format != OutputFormat::kFlipper) return "";
+  if (shape != OutputShape::kFolder) return "";
   switch (CheckFolderToReplace(outputName, input, inputName)) {
     case FolderUse::kHoldsInput:
       return name + replaces;
@@ -68,22 +68,22 @@ bool Output::Open(FileError* error) {
     UseBinaryMode(stdout);  // the text listing's writer ends its lines itself
     return true;
   }
-  if (format_ == OutputFormat::kFlipper) return folder_.Open(name_, error);
+  if (Folder()) return folder_.Open(name_, error);
   // The writers end their lines themselves.
-  return file_.Open(name_, StreamMode::kBinary, error);
+  return file_.Open(name_, StreamMode::kBinary, error, exported_);
 }
 
 bool Output::BeginFile(const std::string& fileName) {
-  if (format_ != OutputFormat::kFlipper) return true;
+  if (!Folder()) return toStandardOutput_ || file_.Begin(&writeError_);
   currentName_ = name_ + kFolderSeparator + fileName;
   current_ = folder_.AddFile(fileName, StreamMode::kBinary, &writeError_);
   return current_ != nullptr;
 }
 
 bool Output::Write(const char* data, std::size_t size) {
-  std::FILE* stream = format_ == OutputFormat::kFlipper ? current_ : Stream();
+  std::FILE* stream = Folder() ? current_ : Stream();
   if (std::fwrite(data, 1, size, stream) == size) return true;
-  const std::string& written = format_ == OutputFormat::kFlipper ? currentName_ : name_;
+  const std::string& written = Folder() ? currentName_ : name_;
   writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : written,
                  errno != 0 ? errno : EIO};
   return false;
@@ -96,7 +96,7 @@ bool Output::Flush() {
 }
 
 bool Output::EndFile() {
-  if (format_ != OutputFormat::kFlipper) return true;
+  if (!Folder()) return true;
   current_ = nullptr;
   return folder_.CloseFile(&writeError_);
 }
@@ -107,11 +107,11 @@ bool Output::Commit(FileError* error) {
     *error = {"write", kStandardOutputName, errno != 0 ? errno : EIO};
     return false;
   }
-  return format_ == OutputFormat::kFlipper ? folder_.Commit(error) : file_.Commit(error);
+  return Folder() ? folder_.Commit(error) : file_.Commit(error);
 }
 
 void Output::Discard() {
-  if (format_ == OutputFormat::kFlipper) {
+  if (Folder()) {
     folder_.Discard();
   } else if (!toStandardOutput_) {
     file_.Discard();

@@ -8,7 +8,6 @@
 #include "driver/platform_files.h"
 #include "driver/whole_output.h"
 #include "export/export_writer.h"
-#include "names/output_formats.h"
 
 // The name of the standard output in messages.
 constexpr char kStandardOutputName[] = "the standard output";
@@ -20,11 +19,15 @@ void ReportFileError(const FileError& error);
 // where it stopped; outputName names the output in that line.
 void ReportExportSummary(const ExportSummary& summary, const std::string& outputName);
 
+// What an output is: one file (or the standard output), or a folder of
+// files (a Flipper export of a configuration file's devices).
+enum class OutputShape { kOneFile, kFolder };
+
 // Refuses an output that would replace or take the input with it ("" when
-// none would): the standard output or a file that is the input, a Flipper
-// folder that holds it or holds other files. inputName may be "" (the
-// standard input). Returns the message, without the program's name.
-std::string RefusedOutput(OutputFormat format, bool toStandardOutput, const std::string& outputName,
+// none would): the standard output or a file that is the input, a folder
+// that holds it or holds other files. inputName may be "" (the standard
+// input). Returns the message, without the program's name.
+std::string RefusedOutput(OutputShape shape, bool toStandardOutput, const std::string& outputName,
                           const FileIdentity& input, const std::string& inputName,
                           const char* what);
 
@@ -36,8 +39,11 @@ bool OpenUnlessRefused(const std::string& refused, Output& output);
 
 class Output : public ExportFileSink {
  public:
-  Output(OutputFormat format, std::string name, bool toStandardOutput)
-      : format_(format), name_(std::move(name)), toStandardOutput_(toStandardOutput) {}
+  // exported: an export's files, written at its end; an old file written in
+  // place is not opened before then (see WholeFile).
+  Output(OutputShape shape, std::string name, bool toStandardOutput, bool exported)
+      : shape_(shape), name_(std::move(name)), toStandardOutput_(toStandardOutput),
+        exported_(exported) {}
 
   // The output's name (UTF-8) for messages.
   std::string DisplayName() const;
@@ -48,6 +54,7 @@ class Output : public ExportFileSink {
   std::FILE* Stream() const { return toStandardOutput_ ? stdout : file_.Stream(); }
 
   // The files of an export; after a failure, WriteError says what failed.
+  // An output of one file takes the one file of an export whatever its name.
   bool BeginFile(const std::string& fileName) override;
   bool Write(const char* data, std::size_t size) override;
   bool EndFile() override;
@@ -59,9 +66,12 @@ class Output : public ExportFileSink {
   void Discard();
 
  private:
-  OutputFormat format_;
+  bool Folder() const { return shape_ == OutputShape::kFolder; }
+
+  OutputShape shape_;
   std::string name_;
   bool toStandardOutput_;
+  bool exported_;
   WholeFile file_;
   WholeFolder folder_;
   std::FILE* current_ = nullptr;  // the file an export writes

@@ -76,12 +76,15 @@ int CloseStream(std::FILE* stream) {
 
 WholeFile::~WholeFile() { Discard(); }
 
-bool WholeFile::Open(const std::string& name, StreamMode mode, FileError* error) {
+bool WholeFile::Open(const std::string& name, StreamMode mode, FileError* error,
+                     bool deferInPlace) {
   Discard();
   name_ = name;
   target_ = FollowLinks(name);
+  mode_ = mode;
   KeptAttributes kept;
-  if (ProbeWriteTarget(target_, &kept) != WriteTarget::kOther) {
+  const WriteTarget target = ProbeWriteTarget(target_, &kept);
+  if (target != WriteTarget::kOther) {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
       const std::string candidate = TemporaryName(target_);
       int createError = 0;
@@ -101,8 +104,22 @@ bool WholeFile::Open(const std::string& name, StreamMode mode, FileError* error)
       if (createError != EEXIST) break;
     }
   }
+  if (deferInPlace && target == WriteTarget::kWritableFile) {
+    deferred_ = true;  // the probe opened it for writing, so Begin will too
+    return true;
+  }
+  return OpenInPlace(error);
+}
+
+bool WholeFile::Begin(FileError* error) {
+  if (!deferred_) return true;
+  deferred_ = false;
+  return OpenInPlace(error);
+}
+
+bool WholeFile::OpenInPlace(FileError* error) {
   int openError = 0;
-  stream_ = OpenForWriting(name_, mode, &openError);
+  stream_ = OpenForWriting(name_, mode_, &openError);
   if (stream_ == nullptr) {
     *error = {"create", name_, openError};
     return false;
@@ -111,6 +128,7 @@ bool WholeFile::Open(const std::string& name, StreamMode mode, FileError* error)
 }
 
 bool WholeFile::Commit(FileError* error) {
+  deferred_ = false;  // never begun: nothing was written
   if (stream_ == nullptr) return true;
   int number = CloseStream(stream_);
   stream_ = nullptr;
@@ -132,6 +150,7 @@ bool WholeFile::Commit(FileError* error) {
 void WholeFile::Discard() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
+  deferred_ = false;
   if (!temporary_.empty()) RemoveFile(temporary_);
   temporary_.clear();
   removal_.reset();

@@ -33,9 +33,15 @@ class WholeFile {
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
 
-  bool Open(const std::string& name, StreamMode mode, FileError* error);
+  // deferInPlace: a regular file that is to be written in place is opened
+  // (and so emptied) only by Begin, so that an output that ends with nothing
+  // to write leaves it as it was.
+  bool Open(const std::string& name, StreamMode mode, FileError* error,
+            bool deferInPlace = false);
+  // Opens the file whose opening Open deferred; false when it cannot be.
+  bool Begin(FileError* error);
   std::FILE* Stream() const { return stream_; }
-  bool WritesInPlace() const { return stream_ != nullptr && temporary_.empty(); }
+  bool WritesInPlace() const { return (stream_ != nullptr || deferred_) && temporary_.empty(); }
 
   // Flushes and closes the stream, then puts the file in the target's place.
   // On a failure the file is discarded.
@@ -43,10 +49,14 @@ class WholeFile {
   void Discard();
 
  private:
+  bool OpenInPlace(FileError* error);
+
   std::string name_;       // as given, for messages
   std::string target_;     // the name with its links followed
   std::string temporary_;  // empty when writing in place
   std::FILE* stream_ = nullptr;
+  bool deferred_ = false;  // to be opened in place by Begin
+  StreamMode mode_ = StreamMode::kBinary;
   std::unique_ptr<RemovedOnInterrupt> removal_;
 };
 

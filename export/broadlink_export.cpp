@@ -135,14 +135,14 @@ class BroadlinkWriter : public OneFileWriter {
  public:
   explicit BroadlinkWriter(std::uint64_t limitBytes) : OneFileWriter(limitBytes, kFileStart) {}
 
-  bool Finish(ExportFileSink& sink) override {
+ protected:
+  bool WriteFiles(ExportFileSink& sink) override {
     std::vector<std::string> keys = devices_.Names(kRules);
     for (std::string& key : keys) key = JsonString(key);
     text_.Append(devices_.Count() == 0 ? "}\n}\n" : "\n  }\n}\n");
     return WriteFile(sink, keys);
   }
 
- protected:
   void Render(const ExportDevice& device) override {
     std::vector<std::string> baseNames;
     std::vector<std::string> packets;
@@ -180,6 +180,7 @@ class BroadlinkWriter : public OneFileWriter {
       }
       text_.Append(piece);
     }
+    CountWritten(written);
     text_.Append(written == 0 ? "}" : kDeviceEnd);
   }
 

@@ -11,10 +11,10 @@ std::string DeviceNote(const ExportDevice& device, const NameRules& rules) {
 
 std::string CodeNote(const ExportDevice& device, const ExportSignal& signal, const NameRules& rules,
                      const std::string& text) {
-  char address[sizeof "XXXXXXXX"];
-  std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(signal.address));
-  std::string note = DeviceNote(device, rules) + " \"" + SignalBaseName(signal, rules) +
-                     "\" (code " + address + "): " + text;
+  char address[sizeof "code XXXXXXXX"];
+  std::snprintf(address, sizeof address, "code %08X", static_cast<unsigned>(signal.address));
+  std::string note = DeviceNote(device, rules) + " \"" + SignalBaseName(signal, rules) + "\" (" +
+                     (signal.origin.empty() ? address : signal.origin) + "): " + text;
   // Whatever the reason's text holds, a note is one line.
   for (char& c : note) {
     const auto byte = static_cast<unsigned char>(c);

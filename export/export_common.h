@@ -12,7 +12,8 @@ std::string DeviceNote(const ExportDevice& device, const NameRules& rules);
 
 // A note or file comment on a code: LIST "DEVICE" "SIGNAL" (code ADDRESS):
 // TEXT, with the names the format would give (the list left out when empty)
-// and the record's address in 8 hexadecimal digits; on one line.
+// and the record's address in 8 hexadecimal digits, or the origin of a code
+// given to decode in its place ("line 3"); on one line.
 std::string CodeNote(const ExportDevice& device, const ExportSignal& signal, const NameRules& rules,
                      const std::string& text);
 

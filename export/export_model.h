@@ -23,6 +23,8 @@ struct ExportDecode {
 struct ExportSignal {
   std::string name;                        // UTF-8; may be empty or hold any characters
   std::uint32_t address = 0;               // the IR code record's address in the file
+  std::string origin;                      // of a code given to decode: "line 3", "argument 2"
+                                           // (notes name it in place of the address)
   double carrierHz = 0;                    // 0: the code has no carrier
   std::vector<std::uint32_t> durationsUs;  // what is sent, whole microseconds, marks first,
                                            // alternating, ending with the code's final space

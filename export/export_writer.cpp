@@ -75,7 +75,7 @@ void ExportWriter::AddDevice(const ExportDevice& device) {
 }
 
 ExportSummary SummaryOf(const ExportWriter& writer) {
-  return {writer.Notes().Lines(), writer.StopText()};
+  return {writer.Notes().Lines(), writer.StopText(), !writer.HoldsCode()};
 }
 
 void DeviceCollector::BeginDevice(const std::string& list, const std::string& name) {

@@ -77,7 +77,12 @@ class ExportWriter {
   // a stop its signals are only counted.
   void AddDevice(const ExportDevice& device);
   // Writes the files with their names filled in; false when the sink failed.
-  virtual bool Finish(ExportFileSink& sink) = 0;
+  // An export that holds no code writes no file at all.
+  bool Finish(ExportFileSink& sink) { return !HoldsCode() || WriteFiles(sink); }
+  // Whether the export holds a code the format can hold, or stopped at its
+  // bound (its files then say so). An export of none has nothing to write:
+  // an LIRC file without a remote is one lircd rejects.
+  bool HoldsCode() const { return codesWritten_ > 0 || stopped_; }
 
   // Stops the export where it is (its codes from here on are left out).
   void Stop() { stopped_ = true; }
@@ -94,6 +99,10 @@ class ExportWriter {
  protected:
   // Renders a device while the export has not stopped.
   virtual void Render(const ExportDevice& device) = 0;
+  // Writes the files of an export that holds a code.
+  virtual bool WriteFiles(ExportFileSink& sink) = 0;
+  // Counts codes rendered into the files.
+  void CountWritten(std::uint64_t codes) { codesWritten_ += codes; }
   // Whether the given bytes still fit, with room kept for the end of the
   // files; when they do not, the export stops.
   bool Room(std::uint64_t bytes);
@@ -103,13 +112,16 @@ class ExportWriter {
   std::uint64_t bytes_ = 0;
   bool stopped_ = false;
   std::uint64_t leftOut_ = 0;
+  std::uint64_t codesWritten_ = 0;
   ExportNotes notes_;
 };
 
-// What an export said besides its files: the notes as shown, and its stop.
+// What an export said besides its files: the notes as shown, its stop, and
+// whether it had nothing to write.
 struct ExportSummary {
   std::vector<std::string> notes;
   std::string stopped;  // the writer's StopText()
+  bool noCode = false;  // it holds no code the format can hold: no file was written
 };
 ExportSummary SummaryOf(const ExportWriter& writer);
 

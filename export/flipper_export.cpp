@@ -101,7 +101,8 @@ class FlipperWriter : public ExportWriter {
  public:
   using ExportWriter::ExportWriter;
 
-  bool Finish(ExportFileSink& sink) override {
+ protected:
+  bool WriteFiles(ExportFileSink& sink) override {
     const std::vector<std::string> deviceNames = devices_.Names(kDeviceRules);
     if (Stopped() && !texts_.empty()) texts_.back() += "# " + StopText() + "\n";
     for (std::size_t i = 0; i < texts_.size(); ++i) {
@@ -114,7 +115,6 @@ class FlipperWriter : public ExportWriter {
     return true;
   }
 
- protected:
   void Render(const ExportDevice& device) override {
     std::vector<FlipperEntry> entries;
     std::vector<std::string> baseNames;
@@ -159,6 +159,7 @@ class FlipperWriter : public ExportWriter {
       if (entries[i].leftOutReason.empty()) ++nameIndex;
     }
     if (nameIndex == 0) return;  // no signal fitted
+    CountWritten(nameIndex);
     devices_.Add(device);
     texts_.push_back(std::move(text));
   }

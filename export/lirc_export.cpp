@@ -167,7 +167,8 @@ class LircWriter : public OneFileWriter {
     Room(sizeof kHeader - 1);
   }
 
-  bool Finish(ExportFileSink& sink) override {
+ protected:
+  bool WriteFiles(ExportFileSink& sink) override {
     const std::vector<std::string> deviceNames = devices_.Names(kRules);
     std::vector<std::string> remoteBases;
     for (std::size_t i = 0; i < deviceNames.size(); ++i) {
@@ -189,7 +190,6 @@ class LircWriter : public OneFileWriter {
     });
   }
 
- protected:
   void Render(const ExportDevice& device) override {
     std::vector<std::string> notes;
     const LircDevice arranged = Arrange(device, notes);
@@ -217,6 +217,7 @@ class LircWriter : public OneFileWriter {
         break;
       }
       text_.EndPieceWithSlot(remoteSlots_++);
+      CountWritten(block.signalIndices.size());
       sendable -= block.signalIndices.size();
       ++remotes;
     }

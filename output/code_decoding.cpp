@@ -135,8 +135,10 @@ void AppendDecodedCodeJson(const DecodedCode& code, std::string& text) {
   text += '\n';
 }
 
-ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number) {
+ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number,
+                               const std::string& origin) {
   ExportSignal signal = ExportSignalOf(code.record, code.decodes.data(), code.decodes.size());
   signal.name = "code_" + std::to_string(number);
+  signal.origin = origin;
   return signal;
 }

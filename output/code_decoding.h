@@ -52,6 +52,8 @@ void AppendDecodedCodeText(const DecodedCode& code, std::string& text);
 void AppendDecodedCodeJson(const DecodedCode& code, std::string& text);
 
 // The exports hold the codes as one device of this name; each signal is
-// named code_N by its number among the codes given.
+// named code_N by its number among the codes given, and its notes name its
+// origin ("line 3").
 constexpr char kDecodedDeviceName[] = "decoded";
-ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number);
+ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number,
+                               const std::string& origin);

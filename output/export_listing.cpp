@@ -126,11 +126,11 @@ class ExportSink : public ListingSink {
 class ModelKeeper : public ExportWriter {
  public:
   ModelKeeper() : ExportWriter(~std::uint64_t{0}) {}
-  bool Finish(ExportFileSink&) override { return true; }
   std::vector<ExportDevice>& Devices() { return devices_; }
 
  protected:
   void Render(const ExportDevice& device) override { devices_.push_back(device); }
+  bool WriteFiles(ExportFileSink&) override { return true; }
 
  private:
   std::vector<ExportDevice> devices_;
@@ -167,6 +167,10 @@ bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLib
   const bool written = writer->Finish(files);
   *summary = SummaryOf(*writer);
   return written;
+}
+
+std::string NoCodeToExport(OutputFormat format) {
+  return std::string("no IR code to export as ") + FormatName(format);
 }
 
 std::string LabelUtf8(const Label& label) {

@@ -38,6 +38,12 @@ struct ExportLimits {
 bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
                  ExportFileSink& files, ExportSummary* summary, ExportLimits limits = {});
 
+// What an export of no code the format can hold says, after what holds the
+// codes ("remote.ccf holds", "the codes hold"): "no IR code to export as
+// lirc", the format as named on the command line. Such an export writes
+// nothing.
+std::string NoCodeToExport(OutputFormat format);
+
 // One IR code record as a signal (named by the code's label).
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
                             std::size_t decodeCount);

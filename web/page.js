@@ -693,9 +693,14 @@ async function download(format, button) {
   if (!output) return;
   const notes = $("download-notes");
   if (!output.written) {
-    fill(notes, element("p", {className: "error",
-                              text: "Not written: " + output.notes.join("; ")}));
-    announce("Not written: " + output.name + ".");
+    // The last note says why (an export that holds no code, for one); those
+    // before it are the export's notes of the codes it left out.
+    const why = output.notes.length ? output.notes[output.notes.length - 1] : "";
+    const others = output.notes.slice(0, -1);
+    fill(notes, element("p", {className: "error", text: "Not written: " + why}),
+         others.length ? element("ul", {tabindex: "0"}, others.map(
+                             (note) => element("li", {text: note}))) : null);
+    announce("Not written: " + why + ".");
     return;
   }
   const url = URL.createObjectURL(new Blob([output.bytes], {type: "application/octet-stream"}));

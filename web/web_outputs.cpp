@@ -54,8 +54,13 @@ WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::str
   ExportImage(format, *image, nullptr, files, &summary);
   output.notes.insert(output.notes.end(), summary.notes.begin(), summary.notes.end());
   if (!summary.stopped.empty()) output.notes.push_back(outputName + ": " + summary.stopped);
+  if (format == OutputFormat::kFlipper) output.name += kZipExtension;
+  if (summary.noCode) {
+    // Nothing to download, as the command line writes nothing.
+    output.notes.push_back(fileName + " holds " + NoCodeToExport(format));
+    return output;
+  }
   if (format == OutputFormat::kFlipper) {
-    output.name += kZipExtension;
     output.written = ZipFolder(outputName, files.Files(), output.bytes);
     if (!output.written) output.notes.push_back("too many files for one zip archive");
     return output;

@@ -9,7 +9,8 @@
 #include "names/output_formats.h"
 
 struct WebOutput {
-  bool written = false;  // false: the output could not be made (see notes)
+  bool written = false;  // false: the output could not be made, or an export
+                         // holds no code (see notes)
   std::string name;      // the download's name, derived like the command line's
   std::string bytes;
   // What the command line writes on the standard error stream, a line each

@@ -36,18 +36,6 @@ const std::vector<std::string> kExampleFiles = {"Amplifier.ir", "Cable.ir",     
                                                 "VCR.ir",       "Watch_TV.ir"};
 const std::string kCode = "0000 006D 0001 0000 0010 0010";
 
-// Every file and folder below the folder, by path, with the bytes of files.
-std::vector<std::string> Contents(const std::string& folder) {
-  std::vector<std::string> contents;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string path = fs::relative(entry.path(), folder).generic_string();
-    contents.push_back(entry.is_regular_file() ? path + ": " + ReadFileBytes(entry.path().string())
-                                               : path + "/");
-  }
-  std::sort(contents.begin(), contents.end());
-  return contents;
-}
-
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -90,11 +78,13 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
        "cfgshow: .: the export would replace the input\n", ""},
       {{"-f", "flipper", "-o", "r.flipper", "r.flipper/remote.ccf"}, kExitFileError,
        "cfgshow: r.flipper: the export would replace the input\n", ""},
+      // Decoded codes are one device, whose export is one file.
       {{"--decode", "-f", "flipper", "-o", "docs", kCode}, kExitFileError,
-       "cfgshow: docs holds other files: not replaced\n", ""},
+       "cfgshow: docs is a folder: the Flipper export of decoded codes is one file\n", ""},
+      {{"--decode", "-f", "flipper", "-o", "v/", kCode}, kExitFileError,
+       "cfgshow: v/ is a folder: the Flipper export of decoded codes is one file\n", ""},
       {{"-f", "flipper", "-o", "v", "remote.ccf"}, kExitListed, "", "v"},
       {{"-f", "flipper", "-o", "v/", "remote.ccf"}, kExitListed, "", "v"},
-      {{"--decode", "-f", "flipper", "-o", "v/", kCode}, kExitListed, "", "v"},
   };
   for (const auto& c : cases) {
     const std::string work = Prepare("flipper-folder");
@@ -106,18 +96,15 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
     }
     if (message.find("{work}") != std::string::npos) message.replace(message.find("{work}"), 6, full);
     const std::string what = arguments[arguments.size() - 2] + " " + arguments.back();
-    const std::vector<std::string> before = Contents(work);
+    const std::vector<std::string> before = FolderContents(work);
     const ToolRun run = RunTool(work, arguments);
     EXPECT_EQ(run.exitStatus, c.exitStatus) << what << ": " << run.standardError;
     if (c.exitStatus != kExitListed) {
       EXPECT_EQ(run.standardError, message) << what;
-      EXPECT_EQ(Contents(work), before) << what;
+      EXPECT_EQ(FolderContents(work), before) << what;
       continue;
     }
-    const std::vector<std::string> files = Names(work + "/" + c.replaced);
-    EXPECT_EQ(files, arguments[0] == "--decode" ? std::vector<std::string>{"decoded.ir"}
-                                                : kExampleFiles)
-        << what;
+    EXPECT_EQ(Names(work + "/" + c.replaced), kExampleFiles) << what;
     // Nothing beside it: no hidden folder of the export, none moved aside.
     EXPECT_EQ(Names(work),
               (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
@@ -130,14 +117,14 @@ TEST(FlipperFolder, SeesTheInputThroughLinksAndKeepsTheFolderMode) {
   const std::string work = Prepare("flipper-folder-links");
   fs::create_symlink("r.flipper/remote.ccf", work + "/link.ccf");
   fs::create_symlink("r.flipper", work + "/linked.flipper");
-  const std::vector<std::string> before = Contents(work);
+  const std::vector<std::string> before = FolderContents(work);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-f", "flipper", "-o", "r.flipper", "link.ccf"},
         std::vector<std::string>{"-f", "flipper", "-o", "linked.flipper", "r.flipper/remote.ccf"}}) {
     const ToolRun run = RunTool(work, arguments);
     EXPECT_EQ(run.exitStatus, kExitFileError) << arguments[3];
     EXPECT_EQ(run.standardError, "cfgshow: " + arguments[3] + ": the export would replace the input\n");
-    EXPECT_EQ(Contents(work), before) << arguments[3];
+    EXPECT_EQ(FolderContents(work), before) << arguments[3];
   }
   for (const fs::perms mode : {fs::perms::owner_all, fs::perms::owner_all | fs::perms::group_read |
                                                          fs::perms::group_exec}) {
@@ -175,7 +162,7 @@ TEST(FlipperFolder, WritesMoreFilesThanAProcessMayHaveOpen) {
 #ifndef _WIN32
 TEST(FlipperFolder, AFileThatCannotBeWrittenIsNamedAndTheOldFolderStays) {
   const std::string work = Prepare("flipper-write-error");
-  const std::vector<std::string> before = Contents(work);
+  const std::vector<std::string> before = FolderContents(work);
   LaunchSettings settings;
   // The example's largest file has more, its messages (a file too) less.
   settings.fileSizeLimitBytes = 700;
@@ -189,7 +176,7 @@ TEST(FlipperFolder, AFileThatCannotBeWrittenIsNamedAndTheOldFolderStays) {
   EXPECT_EQ(last.rfind("cfgshow: cannot write v/", 0), 0u) << messages;
   ASSERT_GT(last.size(), tooLarge.size());
   EXPECT_EQ(last.substr(last.size() - tooLarge.size()), tooLarge) << messages;
-  EXPECT_EQ(Contents(work), before);
+  EXPECT_EQ(FolderContents(work), before);
 }
 #endif
 

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
+#include "tests/support/config_builder.h"
 #include "tests/support/listing_capture.h"
 #include "tests/support/process_launcher.h"
 #include "tests/support/tool_runner.h"
@@ -158,13 +160,14 @@ TEST(ListingReplacement, WritesDevicesInPlace) {
   }
 }
 
-// Runs "cfgshow remote" in the folder as an unprivileged user, so that the
-// permission bits count; false, with the reason, where that user cannot run
-// the program from there.
-bool ListAsTheUnprivilegedUser(const std::string& folder, ProcessEnd* end, std::string* whyNot) {
+// Runs "cfgshow remote" (or the arguments) in the folder as an unprivileged
+// user, so that the permission bits count; false, with the reason, where that
+// user cannot run the program from there.
+bool ListAsTheUnprivilegedUser(const std::string& folder, ProcessEnd* end, std::string* whyNot,
+                               const std::vector<std::string>& arguments = {"remote"}) {
   const std::string program = ProgramForUnprivilegedRuns(folder, whyNot);
   if (program.empty()) return false;
-  *end = RunLaunched(folder, {"remote"}, LaunchSettings{{}, {}, -1, true}, program);
+  *end = RunLaunched(folder, arguments, LaunchSettings{{}, {}, -1, true}, program);
   return true;
 }
 
@@ -183,6 +186,28 @@ TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   EXPECT_EQ(end.exitStatus, kExitListed) << end.standardError;
   EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(StatusOf(folder + "/remote.txt").st_ino, oldInode);
+  EXPECT_EQ(EntriesIn(folder), 2u);
+}
+
+// An export that holds no code writes nothing, also where it would have
+// written in place: the old file is not even opened.
+TEST(ListingReplacement, AnExportOfNoCodeLeavesAFileItWouldWriteInPlaceAsItWas) {
+  const std::string folder = ScratchFolder("read-only-folder-no-code");
+  ConfigBuilder noDevice;
+  noDevice.SetLists(0, 0, 0);
+  WriteFileBytes(folder + "/remote.ccf",
+                 std::string(noDevice.Bytes().begin(), noDevice.Bytes().end()));
+  WriteFileBytes(folder + "/remote.lircd.conf", "old export\n");
+  chmod((folder + "/remote.lircd.conf").c_str(), 0666);
+  chmod(folder.c_str(), 0555);
+  ProcessEnd end;
+  std::string whyNot;
+  const bool ran = ListAsTheUnprivilegedUser(folder, &end, &whyNot, {"-f", "lirc", "remote"});
+  chmod(folder.c_str(), 0755);
+  if (!ran) GTEST_SKIP() << whyNot;
+  EXPECT_EQ(end.exitStatus, kExitListed);
+  EXPECT_EQ(end.standardError, "cfgshow: remote.ccf holds no IR code to export as lirc\n");
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.lircd.conf"), "old export\n");
   EXPECT_EQ(EntriesIn(folder), 2u);
 }
 

@@ -32,7 +32,8 @@ TEST(BroadlinkExport, WritesPacketsOfEveryDeviceAsJson) {
             "  }\n"
             "}\n");
   EXPECT_TRUE(result.notes.empty());
-  EXPECT_EQ(ExportBroadlink({}).files[0].text, "{\n  \"version\": 1,\n  \"data\": {}\n}\n");
+  // Without a code to send there is nothing to write.
+  EXPECT_TRUE(ExportBroadlink({Device("HOME", "Empty", {})}).files.empty());
 }
 
 struct TickCase {

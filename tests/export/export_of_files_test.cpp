@@ -101,12 +101,15 @@ TEST(ExportOfFiles, BroadlinkPacketsDecodeBackToEverySignal) {
     SCOPED_TRACE(file.name);
     const std::vector<ExportDevice> model = ExportModelOf(file.config);
     const ExportResult result = ExportBroadlink(model);
-    ASSERT_EQ(result.files.size(), 1u);
-    const BroadlinkFileRead read = ReadBroadlinkFile(result.files[0].text);
-    EXPECT_EQ(read.problems, Problems{});
+    // A file of no code to send gets no file; then every code is noted.
+    ASSERT_LE(result.files.size(), 1u);
     std::vector<std::string> packets;
-    for (const BroadlinkDeviceRead& device : read.devices) {
-      for (const auto& code : device.codes) packets.push_back(code.second);
+    for (const ExportFile& exported : result.files) {
+      const BroadlinkFileRead read = ReadBroadlinkFile(exported.text);
+      EXPECT_EQ(read.problems, Problems{});
+      for (const BroadlinkDeviceRead& device : read.devices) {
+        for (const auto& code : device.codes) packets.push_back(code.second);
+      }
     }
     ExpectEverySignalSentOrLeftOut(
         model, packets.size(), LeftOutNotes(result.notes), [&](const ExportSignal& signal, std::size_t i) {
@@ -181,10 +184,15 @@ TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {
     SCOPED_TRACE(file.name);
     const std::vector<ExportDevice> model = ExportModelOf(file.config);
     const ExportResult result = ExportLirc(model);
-    ASSERT_EQ(result.files.size(), 1u);
-    EXPECT_EQ(result.files[0].text.find('\r'), std::string::npos);
-    const LircConfRead read = ReadLircConf(result.files[0].text);
-    EXPECT_EQ(read.problems, Problems{});
+    // A file of no code LIRC can send gets no file; then every code is noted.
+    ASSERT_LE(result.files.size(), 1u);
+    const std::string text = result.files.empty() ? "" : result.files[0].text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    const LircConfRead read = ReadLircConf(text);
+    if (!text.empty()) {
+      EXPECT_EQ(read.problems, Problems{});
+    }
+    EXPECT_EQ(read.remotes.empty(), text.empty());
     // LIRC groups a device's codes by carrier: the buttons, each with the
     // remote's gap in place of its final space, match the sent codes as a set.
     std::vector<std::vector<std::uint32_t>> buttons;

@@ -185,18 +185,30 @@ TEST(LircExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
   EXPECT_EQ(conf.remotes[1].gap, 16777215);
 }
 
+// A device without a code to send keeps only its comments; an export of no
+// code at all has no file, which lircd would reject for holding no remote.
 TEST(LircExport, DeviceWithoutCodeToSendKeepsOnlyItsComments) {
-  const ExportResult result = ExportLirc({
+  const std::vector<ExportDevice> unsendable = {
       Device("DEVICE", "Empty", {}),
       Device("MACRO", "Unsendable", {Signal("Zero", 0x40, 38000, {0, 500})}),
-  });
+  };
   const std::string note =
       "MACRO \"Unsendable\" \"Zero\" (code 00000040): left out: a duration of 0 \xC2\xB5s, which "
       "LIRC cannot send";
+  const ExportResult none = ExportLirc(unsendable);
+  EXPECT_EQ(none.notes, std::vector<std::string>{note});
+  EXPECT_TRUE(none.files.empty());
+
+  std::vector<ExportDevice> devices = unsendable;
+  devices.push_back(Device("HOME", "Amp", {Signal("Vol+", 0x50, 38000, {500, 1500, 500, 9000})}));
+  const ExportResult result = ExportLirc(devices);
   EXPECT_EQ(result.notes, std::vector<std::string>{note});
   ASSERT_EQ(result.files.size(), 1u);
-  EXPECT_EQ(result.files[0].text,
-            "# Raw infrared codes: a remote per device, carrier and gap.\n\n# " + note + "\n");
+  const std::string text = result.files[0].text;
+  EXPECT_EQ(text.substr(0, text.find("\nbegin remote")),
+            "# Raw infrared codes: a remote per device, carrier and gap.\n"
+            "#   Amp: HOME \"Amp\"\n\n# " + note + "\n");
+  EXPECT_EQ(ReadLircConf(text).remotes.size(), 1u);
 }
 
 }  // namespace

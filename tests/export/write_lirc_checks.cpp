@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     image->Load(file.config.Bytes().data(), file.config.Bytes().size());
     const std::vector<ExportDevice> model = ExportDevicesOf(*image, nullptr);
     const ExportResult result = ExportLirc(model);
+    if (result.files.empty()) continue;  // no code LIRC can send: nothing is written
     const std::string base = std::string(argv[1]) + "/" + file.name;
     cfgtest::WriteFileBytes(base + ".lircd.conf", result.files.at(0).text);
     const cfgtest::LircConfRead read = cfgtest::ReadLircConf(result.files[0].text);

@@ -1,5 +1,6 @@
 #include "tests/support/tool_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,17 @@ std::string ScratchFolder(const std::string& name) {
 }
 
 bool FileExists(const std::string& path) { return fs::exists(fs::path(path)); }
+
+std::vector<std::string> FolderContents(const std::string& folder) {
+  std::vector<std::string> contents;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string path = fs::relative(entry.path(), folder).generic_string();
+    contents.push_back(entry.is_regular_file() ? path + ": " + ReadFileBytes(entry.path().string())
+                                               : path + "/");
+  }
+  std::sort(contents.begin(), contents.end());
+  return contents;
+}
 
 std::string ExampleFile() { return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf"; }
 

@@ -36,6 +36,10 @@ std::string CopyInto(const std::string& file, const std::string& folder);
 
 bool FileExists(const std::string& path);
 
+// Every file and folder below the folder, sorted by path ("sub/" for a
+// folder, "sub/a.ir: BYTES" for a file), to tell what a run changed.
+std::vector<std::string> FolderContents(const std::string& folder);
+
 // Sets or clears an environment variable for the tool runs that follow.
 void SetEnvironment(const std::string& name, const std::string& value);
 void ClearEnvironment(const std::string& name);

@@ -70,6 +70,8 @@ test("the JSON listing and the exports are the native program's", async () => {
       const difference = support.firstDifference(output.bytes, native.stdout);
       assert.equal(difference, null, name + " " + format + ": " + difference);
       assert.deepEqual(output.notes, support.nativeNotes(native.stderr), name + " " + format);
+      // An export of no code writes nothing, and the page offers no file.
+      assert.equal(output.written, native.stdout.length > 0, name + " " + format);
       assert.equal(output.name, name + kDownloadNames[format]);
     }
     const folder = path.join(given.scratch, name + ".flipper");
@@ -80,8 +82,11 @@ test("the JSON listing and the exports are the native program's", async () => {
     const output = core.fileOutput(bytes, fileName, "flipper");
     assert.equal(output.name, name + ".flipper.zip");
     assert.deepEqual(output.notes, support.nativeNotes(native.stderr), name + " flipper");
-    const entries = support.readStoredZip(output.bytes);
-    assert.deepEqual(entries, support.readFolder(folder, name + ".flipper"), name + " flipper");
+    assert.equal(output.written, fs.existsSync(folder), name + " flipper");
+    if (output.written) {
+      const entries = support.readStoredZip(output.bytes);
+      assert.deepEqual(entries, support.readFolder(folder, name + ".flipper"), name + " flipper");
+    }
     assert.equal(core.fileOutput(bytes, fileName, "text").name, name + ".txt");
   }
 });

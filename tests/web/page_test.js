@@ -706,6 +706,24 @@ test("devices and panels with empty names show \"(no name)\"", async () => {
   assert.equal(await page.$eval("#view-title", (title) => title.textContent), "Panel (no name)");
 });
 
+// A file that holds no IR code: no download, and the command line's reason.
+test("an export of no code the format can hold is no download and says so", async () => {
+  await openFile(page, path.join(given.inputs, "empty_names.ccf"), "input");
+  for (const [format, extension] of [["lirc", ".lircd.conf"], ["flipper", ".flipper"]]) {
+    const written = path.join(nativeFolder, "empty_names" + extension);
+    const native = support.runNative(given.native, given.inputs,
+                                     ["-f", format, "-o", written, "empty_names.ccf"]);
+    assert.equal(native.status, 0, native.stderr);
+    assert.ok(!fs.existsSync(written), format);
+    const reason = "empty_names.ccf holds no IR code to export as " + format;
+    assert.deepEqual(support.nativeNotes(native.stderr), [reason]);
+    await page.click(".download-buttons button[data-format=" + format + "]");
+    await page.waitForFunction((text) => document.getElementById("download-notes").textContent ===
+                                         text, {timeout: kWaitMs}, "Not written: " + reason);
+    assert.ok(!fs.readdirSync(downloads).some((entry) => entry.startsWith("empty_names")), format);
+  }
+});
+
 async function chooseDrawnButton(onPage, name) {
   await onPage.evaluate((label) => [...document.querySelectorAll(".box.button")].find(
       (box) => box.textContent === label).click(), name);
