@@ -15,6 +15,7 @@ namespace cfgtest {
 namespace {
 
 const std::string kGoldenFolder = CFGSHOW_GOLDEN_DIR;
+const std::string kGoldenOutputFolder = CFGSHOW_GOLDEN_OUTPUT_DIR;
 
 std::string Summary(const std::string& listing) {
   return std::to_string(listing.size()) + " " + Sha256Hex(listing) + "\n";
@@ -49,16 +50,24 @@ std::vector<NamedConfig> GoldenInputs() {
   return inputs;
 }
 
+const char kGoldenStandInScript[] =
+    "claim NEC\n"
+    "claim SONY12\n"
+    "claim JVC1\n"
+    "decode GOLD|7|-1|3|5,-1,-1,-1|misc text\n"
+    "echo\n";
+
+namespace {
+
 // On Windows the listing's line ends are CR LF and count two bytes towards
 // the size limit, so a listing that the limit stops ends elsewhere there:
 // its summary is NAME.windows.sha256 where one is committed.
-void ExpectGoldenListing(const std::string& inputName, const std::string& variant,
-                         const std::string& listing) {
-  const bool small = listing.size() <= kLargestCommittedListing;
-  std::string golden = kGoldenFolder + "/" + inputName + variant + (small ? ".txt" : ".sha256");
+void ExpectGoldenText(const std::string& stem, const std::string& listing, std::size_t largest) {
+  const bool small = listing.size() <= largest;
+  std::string golden = stem + (small ? ".txt" : ".sha256");
   const std::string expected = small ? listing : Summary(listing);
 #ifdef _WIN32
-  const std::string windowsGolden = kGoldenFolder + "/" + inputName + variant + ".windows.sha256";
+  const std::string windowsGolden = stem + ".windows.sha256";
   if (!small && (FileExists(windowsGolden) || (Updating() && ReadFileBytes(golden) != expected))) {
     golden = windowsGolden;
   }
@@ -69,6 +78,17 @@ void ExpectGoldenListing(const std::string& inputName, const std::string& varian
   }
   ASSERT_TRUE(FileExists(golden)) << golden << " is missing";
   ExpectSameText(expected, ReadFileBytes(golden), golden);
+}
+
+}  // namespace
+
+void ExpectGoldenListing(const std::string& inputName, const std::string& variant,
+                         const std::string& listing) {
+  ExpectGoldenText(kGoldenFolder + "/" + inputName + variant, listing, kLargestCommittedListing);
+}
+
+void ExpectGoldenOutput(const std::string& name, const std::string& output) {
+  ExpectGoldenText(kGoldenOutputFolder + "/" + name, output, kLargestCommittedOutput);
 }
 
 }  // namespace cfgtest
