@@ -3,7 +3,8 @@
 // without and with the stand-in decoder library: the JSON listing, the three
 // exports, and `--decode` in every format of the codes that the input's text
 // listing dumps. Each golden holds the exit status, the standard error stream
-// and the output (a Flipper folder as its files, sorted by name).
+// and the output (a Flipper folder as its files, sorted by name), or where
+// it is long its length and SHA-256.
 //
 // To write them anew (after a deliberate change of an output):
 // CFGSHOW_UPDATE_GOLDEN=1 ctest -R 'GoldenOutput'.
@@ -22,9 +23,8 @@
 namespace cfgtest {
 namespace {
 
-std::string Record(const ToolRun& run, const std::string& output) {
-  return "status " + std::to_string(run.exitStatus) + "\nstandard error:\n" + run.standardError +
-         "output:\n" + output;
+std::string Header(const ToolRun& run) {
+  return "status " + std::to_string(run.exitStatus) + "\nstandard error:\n" + run.standardError;
 }
 
 bool IsHexWord(const std::string& word) {
@@ -62,20 +62,23 @@ std::string FlipperFolder(const std::string& folder) {
 struct OutputCase {
   const char* name;  // the golden's part after the input's name
   std::vector<std::string> arguments;
-  bool decode;  // the input's dumped codes on the standard input of --decode
+  // What the run writes beside the input (its name, then this); empty: the
+  // standard output, with the input's dumped codes on the standard input of
+  // --decode.
+  const char* written;
 };
 
 const std::vector<OutputCase>& OutputCases() {
   static const std::vector<OutputCase> cases = {
-      {"json", {"-f", "json", "-o", "-"}, false},
-      {"flipper", {"-f", "flipper"}, false},
-      {"lirc", {"-f", "lirc", "-o", "-"}, false},
-      {"broadlink", {"-f", "broadlink", "-o", "-"}, false},
-      {"decode", {"--decode", "-o", "-"}, true},
-      {"decode.json", {"--decode", "-f", "json", "-o", "-"}, true},
-      {"decode.flipper", {"--decode", "-f", "flipper", "-o", "-"}, true},
-      {"decode.lirc", {"--decode", "-f", "lirc", "-o", "-"}, true},
-      {"decode.broadlink", {"--decode", "-f", "broadlink", "-o", "-"}, true},
+      {"json", {"-f", "json"}, ".json"},
+      {"flipper", {"-f", "flipper"}, ".flipper"},
+      {"lirc", {"-f", "lirc"}, ".lircd.conf"},
+      {"broadlink", {"-f", "broadlink"}, ".broadlink.json"},
+      {"decode", {"--decode", "-o", "-"}, ""},
+      {"decode.json", {"--decode", "-f", "json", "-o", "-"}, ""},
+      {"decode.flipper", {"--decode", "-f", "flipper", "-o", "-"}, ""},
+      {"decode.lirc", {"--decode", "-f", "lirc", "-o", "-"}, ""},
+      {"decode.broadlink", {"--decode", "-f", "broadlink", "-o", "-"}, ""},
   };
   return cases;
 }
@@ -87,22 +90,23 @@ void CheckGoldenOutputs(const OutputCase& output, const std::string& variant) {
     const auto& bytes = input.config.Bytes();
     const std::string file = input.name + ".ccf";
     WriteFileBytes(folder + "/" + file, std::string(bytes.begin(), bytes.end()));
-    std::string record;
-    if (output.decode) {
+    const std::string written = folder + "/" + input.name + output.written;
+    if (*output.written == '\0') {
       const ToolRun listing = RunTool(folder, {"-o", "-", file});
       ASSERT_EQ(listing.exitStatus, 0) << listing.standardError;
       const ToolRun run =
           RunToolWithInput(folder, output.arguments, DumpedCodes(listing.standardOutput));
-      record = Record(run, run.standardOutput);
+      ExpectGoldenOutput(input.name + "." + output.name + variant, Header(run), run.standardOutput);
     } else {
       std::vector<std::string> arguments = output.arguments;
       arguments.push_back(file);
       const ToolRun run = RunTool(folder, arguments);
-      record = Record(run, output.arguments[1] == "flipper"
-                               ? FlipperFolder(folder + "/" + input.name + ".flipper")
-                               : run.standardOutput);
+      const std::string& format = output.arguments[1];
+      ExpectGoldenOutput(input.name + "." + output.name + variant, Header(run),
+                         format == "flipper"   ? FlipperFolder(written)
+                         : FileExists(written) ? ReadFileBytes(written)
+                                               : "(no file)\n");
     }
-    ExpectGoldenOutput(input.name + "." + output.name + variant, record);
   }
 }
 

@@ -87,8 +87,24 @@ void ExpectGoldenListing(const std::string& inputName, const std::string& varian
   ExpectGoldenText(kGoldenFolder + "/" + inputName + variant, listing, kLargestCommittedListing);
 }
 
-void ExpectGoldenOutput(const std::string& name, const std::string& output) {
-  ExpectGoldenText(kGoldenOutputFolder + "/" + name, output, kLargestCommittedOutput);
+void ExpectGoldenOutput(const std::string& name, const std::string& header,
+                        const std::string& output) {
+  const std::string actual =
+      header + (output.size() <= kLargestCommittedOutput ? "output:\n" + output
+                                                         : "output summary: " + Summary(output));
+  std::string golden = kGoldenOutputFolder + "/" + name + ".txt";
+#ifdef _WIN32
+  const std::string windowsGolden = kGoldenOutputFolder + "/" + name + ".windows.txt";
+  if (FileExists(windowsGolden) || (Updating() && ReadFileBytes(golden) != actual)) {
+    golden = windowsGolden;
+  }
+#endif
+  if (Updating()) {
+    WriteFileBytes(golden, actual);
+    return;
+  }
+  ASSERT_TRUE(FileExists(golden)) << golden << " is missing";
+  ExpectSameText(actual, ReadFileBytes(golden), golden);
 }
 
 }  // namespace cfgtest

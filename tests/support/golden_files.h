@@ -24,9 +24,12 @@ void ExpectGoldenListing(const std::string& inputName, const std::string& varian
 
 // The same for the other outputs of the golden inputs (the JSON listing, the
 // exports, the decodes of their codes), committed in tests/golden/outputs as
-// NAME.txt up to kLargestCommittedOutput bytes, else as NAME.sha256.
+// NAME.txt: what the run said (its header), then the output itself up to
+// kLargestCommittedOutput bytes, else its length and SHA-256. On Windows
+// NAME.windows.txt where one is committed.
 constexpr std::size_t kLargestCommittedOutput = 16 * 1024;
-void ExpectGoldenOutput(const std::string& name, const std::string& output);
+void ExpectGoldenOutput(const std::string& name, const std::string& header,
+                        const std::string& output);
 
 // The stand-in library's script for the golden runs with a library: it claims
 // three protocols, so that their built-in decodes give way, and reports two
