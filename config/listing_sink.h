@@ -12,17 +12,17 @@
 #include "decoders/decode.h"
 
 struct DeviceEvent {
-  const char* listName;    // "HOME", "DEVICE" or "MACRO"
-  std::uint32_t address;   // as read from the list head or the previous device
+  const char* listName;   // "HOME", "DEVICE" or "MACRO"
+  std::uint32_t address;  // as read from the list head or the previous device
   LabelRead name;
-  DeviceScreen screen{};   // read only for a sink that wants details
+  DeviceScreen screen{};  // read only for a sink that wants details
 };
 
 struct HardKeyEvent {
-  const char* heading;   // the key's heading in the text listing, "\n\tVol+  "
-  const char* keyName;   // "Vol+"
-  bool labelled;         // the key has a label of its own (Left, Right, ...)
-  LabelRead label;       // read only for a labelled key
+  const char* heading;  // the key's heading in the text listing, "\n\tVol+  "
+  const char* keyName;  // "Vol+"
+  bool labelled;        // the key has a label of its own (Left, Right, ...)
+  LabelRead label;      // read only for a labelled key
   std::uint32_t actionList;
 };
 
@@ -44,7 +44,7 @@ struct Placement {
 struct FrameEvent {
   std::uint32_t address;  // as read from the child entry
   Placement placement;
-  FrameScreen screen{};   // read only for a sink that wants details
+  FrameScreen screen{};  // read only for a sink that wants details
 };
 
 struct ButtonEvent {

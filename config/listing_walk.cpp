@@ -23,8 +23,8 @@ std::uint32_t ActionEntry(std::uint32_t actionList, std::uint32_t index) {
 
 }  // namespace
 
-ListingWalk::ListingWalk(const ConfigImage& image, ListingSink& sink,
-                         const DecoderLibrary* library, WalkLimits limits)
+ListingWalk::ListingWalk(const ConfigImage& image, ListingSink& sink, const DecoderLibrary* library,
+                         WalkLimits limits)
     : image_(image),
       sink_(sink),
       layout_(LayoutFor(image.Capabilities())),
@@ -320,8 +320,9 @@ void ListingWalk::ListIrCode(std::uint32_t address) {
       if (found == memo_.end()) {
         const std::size_t first = decodes_.size();
         steps_ += analyzer_.Analyze(record_.code, decodes_);
-        found = memo_.emplace(address & kAddressMask, std::make_pair(first, decodes_.size() - first))
-                    .first;
+        found =
+            memo_.emplace(address & kAddressMask, std::make_pair(first, decodes_.size() - first))
+                .first;
       }
       decodes = decodes_.data() + found->second.first;
       decodeCount = found->second.second;

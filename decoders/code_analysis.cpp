@@ -17,7 +17,9 @@ constexpr BuiltInDecoder kFrameDecoders[] = {
 
 }  // namespace
 
-int BuiltInDecoders::FrameDecoderCount() const { return static_cast<int>(std::size(kFrameDecoders)); }
+int BuiltInDecoders::FrameDecoderCount() const {
+  return static_cast<int>(std::size(kFrameDecoders));
+}
 
 void BuiltInDecoders::OfferFrame(SignalContext& context) {
   for (BuiltInDecoder decoder : kFrameDecoders) decoder(context, out_);

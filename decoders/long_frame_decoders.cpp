@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kFirstBitSpace = 3;     // position of the first bit's space
-constexpr int kFramingPairs = 2;      // leading pair and final pair
+constexpr int kFirstBitSpace = 3;  // position of the first bit's space
+constexpr int kFramingPairs = 2;   // leading pair and final pair
 
 void DecodeBitSpaces(SignalContext& context, int bitCount, float threshold) {
   DecodeThresholdBits(context, kFirstBitSpace, bitCount, threshold, kMarkBeforeSpace);

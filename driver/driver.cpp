@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <memory>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,9 +65,9 @@ int ListFile(const CommandLine& commandLine) {
   const std::string& argument = commandLine.fileName;
   const std::string inputName = InputFileName(argument);
   const bool toStandardOutput = commandLine.hasOutput && commandLine.output == "-";
-  const std::string outputName = commandLine.hasOutput
-                                     ? commandLine.output
-                                     : OutputFileName(argument, FormatExtension(commandLine.format));
+  const std::string outputName =
+      commandLine.hasOutput ? commandLine.output
+                            : OutputFileName(argument, FormatExtension(commandLine.format));
   FileIdentity inputIdentity;
   int openError = 0;
   std::FILE* input = OpenForReading(inputName, &inputIdentity, &openError);
@@ -107,8 +107,7 @@ int ListFile(const CommandLine& commandLine) {
       WriteOutput(commandLine, inputName, *image, library.get(), output, &error, &noCode);
   if (writeError != 0) {
     output.Discard();
-    ReportFileError({"write", error.name.empty() ? output.DisplayName() : error.name,
-                     writeError});
+    ReportFileError({"write", error.name.empty() ? output.DisplayName() : error.name, writeError});
     return kExitFileError;
   }
   if (noCode) {

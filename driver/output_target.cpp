@@ -54,9 +54,7 @@ bool OpenUnlessRefused(const std::string& refused, Output& output) {
   return false;
 }
 
-std::string Output::DisplayName() const {
-  return toStandardOutput_ ? kStandardOutputName : name_;
-}
+std::string Output::DisplayName() const { return toStandardOutput_ ? kStandardOutputName : name_; }
 
 bool Output::Open(FileError* error) {
   if (toStandardOutput_) {
@@ -91,7 +89,8 @@ bool Output::Write(const char* data, std::size_t size) {
 
 bool Output::Flush() {
   if (std::fflush(Stream()) == 0) return true;
-  writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : name_, errno != 0 ? errno : EIO};
+  writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : name_,
+                 errno != 0 ? errno : EIO};
   return false;
 }
 

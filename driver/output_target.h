@@ -42,7 +42,9 @@ class Output : public ExportFileSink {
   // exported: an export's files, written at its end; an old file written in
   // place is not opened before then (see WholeFile).
   Output(OutputShape shape, std::string name, bool toStandardOutput, bool exported)
-      : shape_(shape), name_(std::move(name)), toStandardOutput_(toStandardOutput),
+      : shape_(shape),
+        name_(std::move(name)),
+        toStandardOutput_(toStandardOutput),
         exported_(exported) {}
 
   // The output's name (UTF-8) for messages.

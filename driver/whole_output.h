@@ -36,8 +36,7 @@ class WholeFile {
   // deferInPlace: a regular file that is to be written in place is opened
   // (and so emptied) only by Begin, so that an output that ends with nothing
   // to write leaves it as it was.
-  bool Open(const std::string& name, StreamMode mode, FileError* error,
-            bool deferInPlace = false);
+  bool Open(const std::string& name, StreamMode mode, FileError* error, bool deferInPlace = false);
   // Opens the file whose opening Open deferred; false when it cannot be.
   bool Begin(FileError* error);
   std::FILE* Stream() const { return stream_; }

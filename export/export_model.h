@@ -14,8 +14,8 @@ struct ExportDecode {
   std::int64_t device = -1, subdevice = -1, function = -1;  // -1: none; for NEC and NEC2 a
                                                             // subdevice of -1 reads as
                                                             // 255 - device, as listed
-  bool flagged = false;  // the decode shows an error word or a unit number (for NEC: the
-                         // fourth byte is not the function's complement)
+  bool flagged = false;         // the decode shows an error word or a unit number (for NEC: the
+                                // fourth byte is not the function's complement)
   std::uint64_t errorWord = 0;  // a flagged decode's bits as its error word shows them, the
                                 // first decoded least significant
 };

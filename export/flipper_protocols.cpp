@@ -68,8 +68,7 @@ void AddNecCandidates(const ExportDecode& decode, std::vector<FlipperParsedSigna
   const std::int64_t device = decode.device;
   const std::int64_t subdevice = decode.subdevice < 0 ? kByteMax - device : decode.subdevice;
   const std::int64_t function = decode.function;
-  if (!InRange(device, kByteMax) || !InRange(subdevice, kByteMax) ||
-      !InRange(function, kByteMax)) {
+  if (!InRange(device, kByteMax) || !InRange(subdevice, kByteMax) || !InRange(function, kByteMax)) {
     return;
   }
   if (subdevice == kByteMax - device) {
@@ -90,9 +89,9 @@ void AddS42Candidates(const ExportDecode& decode, std::vector<FlipperParsedSigna
     return;
   }
   const std::uint64_t bits = decode.errorWord;
-  candidates.push_back(Parsed("NEC42ext", static_cast<std::int64_t>(bits & kNec42ExtAddressMask),
-                              static_cast<std::int64_t>(bits >> kNec42ExtAddressBits &
-                                                        kNec42ExtCommandMask)));
+  candidates.push_back(
+      Parsed("NEC42ext", static_cast<std::int64_t>(bits & kNec42ExtAddressMask),
+             static_cast<std::int64_t>(bits >> kNec42ExtAddressBits & kNec42ExtCommandMask)));
 }
 
 void AddRc5Candidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
@@ -112,8 +111,8 @@ void AddSonyCandidates(const ExportDecode& decode, std::vector<FlipperParsedSign
   if (decode.protocol == "SONY20") {
     if (InRange(decode.device, kSony12DeviceMax) &&
         InRange(decode.subdevice, kSony20ExtensionMax)) {
-      candidates.push_back(Parsed("SIRC20", decode.device + kSony20ExtensionWeight * decode.subdevice,
-                                  decode.function));
+      candidates.push_back(Parsed(
+          "SIRC20", decode.device + kSony20ExtensionWeight * decode.subdevice, decode.function));
     }
     return;
   }

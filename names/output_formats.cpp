@@ -52,6 +52,7 @@ bool FormatOfName(const std::string& name, OutputFormat* format) {
 
 std::string FormatNameList() {
   std::string list;
-  for (const FormatInfo& info : kFormats) list += (list.empty() ? "" : ", ") + std::string(info.name);
+  for (const FormatInfo& info : kFormats)
+    list += (list.empty() ? "" : ", ") + std::string(info.name);
   return list;
 }

@@ -117,8 +117,8 @@ void AppendDecodedCodeText(const DecodedCode& code, std::string& text) {
     std::string error;
     const bool shortFormCode = ParseShortForm(code.record.dumpWords, shortForm, error);
     line += "\tfreq=";
-    AppendFixed1(line, shortFormCode ? static_cast<float>(ShortFormCarrierKHz(shortForm.protocol))
-                                     : 0.0f);
+    AppendFixed1(
+        line, shortFormCode ? static_cast<float>(ShortFormCarrierKHz(shortForm.protocol)) : 0.0f);
     line += "KHz\n";
   }
   text.append(line, line[0] == '\t' ? 1 : 0, std::string::npos);

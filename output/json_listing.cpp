@@ -58,8 +58,8 @@ void AppendLabelJson(const LabelRead& read, std::string& out, std::vector<std::s
   } else if (label.text == nullptr) {
     out += "null";  // a code given without a record: it has no name
   } else {
-    AppendJsonString1252(
-        out, std::string_view(reinterpret_cast<const char*>(label.text), label.length));
+    AppendJsonString1252(out,
+                         std::string_view(reinterpret_cast<const char*>(label.text), label.length));
   }
 }
 

@@ -4,7 +4,7 @@
 #include "output/text_listing.h"
 
 int WriteTextListing(const ConfigImage& image, const DecoderLibrary* library,
-                      ByteDestination& destination, bool crlfLineEnds, WalkLimits limits) {
+                     ByteDestination& destination, bool crlfLineEnds, WalkLimits limits) {
   ListingWriter writer(destination, crlfLineEnds);
   TextListing text(writer);
   ListingWalk(image, text, library, limits).ListAll();
@@ -12,8 +12,7 @@ int WriteTextListing(const ConfigImage& image, const DecoderLibrary* library,
 }
 
 int WriteJsonListing(const ConfigImage& image, const DecoderLibrary* library,
-                     const std::string& fileName, ByteDestination& destination,
-                     WalkLimits limits) {
+                     const std::string& fileName, ByteDestination& destination, WalkLimits limits) {
   ListingWriter json(destination, false);
   // The text listing of the same walk is counted as it would reach its file.
   DiscardDestination discard;

@@ -35,7 +35,8 @@ TEST(IrCodeRecord, PrintsNameFrequencyAndDumpOfALearnedCode) {
   const Case cases[] = {
       {Code(0x0000, 109, {24, 48, 24, 480}, {24, 96}),
        "\t\"Key\"\tfreq=38.0KHz\n\t0000 006D 0002 0001 0018 0030 0018 01E0 0018 0060 \n"},
-      {Code(0x0100, 109, {24, 48}, {}), "\t\"Key\"\tfreq=0.0KHz\n\t0100 006D 0001 0000 0018 0030 \n"},
+      {Code(0x0100, 109, {24, 48}, {}),
+       "\t\"Key\"\tfreq=0.0KHz\n\t0100 006D 0001 0000 0018 0030 \n"},
       {Code(0x0000, 0, {24, 48}, {}), "\t\"Key\"\tfreq=0.0KHz\n\t0000 0000 0001 0000 0018 0030 \n"},
       // Shifted layout: the dump starts with the zero word in the format's place.
       {shifted, "\t\"Key\"\tfreq=38.0KHz\n\t0000 006D 0000 0001 0018 0030 \n"},

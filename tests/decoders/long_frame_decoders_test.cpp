@@ -32,35 +32,55 @@ TEST(LongFrameDecoders, Nec) {
       {"two repeat pairs: NEC", 38, NecFrame(4, 251, 8, 247), NecRepeatFrame(),
        "\t(NEC):4:8  EFC=053"},
       {"no repeat: NEC2", 38, NecFrame(4, 251, 8, 247), {}, "\t(NEC2):4:8  EFC=053"},
-      {"one repeat pair: NEC2", 38, NecFrame(4, 251, 8, 247), {{9000, 2250}},
+      {"one repeat pair: NEC2",
+       38,
+       NecFrame(4, 251, 8, 247),
+       {{9000, 2250}},
        "\t(NEC2):4:8  EFC=053"},
-      {"the frame repeated: NEC2 for each", 38, NecFrame(4, 251, 8, 247),
-       NecFrame(4, 251, 8, 247), "\t(NEC2):4:8  EFC=053\t(NEC2):4:8  EFC=053"},
+      {"the frame repeated: NEC2 for each", 38, NecFrame(4, 251, 8, 247), NecFrame(4, 251, 8, 247),
+       "\t(NEC2):4:8  EFC=053\t(NEC2):4:8  EFC=053"},
       {"lower nibble of the check is a unit, subdevice shown", 38, NecFrame(64, 18, 8, 242),
        NecRepeatFrame(), "\t(NEC) Unit=2 :64.18:8  EFC=053"},
       {"upper nibble of the check wrong", 38, NecFrame(4, 251, 8, 7), NecRepeatFrame(),
        "\t(NEC) Error 0x708FB04 :4:8  EFC=053"},
-      {"34 pairs without the NEC lead-in", 38,
-       PulseDistanceFrame({560, 560, 560, 560, 1690, 40000}, NecBits()), {},
+      {"34 pairs without the NEC lead-in",
+       38,
+       PulseDistanceFrame({560, 560, 560, 560, 1690, 40000}, NecBits()),
+       {},
        "\t(NEC2):4:8  EFC=053"},
-      {"33 pairs", 38, PulseDistanceFrame(kNecTiming, WithoutLastBit(NecBits())),
-       NecRepeatFrame(), ""},
-      {"35 pairs", 38, PulseDistanceFrame(kNecTiming, WithLeadingOneBit(NecBits())), NecRepeatFrame(),
+      {"33 pairs", 38, PulseDistanceFrame(kNecTiming, WithoutLastBit(NecBits())), NecRepeatFrame(),
        ""},
+      {"35 pairs", 38, PulseDistanceFrame(kNecTiming, WithLeadingOneBit(NecBits())),
+       NecRepeatFrame(), ""},
   });
 }
 
 TEST(LongFrameDecoders, Panasonic) {
   ExpectDecodes({
-      {"no subdevice", 37, PanasonicFrame({2, 32, 128, 0, 61, 189}), {},
+      {"no subdevice",
+       37,
+       PanasonicFrame({2, 32, 128, 0, 61, 189}),
+       {},
        "\t(PANASONIC):128:61 EFC = 024"},
-      {"subdevice", 37, PanasonicFrame({2, 32, 128, 5, 61, 184}), {},
+      {"subdevice",
+       37,
+       PanasonicFrame({2, 32, 128, 5, 61, 184}),
+       {},
        "\t(PANASONIC):128.5:61 EFC = 024"},
-      {"wrong check byte", 37, PanasonicFrame({2, 32, 128, 5, 61, 0}), {},
+      {"wrong check byte",
+       37,
+       PanasonicFrame({2, 32, 128, 5, 61, 0}),
+       {},
        "\t(PANASONIC) Error 003D05802002 :128.5:61 EFC = 024"},
-      {"wrong first vendor byte", 37, PanasonicFrame({6, 32, 128, 0, 61, 189}), {},
+      {"wrong first vendor byte",
+       37,
+       PanasonicFrame({6, 32, 128, 0, 61, 189}),
+       {},
        "\t(PANASONIC) Error BD3D00802006 :128:61 EFC = 024"},
-      {"wrong second vendor byte", 37, PanasonicFrame({2, 33, 128, 0, 61, 189}), {},
+      {"wrong second vendor byte",
+       37,
+       PanasonicFrame({2, 33, 128, 0, 61, 189}),
+       {},
        "\t(PANASONIC) Error BD3D00802102 :128:61 EFC = 024"},
   });
 }
@@ -70,11 +90,20 @@ TEST(LongFrameDecoders, OldPanasonic) {
   // the frame still has as many long spaces as short ones.
   const std::uint32_t brokenComplement = 0x35C943;
   ExpectDecodes({
-      {"device and function differ: three EFCs", 38, OldPanasonicFrame(3, 10), {},
+      {"device and function differ: three EFCs",
+       38,
+       OldPanasonicFrame(3, 10),
+       {},
        "\t(Old Panasonic):3:10  EFC = 152 ? 136 ? 160"},
-      {"device equals function: one EFC", 38, OldPanasonicFrame(10, 10), {},
+      {"device equals function: one EFC",
+       38,
+       OldPanasonicFrame(10, 10),
+       {},
        "\t(Old Panasonic):10:10  EFC=079"},
-      {"broken complement", 38, OldPanasonicFrame(LsbFirst(brokenComplement, 22)), {},
+      {"broken complement",
+       38,
+       OldPanasonicFrame(LsbFirst(brokenComplement, 22)),
+       {},
        "\t(Old Panasonic) Error 0x35C943 :3:10  EFC = 152 ? 136 ? 160"},
   });
 }
@@ -85,11 +114,15 @@ TEST(LongFrameDecoders, S42) {
       // Bits 26..33 = 3 leave the top hex digit of the low word 0; the high
       // word is 0x7C. With only 20 long spaces, the 22nd shortest space is
       // the first long one.
-      {"command complement wrong, zero-padded words", 38,
-       S42Frame(Concat({WithComplement(291, 13), LsbFirst(3, 8), LsbFirst(0x1F, 8)})), {},
+      {"command complement wrong, zero-padded words",
+       38,
+       S42Frame(Concat({WithComplement(291, 13), LsbFirst(3, 8), LsbFirst(0x1F, 8)})),
+       {},
        "\t(s42) Error 0x07C0FDB8123 :291:3  EFC=012"},
-      {"device complement wrong", 38,
-       S42Frame(Concat({LsbFirst(291, 13), LsbFirst(~291u ^ 1u, 13), WithComplement(69, 8)})), {},
+      {"device complement wrong",
+       38,
+       S42Frame(Concat({LsbFirst(291, 13), LsbFirst(~291u ^ 1u, 13), WithComplement(69, 8)})),
+       {},
        "\t(s42) Error 0x2E917DBA123 :291:69  EFC=031"},
   });
 }
@@ -103,9 +136,15 @@ TEST(LongFrameDecoders, RcaFamily) {
       {"carrier 49.94 kHz: Emerson", 49.9, RcaFrame(5, 48), {}, "\t(Emerson):10:3  ?EFC = 147"},
       {"carrier 50.55 kHz: RCA", 50.6, RcaFrame(5, 48), {}, "\t(RCA):5:48   ?EFC = 147"},
       {"no carrier: Emerson", 0, RcaFrame(5, 48), {}, "\t(Emerson):10:3  ?EFC = 147"},
-      {"RCA, broken complement", 58, RcaFamilyFrame(brokenRca), {},
+      {"RCA, broken complement",
+       58,
+       RcaFamilyFrame(brokenRca),
+       {},
        "\t(RCA) Error 0xF370CA :5:48   ?EFC = 147"},
-      {"Emerson, broken complement", 38, RcaFamilyFrame(brokenRca), {},
+      {"Emerson, broken complement",
+       38,
+       RcaFamilyFrame(brokenRca),
+       {},
        "\t(Emerson) Error 0xF370CA :10:3  ?EFC = 147"},
       {"S24 ends its line", 38, S24Frame(6, 33), S24Frame(6, 33),
        "\t(S24):6:33  ?EFC = 217\n\t(S24):6:33  ?EFC = 217\n"},
@@ -153,7 +192,8 @@ Pairs WithSpacesAtThreshold(Pairs frame, int low, int high, std::size_t onePair,
   std::vector<float> spaces;
   for (const Pair& pair : frame) spaces.push_back(static_cast<float>(pair.spaceUs));
   std::sort(spaces.begin(), spaces.end());
-  const float threshold = static_cast<float>((static_cast<double>(spaces[low]) + spaces[high]) * 0.5);
+  const float threshold =
+      static_cast<float>((static_cast<double>(spaces[low]) + spaces[high]) * 0.5);
   frame[onePair].spaceUs = threshold;
   frame[zeroPair].spaceUs = std::nextafter(threshold, 0.0f);
   return frame;

@@ -41,26 +41,43 @@ Pairs DenonTimed(double markUs, double zeroSpaceUs, double oneSpaceUs) {
 
 TEST(Jvc1FamilyDecoder, S16bChecksumAndNumbers) {
   ExpectDecodes({
-      {"groups add up to 16", 38, TwoByteFrame(kS16bTiming, 23, 53), {},
-       "\t(s16b):5:23  ?EFC=122"},
-      {"groups add up to 17", 38, TwoByteFrame(kS16bTiming, 23, 54), {},
+      {"groups add up to 16", 38, TwoByteFrame(kS16bTiming, 23, 53), {}, "\t(s16b):5:23  ?EFC=122"},
+      {"groups add up to 17",
+       38,
+       TwoByteFrame(kS16bTiming, 23, 54),
+       {},
        "\t(s16b) Error 0x3617 :6:23  ?EFC=122"},
-      {"error word padded to four digits", 0, TwoByteFrame(kS16bTiming, 23, 0), {},
+      {"error word padded to four digits",
+       0,
+       TwoByteFrame(kS16bTiming, 23, 0),
+       {},
        "\t(s16b) Error 0x0017 :0:23  ?EFC=122"},
   });
 }
 
 TEST(Jvc1FamilyDecoder, S16bNeedsZeroSpacesOverTwiceTheirMarks) {
   ExpectExactDecodes({
-      {"0 spaces twice the marks", 38, S16bWithZeroSpace(600, 23, 53), {},
+      {"0 spaces twice the marks",
+       38,
+       S16bWithZeroSpace(600, 23, 53),
+       {},
        "\t(JVC1):23:53  EFC=152"},
-      {"0 spaces just over twice", 38, S16bWithZeroSpace(601, 23, 53), {},
+      {"0 spaces just over twice",
+       38,
+       S16bWithZeroSpace(601, 23, 53),
+       {},
        "\t(s16b):5:23  ?EFC=122"},
   });
   ExpectDecodes({
-      {"every bit 1 at 38 kHz", 38, TwoByteFrame(kS16bTiming, 255, 255), {},
+      {"every bit 1 at 38 kHz",
+       38,
+       TwoByteFrame(kS16bTiming, 255, 255),
+       {},
        "\t(JVC1):255:255  EFC=018"},
-      {"every bit 1 without carrier", 0, TwoByteFrame(kS16bTiming, 255, 255), {},
+      {"every bit 1 without carrier",
+       0,
+       TwoByteFrame(kS16bTiming, 255, 255),
+       {},
        "\t(s16):255:255  EFC=018"},
   });
 }
@@ -104,7 +121,10 @@ TEST(DenonSharpDecoder, DenonSharpAndBackHalves) {
       {"Denon", 38, DenonFrame(8, 69, false), {}, "\t(DENON):8:69  ?EFC=031"},
       {"Denon back half", 38, DenonFrame(8, 69, true), {}, "\t(DENON):8:69  ?EFC=031 back half"},
       {"Sharp", 38, DenonWordFrame(8 | 69 << 5 | 1 << 13), {}, "\t(SHARP):8:69  ?EFC=031"},
-      {"Sharp back half", 38, DenonWordFrame(8 | 186 << 5 | 1 << 14), {},
+      {"Sharp back half",
+       38,
+       DenonWordFrame(8 | 186 << 5 | 1 << 14),
+       {},
        "\t(SHARP):8:69  ?EFC=031 back half"},
       {"Denon then its back half", 38, DenonFrame(8, 69, false), DenonFrame(8, 69, true),
        "\t(DENON):8:69  ?EFC=031\t(DENON):8:69  ?EFC=031 back half"},
@@ -113,10 +133,16 @@ TEST(DenonSharpDecoder, DenonSharpAndBackHalves) {
 
 TEST(DenonSharpDecoder, MarkAndSpaceLimits) {
   ExpectExactDecodes({
-      {"longest mark equals shortest space", 38, DenonTimed(792, 792, 1848), {},
+      {"longest mark equals shortest space",
+       38,
+       DenonTimed(792, 792, 1848),
+       {},
        "\t(DENON):8:69  ?EFC=031"},
       {"longest mark above shortest space", 38, DenonTimed(793, 792, 1848), {}, ""},
-      {"1 spaces exactly 1.5 times the 0 spaces", 38, DenonTimed(264, 800, 1200), {},
+      {"1 spaces exactly 1.5 times the 0 spaces",
+       38,
+       DenonTimed(264, 800, 1200),
+       {},
        "\t(DENON):8:69  ?EFC=031"},
       {"1 spaces under 1.5 times", 38, DenonTimed(264, 800, 1199), {}, ""},
   });
@@ -127,7 +153,10 @@ TEST(JerroldDecoder, ValueAndThreshold) {
   ExpectExactDecodes({
       {"1 spaces of exactly 9300 us", 0, JerroldFrame(13, 9300), {}, "\t(JERROLD)::13  EFC=119"},
       {"1 spaces just under 9300 us", 0, JerroldFrame(13, 9299), {}, "\t(JERROLD)::0  EFC=250"},
-      {"shortest space exactly 10 times the marks", 0, JerroldFrame(31, 11000, 1100), {},
+      {"shortest space exactly 10 times the marks",
+       0,
+       JerroldFrame(31, 11000, 1100),
+       {},
        "\t(JERROLD)::31  EFC=181"},
       {"shortest space under 10 times the marks", 0, JerroldFrame(31, 11000, 1100.5), {}, ""},
   });
@@ -196,8 +225,7 @@ TEST(ShortFrameDecoders, AskOnlyTheChosenNameAndGiveWayToTheLibrary) {
 
 TEST(ShortFrameDecoders, ClaimSilencesOnlyThatDecodeOfTheCode) {
   ScopedClaims claimed({"JVC1"});
-  EXPECT_EQ(DecodesOf(38, JvcFrame(3, 21, true), JvcFrame(3, 21, false)),
-            "\t(JVC2):3:21  EFC=120");
+  EXPECT_EQ(DecodesOf(38, JvcFrame(3, 21, true), JvcFrame(3, 21, false)), "\t(JVC2):3:21  EFC=120");
   EXPECT_EQ(ShortFrameNamesAsked(), (std::vector<std::string>{"JVC1", "JVC2"}));
 }
 

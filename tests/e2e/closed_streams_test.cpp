@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 const std::vector<std::vector<int>> kClosedSets = {{2}, {0, 2}, {0, 1, 2}};
 
 std::size_t EntriesIn(const std::string& folder) {

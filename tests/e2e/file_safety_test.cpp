@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::size_t EntriesIn(const std::string& folder) {
   return static_cast<std::size_t>(
       std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -71,8 +70,7 @@ TEST(FileSafety, AnOldListingIsReplacedWhole) {
   WriteFileBytes(folder + "/remote.txt", oldListing);
   const ToolRun run = RunTool(folder, {"remote"});
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
-  EXPECT_EQ(ReadListing(folder + "/remote.txt"),
-            ReadFileBytes(ExampleListing()));
+  EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(EntriesIn(folder), 2u);
 }
 

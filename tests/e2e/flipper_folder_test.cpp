@@ -18,8 +18,8 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "tests/support/process_launcher.h"
@@ -65,24 +65,38 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
   const struct {
     std::vector<std::string> arguments;  // "{work}" stands for the folder's full path
     int exitStatus;
-    std::string message;  // the whole standard error stream of a refusal
+    std::string message;   // the whole standard error stream of a refusal
     const char* replaced;  // the folder replaced, or "" when nothing may change
   } cases[] = {
-      {{"-f", "flipper", "-o", "docs", "remote.ccf"}, kExitFileError,
-       "cfgshow: docs holds other files: not replaced\n", ""},
-      {{"-f", "flipper", "-o", "{work}", "remote.ccf"}, kExitFileError,
-       "cfgshow: {work}: the export would replace the input\n", ""},
-      {{"-f", "flipper", "-o", "../work", "remote.ccf"}, kExitFileError,
-       "cfgshow: ../work: the export would replace the input\n", ""},
-      {{"-f", "flipper", "-o", ".", "remote.ccf"}, kExitFileError,
-       "cfgshow: .: the export would replace the input\n", ""},
-      {{"-f", "flipper", "-o", "r.flipper", "r.flipper/remote.ccf"}, kExitFileError,
-       "cfgshow: r.flipper: the export would replace the input\n", ""},
+      {{"-f", "flipper", "-o", "docs", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: docs holds other files: not replaced\n",
+       ""},
+      {{"-f", "flipper", "-o", "{work}", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: {work}: the export would replace the input\n",
+       ""},
+      {{"-f", "flipper", "-o", "../work", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: ../work: the export would replace the input\n",
+       ""},
+      {{"-f", "flipper", "-o", ".", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: .: the export would replace the input\n",
+       ""},
+      {{"-f", "flipper", "-o", "r.flipper", "r.flipper/remote.ccf"},
+       kExitFileError,
+       "cfgshow: r.flipper: the export would replace the input\n",
+       ""},
       // Decoded codes are one device, whose export is one file.
-      {{"--decode", "-f", "flipper", "-o", "docs", kCode}, kExitFileError,
-       "cfgshow: docs is a folder: the Flipper export of decoded codes is one file\n", ""},
-      {{"--decode", "-f", "flipper", "-o", "v/", kCode}, kExitFileError,
-       "cfgshow: v/ is a folder: the Flipper export of decoded codes is one file\n", ""},
+      {{"--decode", "-f", "flipper", "-o", "docs", kCode},
+       kExitFileError,
+       "cfgshow: docs is a folder: the Flipper export of decoded codes is one file\n",
+       ""},
+      {{"--decode", "-f", "flipper", "-o", "v/", kCode},
+       kExitFileError,
+       "cfgshow: v/ is a folder: the Flipper export of decoded codes is one file\n",
+       ""},
       {{"-f", "flipper", "-o", "v", "remote.ccf"}, kExitListed, "", "v"},
       {{"-f", "flipper", "-o", "v/", "remote.ccf"}, kExitListed, "", "v"},
   };
@@ -94,7 +108,8 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
     for (std::string& argument : arguments) {
       if (argument == "{work}") argument = full;
     }
-    if (message.find("{work}") != std::string::npos) message.replace(message.find("{work}"), 6, full);
+    if (message.find("{work}") != std::string::npos)
+      message.replace(message.find("{work}"), 6, full);
     const std::string what = arguments[arguments.size() - 2] + " " + arguments.back();
     const std::vector<std::string> before = FolderContents(work);
     const ToolRun run = RunTool(work, arguments);
@@ -106,8 +121,7 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
     }
     EXPECT_EQ(Names(work + "/" + c.replaced), kExampleFiles) << what;
     // Nothing beside it: no hidden folder of the export, none moved aside.
-    EXPECT_EQ(Names(work),
-              (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
+    EXPECT_EQ(Names(work), (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
         << what;
   }
 }
@@ -120,10 +134,12 @@ TEST(FlipperFolder, SeesTheInputThroughLinksAndKeepsTheFolderMode) {
   const std::vector<std::string> before = FolderContents(work);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-f", "flipper", "-o", "r.flipper", "link.ccf"},
-        std::vector<std::string>{"-f", "flipper", "-o", "linked.flipper", "r.flipper/remote.ccf"}}) {
+        std::vector<std::string>{"-f", "flipper", "-o", "linked.flipper",
+                                 "r.flipper/remote.ccf"}}) {
     const ToolRun run = RunTool(work, arguments);
     EXPECT_EQ(run.exitStatus, kExitFileError) << arguments[3];
-    EXPECT_EQ(run.standardError, "cfgshow: " + arguments[3] + ": the export would replace the input\n");
+    EXPECT_EQ(run.standardError,
+              "cfgshow: " + arguments[3] + ": the export would replace the input\n");
     EXPECT_EQ(FolderContents(work), before) << arguments[3];
   }
   for (const fs::perms mode : {fs::perms::owner_all, fs::perms::owner_all | fs::perms::group_read |

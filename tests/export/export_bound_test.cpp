@@ -113,8 +113,8 @@ TEST(ExportBound, ShowsTheFirstHundredNotesAndCountsTheRest) {
     signals.push_back(UnavailableSignal("K", i, "the record runs past the end of the file"));
   }
   for (const Format& format : kFormats) {
-    const ExportResult result = ExportWith(*format.newWriter(kExportLimitBytes),
-                                           {Device("DEVICE", "TV", signals)});
+    const ExportResult result =
+        ExportWith(*format.newWriter(kExportLimitBytes), {Device("DEVICE", "TV", signals)});
     ASSERT_EQ(result.notes.size(), kMostNotes + 1) << format.name;
     EXPECT_EQ(result.notes[0],
               "DEVICE \"TV\" \"K\" (code 00000000): left out: the record runs past the end of "

@@ -18,13 +18,13 @@ std::string ExportedText(const std::vector<ExportDevice>& devices) {
 
 TEST(LircExport, WritesARemoteOfRawCodesPerDeviceCarrierAndGap) {
   const Durations longCode = {9000, 4500, 560, 560, 560, 1690, 560, 560, 560, 1690, 560, 40000};
-  const std::string text =
-      ExportedText({Device("DEVICE", "TV",
-                           {Signal("Power", 0x100, 38000, longCode),
-                            Signal("Input", 0x200, 36000.4, {889, 889, 1778, 0}),
-                            Signal("Mute", 0x300, 37999.6, {500, 1500, 500, 60000}),
-                            Signal("Vol+", 0x400, 38000, {500, 1500, 500, 43000})}),
-                    Device("HOME", "Amp", {Signal("Vol+", 0x500, 38000, {500, 1500, 500, 60000})})});
+  const std::string text = ExportedText(
+      {Device("DEVICE", "TV",
+              {Signal("Power", 0x100, 38000, longCode),
+               Signal("Input", 0x200, 36000.4, {889, 889, 1778, 0}),
+               Signal("Mute", 0x300, 37999.6, {500, 1500, 500, 60000}),
+               Signal("Vol+", 0x400, 38000, {500, 1500, 500, 43000})}),
+       Device("HOME", "Amp", {Signal("Vol+", 0x500, 38000, {500, 1500, 500, 60000})})});
   EXPECT_EQ(text,
             "# Raw infrared codes: a remote per device, carrier and gap.\n"
             "#   TV: DEVICE \"TV\"\n"
@@ -207,7 +207,8 @@ TEST(LircExport, DeviceWithoutCodeToSendKeepsOnlyItsComments) {
   const std::string text = result.files[0].text;
   EXPECT_EQ(text.substr(0, text.find("\nbegin remote")),
             "# Raw infrared codes: a remote per device, carrier and gap.\n"
-            "#   Amp: HOME \"Amp\"\n\n# " + note + "\n");
+            "#   Amp: HOME \"Amp\"\n\n# " +
+                note + "\n");
   EXPECT_EQ(ReadLircConf(text).remotes.size(), 1u);
 }
 

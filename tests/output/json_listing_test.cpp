@@ -40,8 +40,7 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   ListingWriter text(textDestination, kTextLineEndsCrLf);
   JsonListing listing(json, text,
                       {"file.ccf", image->LoadedByteCount(), image->Truncated(),
-                       image->Capabilities(),
-                       &LayoutFor(image->Capabilities())});
+                       image->Capabilities(), &LayoutFor(image->Capabilities())});
   ListingWalk(*image, listing, TestLibrary(), limits).ListAll();
   json.Finish();
   text.Finish();
@@ -82,8 +81,7 @@ TEST(JsonListing, StopsWhereTheTextStops) {
   for (std::size_t at = 0; (at = outputs.text.find("\t7000 ", at)) != std::string::npos; ++at) {
     ++textCodes;
   }
-  for (std::size_t at = 0; (at = outputs.json.find("\"pronto\":", at)) != std::string::npos;
-       ++at) {
+  for (std::size_t at = 0; (at = outputs.json.find("\"pronto\":", at)) != std::string::npos; ++at) {
     ++jsonCodes;
   }
   EXPECT_GT(textCodes, 0u);
@@ -123,8 +121,7 @@ TEST(JsonListing, SaysWhetherTheFileWasLongerThanTheBytesRead) {
   EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":false,"),
             std::string::npos);
   bytes.push_back(0);
-  EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":true,"),
-            std::string::npos);
+  EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":true,"), std::string::npos);
 }
 
 TEST(JsonText, LabelsAreWindows1252AndCannotBreakTheDocument) {

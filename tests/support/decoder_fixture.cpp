@@ -1,10 +1,10 @@
 #include "tests/support/decoder_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "decoders/code_analysis.h"
 #include "tests/support/listing_capture.h"

@@ -33,9 +33,9 @@ void ExpectSameText(const std::string& actual, const std::string& expected,
     const bool moreActual = static_cast<bool>(std::getline(actualLines, a));
     const bool moreExpected = static_cast<bool>(std::getline(expectedLines, e));
     if (!moreActual || !moreExpected || a != e) {
-      ADD_FAILURE() << what << ": first difference at line " << line << "\n  expected: "
-                    << (moreExpected ? e : "(end)") << "\n  actual:   "
-                    << (moreActual ? a : "(end)");
+      ADD_FAILURE() << what << ": first difference at line " << line
+                    << "\n  expected: " << (moreExpected ? e : "(end)")
+                    << "\n  actual:   " << (moreActual ? a : "(end)");
       return;
     }
   }

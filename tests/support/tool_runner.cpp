@@ -56,9 +56,7 @@ std::vector<std::string> FolderContents(const std::string& folder) {
 
 std::string ExampleFile() { return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf"; }
 
-std::string ExampleListing() {
-  return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
-}
+std::string ExampleListing() { return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt"; }
 
 std::string ToolPath() { return fs::path(CFGSHOW_BINARY).make_preferred().string(); }
 

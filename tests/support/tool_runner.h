@@ -7,7 +7,7 @@ namespace cfgtest {
 
 struct ToolRun {
   int exitStatus = -1;
-  std::string standardError;  // line ends taken back to LF, as by ReadListing
+  std::string standardError;        // line ends taken back to LF, as by ReadListing
   std::string standardOutput;       // likewise
   std::string standardOutputBytes;  // as written
 };
