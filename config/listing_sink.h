@@ -9,7 +9,7 @@
 
 #include "config/ir_code_record.h"
 #include "config/screen_records.h"
-#include "decoders/decode.h"
+#include "protocols/decode.h"
 
 struct DeviceEvent {
   const char* listName;   // "HOME", "DEVICE" or "MACRO"
@@ -75,10 +75,13 @@ struct OtherActionEvent {
 
 struct IrCodeEvent {
   const IrCodeRecord& record;
-  // The analysis of a consistent learned code, in listing order (none for
-  // other records).
+  // The analysis of a consistent learned code, in listing order, or the
+  // decode of a short Pronto form (source pronto, which the text listing
+  // does not show); none for other records.
   const Decode* decodes;
   std::size_t decodeCount;
+  // A short form that breaks its form: why; else nullptr.
+  const char* shortFormError = nullptr;
 };
 
 // Where the walk found a link that comes back.

@@ -2,6 +2,7 @@
 
 #include "config/file_format.h"
 #include "config/screen_records.h"
+#include "decoders/short_form_decode.h"
 
 namespace {
 
@@ -328,5 +329,15 @@ void ListingWalk::ListIrCode(std::uint32_t address) {
       decodeCount = found->second.second;
     }
   }
-  sink_.IrCode({record_, decodes, decodeCount});
+  const char* shortFormError = nullptr;
+  if (!record_.learned && IsShortFormWord(record_.code.format)) {
+    shortForm_.clear();
+    if (AddShortFormDecode(record_.dumpWords, shortForm_, shortFormError_)) {
+      decodes = shortForm_.data();
+      decodeCount = shortForm_.size();
+    } else {
+      shortFormError = shortFormError_.c_str();
+    }
+  }
+  sink_.IrCode({record_, decodes, decodeCount, shortFormError});
 }

@@ -6,10 +6,8 @@
 
 namespace {
 
-using BuiltInDecoder = void (*)(SignalContext& context, DecodeOutput& out);
-
 // The fixed order in which every frame is offered.
-constexpr BuiltInDecoder kFrameDecoders[] = {
+constexpr bool (*kFrameDecoders[])(SignalContext& context, Decode& decode) = {
     DecodePanasonic, DecodeNec,        DecodeOldPanasonic, DecodeS42,
     DecodeRcaFamily, DecodeJvc1Family, DecodeJvc2Family,   DecodeDenonSharp,
     DecodePhase,     DecodeSony,       DecodeJerrold,      DecodeFurby,
@@ -22,10 +20,20 @@ int BuiltInDecoders::FrameDecoderCount() const {
 }
 
 void BuiltInDecoders::OfferFrame(SignalContext& context) {
-  for (BuiltInDecoder decoder : kFrameDecoders) decoder(context, out_);
+  for (Decoder decoder : kFrameDecoders) Offer(decoder, context);
 }
 
-void BuiltInDecoders::OfferLongMarkGroup(SignalContext& context) { DecodeX10(context, out_); }
+void BuiltInDecoders::OfferLongMarkGroup(SignalContext& context) { Offer(DecodeX10, context); }
+
+void BuiltInDecoders::Offer(Decoder decoder, SignalContext& context) {
+  Decode& decode = decodes_.emplace_back();
+  if (!decoder(context, decode) || ClaimedByLibrary(library_, decode)) decodes_.pop_back();
+}
+
+bool ClaimedByLibrary(const DecoderLibrary* library, const Decode& decode) {
+  return library != nullptr && !decode.Row().Has(kNeverClaimed) &&
+         library->Claims(ProtocolName(decode).c_str());
+}
 
 std::uint64_t CodeAnalyzer::Analyze(const ProntoCode& code, std::vector<Decode>& decodes) {
   code.Durations(durations_);
@@ -47,8 +55,7 @@ std::uint64_t CodeAnalyzer::Analyze(const SignalDurations& signal, std::vector<D
   context.carrierKHz = signal.carrierKHz;
   context.oncePairs = signal.oncePairs;
   context.repeatPairs = signal.repeatPairs;
-  DecodeOutput out{decodes, library_};
-  BuiltInDecoders decoders(out);
+  BuiltInDecoders decoders(decodes, library_);
   OfferFrames(context, decoders, search);
   return steps + context.workSteps;
 }

@@ -68,8 +68,8 @@ bool ExternalDecoder::NextDecode(const LibrarySignal& signal, std::int32_t* dura
 
   Decode& decode = decodes.emplace_back();
   decode.source = DecodeSource::kLibrary;
-  decode.form = DecodeForm::kLibrary;
-  decode.protocol = TextOf(protocolName);
+  decode.protocol = protocol::kLibrary;
+  decode.libraryProtocol = TextOf(protocolName);
   decode.device = NumberOf(device);
   decode.subdevice = NumberOf(subdevice);
   decode.function = NumberOf(obc);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "decoders/short_form_decode.h"
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
 #include "output/json_text.h"
@@ -24,18 +25,6 @@ void AppendSent(std::vector<std::uint32_t>& sent, const std::vector<std::uint32_
                 const std::vector<std::uint32_t>& repeat) {
   sent.insert(sent.end(), once.begin(), once.end());
   sent.insert(sent.end(), repeat.begin(), repeat.end());
-}
-
-ExportDecode ExportDecodeOf(const Decode& decode) {
-  ExportDecode exported;
-  exported.protocol = decode.protocol;
-  exported.fromShortForm = decode.source == DecodeSource::kPronto;
-  exported.device = decode.device == kNoNumber ? -1 : decode.device;
-  exported.subdevice = decode.subdevice == kNoNumber ? -1 : decode.subdevice;
-  exported.function = decode.function == kNoNumber ? -1 : decode.function;
-  exported.flagged = decode.hasErrorWord || decode.unit != kNoNumber;
-  if (decode.hasErrorWord) exported.errorWord = decode.errorWord;
-  return exported;
 }
 
 // Hands the signals of the walk to a collector, device by device, each key's
@@ -70,7 +59,8 @@ class ExportSink : public ListingSink {
       devices_.LeaveOutSignal();
       return;
     }
-    ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount);
+    ExportSignal signal =
+        ExportSignalOf(code.record, code.decodes, code.decodeCount, code.shortFormError);
     if (!signalName_.empty()) signal.name = signalName_;
     if (!inKey_) {
       devices_.AddSignal(std::move(signal));
@@ -183,14 +173,12 @@ std::string LabelUtf8(const Label& label) {
 }
 
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
-                            std::size_t decodeCount) {
+                            std::size_t decodeCount, const char* shortFormError) {
   ExportSignal signal;
   signal.address = record.address;
   for (std::size_t i = 0; i < decodeCount; ++i) {
     // Library decodes are never exported; a short form's own comes below.
-    if (decodes[i].source == DecodeSource::kBuiltIn) {
-      signal.decodes.push_back(ExportDecodeOf(decodes[i]));
-    }
+    if (decodes[i].source == DecodeSource::kBuiltIn) signal.decodes.push_back(decodes[i]);
   }
   if (record.headerErrors != 0 || record.burstErrors != 0 || !record.dumpErrors.empty()) {
     signal.unavailable = "the record runs past the end of the file";
@@ -211,28 +199,21 @@ ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
     if (signal.durationsUs.empty()) signal.unavailable = "the code has no bursts";
     return signal;
   }
-  ShortFormCode shortForm{};
-  std::string error;
   if (!IsShortFormWord(record.code.format)) {
     signal.unavailable = "format ";
     AppendHexWord(signal.unavailable, record.code.format);
     signal.unavailable += " is not analysed";
     return signal;
   }
-  if (!ParseShortForm(record.dumpWords, shortForm, error)) {
-    signal.unavailable = error;
+  const Decode* shortForm = ShortFormDecodeIn(decodes, decodeCount);
+  if (shortForm == nullptr) {
+    signal.unavailable = shortFormError != nullptr ? shortFormError : "not a short form";
     return signal;
   }
-  const RenderedShortForm rendered = RenderShortForm(shortForm);
+  const RenderedShortForm rendered = RenderShortForm(ShortFormOf(*shortForm));
   signal.carrierHz = 1000.0 * rendered.carrierKHz;
   AppendSent(signal.durationsUs, rendered.once, rendered.repeat);
-  ExportDecode decode;
-  decode.protocol = ShortFormName(shortForm.protocol);
-  decode.fromShortForm = true;
-  decode.device = shortForm.device;
-  decode.subdevice = shortForm.subdevice;
-  decode.function = shortForm.function;
-  signal.decodes.push_back(decode);
+  signal.decodes.push_back(*shortForm);
   return signal;
 }
 

@@ -44,9 +44,11 @@ bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLib
 // nothing.
 std::string NoCodeToExport(OutputFormat format);
 
-// One IR code record as a signal (named by the code's label).
+// One IR code record as a signal (named by the code's label), with its
+// decodes (a short form's among them) and, for a short form that breaks its
+// form, why.
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
-                            std::size_t decodeCount);
+                            std::size_t decodeCount, const char* shortFormError);
 
 // A label's text as UTF-8 (glyphs by their names); empty where there is none.
 std::string LabelUtf8(const Label& label);

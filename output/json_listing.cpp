@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "decoders/short_form_decode.h"
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
+#include "output/decode_text.h"
 #include "output/json_text.h"
 
 namespace {
@@ -139,7 +141,7 @@ void AppendDecodeJson(const Decode& decode, std::string& out) {
   out += "{\"source\":";
   AppendJsonString(out, DecodeSourceName(decode.source));
   out += ",\"protocol\":";
-  AppendJsonString1252(out, decode.protocol);
+  AppendJsonString1252(out, ProtocolName(decode));
   out += ",\"device\":";
   AppendNumberOrNull(out, decode.device);
   out += ",\"subdevice\":";
@@ -166,7 +168,7 @@ void AppendDecodeJson(const Decode& decode, std::string& out) {
     out += ",\"bits\":";
     AppendDecimal(out, decode.bitCount);
   }
-  if (decode.form == DecodeForm::kPhaseBits) {
+  if (decode.Form() == PrintForm::kPhaseBits) {
     out += ",\"value\":\"0x";
     AppendHex(out, decode.bits);
     out += '"';
@@ -188,7 +190,7 @@ void AppendDecodeJson(const Decode& decode, std::string& out) {
 }
 
 void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::size_t decodeCount,
-                      bool withAddress, std::string& out) {
+                      const char* shortFormError, bool withAddress, std::string& out) {
   std::vector<std::string> errors(static_cast<std::size_t>(record.headerErrors), kReadError);
   out += '{';
   if (withAddress) {
@@ -220,17 +222,13 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
   }
   // A short Pronto form names its protocol's carrier; a learned code's
   // carrier is computed from its frequency word.
-  ShortFormCode shortForm{};
-  std::string shortFormError;
-  const bool isShortForm = !record.learned && IsShortFormWord(record.code.format);
-  const bool shortFormParsed =
-      isShortForm && ParseShortForm(record.dumpWords, shortForm, shortFormError);
+  const Decode* shortForm = ShortFormDecodeIn(decodes, decodeCount);
   out += ",\"carrier_hz\":";
   const float carrierKHz = record.CarrierKHz();
   if (analysed && carrierKHz != 0.0f) {
     AppendShortest(out, 1000.0 * static_cast<double>(carrierKHz));
-  } else if (shortFormParsed) {
-    AppendShortest(out, 1000.0 * ShortFormCarrierKHz(shortForm.protocol));
+  } else if (shortForm != nullptr) {
+    AppendShortest(out, 1000.0 * ShortFormCarrierKHz(ShortFormOf(*shortForm).protocol));
   } else {
     out += "null";
   }
@@ -252,12 +250,8 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
     if (i > 0) out += ',';
     AppendDecodeJson(decodes[i], out);
   }
-  if (shortFormParsed) {
-    if (decodeCount > 0) out += ',';
-    AppendDecodeJson(ShortFormDecode(shortForm), out);
-  }
   out += ']';
-  if (isShortForm && !shortFormParsed) {
+  if (shortFormError != nullptr) {
     out += ",\"short_form_error\":";
     AppendJsonString(out, shortFormError);
   }
@@ -450,7 +444,7 @@ void JsonListing::IrCode(const IrCodeEvent& code) {
   text_.IrCode(code);
   Comma();
   out_ += "{\"type\":1,\"name\":\"ir code\",\"ir_code\":";
-  AppendIrCodeJson(code.record, code.decodes, code.decodeCount, true, out_);
+  AppendIrCodeJson(code.record, code.decodes, code.decodeCount, code.shortFormError, true, out_);
   out_ += '}';
   Written();
 }

@@ -77,9 +77,11 @@ class JsonListing : public ListingSink {
   const char* stopped_ = nullptr;
 };
 
-// The JSON of one IR code record with its decodes, as the listing writes it.
+// The JSON of one IR code record with its decodes (a short form's among
+// them) and, for a short form that breaks its form, why; as the listing
+// writes it.
 void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::size_t decodeCount,
-                      bool withAddress, std::string& out);
+                      const char* shortFormError, bool withAddress, std::string& out);
 
 // The JSON of one decode.
 void AppendDecodeJson(const Decode& decode, std::string& out);

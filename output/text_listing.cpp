@@ -1,6 +1,7 @@
 #include "output/text_listing.h"
 
 #include "ircode/number_text.h"
+#include "output/decode_text.h"
 
 namespace {
 

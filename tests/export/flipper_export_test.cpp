@@ -18,7 +18,7 @@ struct ParsedCase {
   const char* what;
   double carrierHz;
   Durations durations;
-  std::vector<ExportDecode> decodes;
+  std::vector<Decode> decodes;
   const char* expected;  // "raw", or "PROTOCOL ADDRESS / COMMAND"
 };
 
@@ -92,7 +92,7 @@ TEST(FlipperExport, DecodesOfFlipperProtocolsBecomeParsedSignals) {
       kNecTiming, Concat({WithComplement(0x1ABC, 13), WithComplement(0x5D, 8)})));
   const Bits nec42ExtBits = Concat({LsbFirst(0x2345678, 26), LsbFirst(0x9ABC, 16)});
   const Durations nec42Ext = DurationsOf(PulseDistanceFrame(kNecTiming, nec42ExtBits));
-  ExportDecode nec42ExtDecode = BuiltInDecode("s42", 0x1678, -1, 0xF1, true);
+  Decode nec42ExtDecode = BuiltInDecode("s42", 0x1678, -1, 0xF1, true);
   nec42ExtDecode.errorWord = std::uint64_t{0x9ABC} << 26 | 0x2345678;
   const Durations sony12 = DurationsOf(SonyFrame(12, 21, 1));
   const Durations sony15 = DurationsOf(SonyFrame(15, 100, 151));
@@ -101,7 +101,7 @@ TEST(FlipperExport, DecodesOfFlipperProtocolsBecomeParsedSignals) {
   const Durations rc5Odd = DurationsOf(Rc5Frame(true, 20, 53));
   const Durations kaseikyo = DurationsOf(PanasonicFrame({2, 32, 128, 0, 61, 128 ^ 61}));
   const Durations rca38 = DurationsOf(RcaFrame(15, 0x2A));
-  const ExportDecode sonyDecode = BuiltInDecode("SONY12", 1, -1, 21);
+  const Decode sonyDecode = BuiltInDecode("SONY12", 1, -1, 21);
   ExpectSignals({
       {"NEC", 38000, nec, {BuiltInDecode("NEC", 4, 251, 8)}, "NEC 04 00 00 00 / 08 00 00 00"},
       {"NEC_as_listed",
@@ -190,8 +190,8 @@ TEST(FlipperExport, DecodesOfFlipperProtocolsBecomeParsedSignals) {
 
 TEST(FlipperExport, DoubtfulOrOutOfRangeDecodesStayRaw) {
   const Durations nec = DurationsOf(NecFrame(4, 251, 8, 0));
-  const ExportDecode necDecode = BuiltInDecode("NEC", 4, 251, 8);
-  const ExportDecode flaggedNec = BuiltInDecode("NEC", 4, 251, 8, true);
+  const Decode necDecode = BuiltInDecode("NEC", 4, 251, 8);
+  const Decode flaggedNec = BuiltInDecode("NEC", 4, 251, 8, true);
   ExpectSignals({
       {"flagged_NEC", 38000, nec, {flaggedNec}, "raw"},
       {"two_decodes", 38000, nec, {necDecode, BuiltInDecode("SONY12", 1, -1, 8)}, "raw"},

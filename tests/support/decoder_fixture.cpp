@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "decoders/code_analysis.h"
+#include "output/decode_text.h"
 #include "tests/support/listing_capture.h"
 
 namespace cfgtest {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "decoders/decode.h"
 #include "external/external_decoder.h"
+#include "protocols/decode.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/signal_builder.h"
 
