@@ -49,6 +49,15 @@ constexpr std::uint32_t kSonyExtensionMask = 0xFF;
 
 // The mark width that separates 0 from 1 bits, or false when the frame's
 // marks do not make a Sony frame.
+// The lengths with protocols of their own; a frame of any other length is
+// SONY and its bit count.
+struct SonyLength {
+  int bits;
+  ProtocolId protocol;
+};
+constexpr SonyLength kSonyLengths[] = {
+    {12, protocol::kSony12}, {15, protocol::kSony15}, {20, protocol::kSony20}};
+
 bool SonyThreshold(SignalContext& context, float* threshold) {
   const int longestButOne = context.framePairs - 2;  // the lead-in mark is the longest
   const float shortestMark = context.sortedMarks[0];
@@ -82,10 +91,10 @@ bool DecodeSony(SignalContext& context, Decode& decode) {
                       kSpaceAfterMark);
   const std::uint32_t word = LowWord(context);
 
-  decode.protocol = bitCount == 12   ? protocol::kSony12
-                    : bitCount == 15 ? protocol::kSony15
-                    : bitCount == 20 ? protocol::kSony20
-                                     : protocol::kSony;
+  decode.protocol = protocol::kSony;
+  for (const SonyLength& length : kSonyLengths) {
+    if (length.bits == bitCount) decode.protocol = length.protocol;
+  }
   decode.bitCount = bitCount;
   if (bitCount < kSonyMinDeviceFrameBits) {
     decode.function = word & kSonyShortFrameCommandMask;

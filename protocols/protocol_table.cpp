@@ -28,7 +28,7 @@ constexpr ProtocolRow kRows[] = {
     {"SONY15", PrintForm::kSony, 8, 0, 7, 0, 0},
     {"SONY20", PrintForm::kSony, 5, 8, 7, 0, 0},
     {"SONY", PrintForm::kSony, 0, 0, 8, kNamedByBitCount, 0},
-    {"RC5", PrintForm::kRc5, 5, 0, 7, kToggleBit | kShortFormProtocol, 0},
+    {"RC5", PrintForm::kRc5, 5, 0, 6, kToggleBit | kShortFormProtocol, 0},
     {"phase", PrintForm::kPhaseBits, 0, 0, 0, kNeverClaimed, 0},
     {"Furby", PrintForm::kFurby, 0, 0, 13, 0, 0},
     {"RC5x", PrintForm::kShortForm, 5, 7, 6, kShortFormProtocol, 0},
