@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -107,7 +108,13 @@ void CheckGoldenOutputs(const OutputCase& output, const std::string& variant) {
                          : FileExists(written) ? ReadFileBytes(written)
                                                : "(no file)\n");
     }
+    // The outputs of the crafted cases run to hundreds of megabytes.
+    std::error_code ignored;
+    std::filesystem::remove_all(written, ignored);
+    std::filesystem::remove(folder + "/" + file, ignored);
   }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 class GoldenOutput : public testing::TestWithParam<OutputCase> {};

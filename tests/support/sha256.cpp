@@ -50,7 +50,13 @@ void Compress(std::uint32_t state[8], const unsigned char* block) {
 std::string Sha256Hex(const std::string& bytes) {
   std::uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::string padded = bytes;
+  // The whole blocks straight from the bytes (a copy of an output of
+  // 150 MB may not fit a 32-bit test process), then the padded tail.
+  const std::size_t whole = bytes.size() - bytes.size() % 64;
+  for (std::size_t at = 0; at < whole; at += 64) {
+    Compress(state, reinterpret_cast<const unsigned char*>(bytes.data() + at));
+  }
+  std::string padded = bytes.substr(whole);
   padded += '\x80';
   while (padded.size() % 64 != 56) padded += '\0';
   const std::uint64_t bitLength = std::uint64_t{bytes.size()} * 8;
