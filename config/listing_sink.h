@@ -122,11 +122,16 @@ class ListingSink {
   // (buttons without IR code, other actions, positions and sizes, and what
   // the screen shows: icons, fonts, colours, hidden panels).
   virtual bool WantsDetails() const { return false; }
-  // The bytes of the text listing so far: the walk's size limit rests on
-  // them whatever the format written.
-  virtual std::uint64_t TextBytes() const = 0;
   // The bytes a format writes besides the text listing (the JSON document):
   // bounded too, as frames and buttons without codes add to it and not to
   // the text.
   virtual std::uint64_t OwnBytes() const { return 0; }
+};
+
+// What the walk lists into: a sink that also knows the bytes of the text
+// listing of the events so far, on which the walk's size limit rests
+// whatever the format written (the tee of output/ counts them).
+class MeasuredListing : public ListingSink {
+ public:
+  virtual std::uint64_t TextBytes() const = 0;
 };

@@ -24,8 +24,8 @@ std::uint32_t ActionEntry(std::uint32_t actionList, std::uint32_t index) {
 
 }  // namespace
 
-ListingWalk::ListingWalk(const ConfigImage& image, ListingSink& sink, const DecoderLibrary* library,
-                         WalkLimits limits)
+ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
+                         const DecoderLibrary* library, WalkLimits limits)
     : image_(image),
       sink_(sink),
       layout_(LayoutFor(image.Capabilities())),

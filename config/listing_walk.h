@@ -46,7 +46,7 @@ constexpr std::uint64_t kStepsPerIrCodeWord = 8;
 class ListingWalk {
  public:
   // library: the external decoder library, or nullptr.
-  ListingWalk(const ConfigImage& image, ListingSink& sink, const DecoderLibrary* library,
+  ListingWalk(const ConfigImage& image, MeasuredListing& sink, const DecoderLibrary* library,
               WalkLimits limits = {});
 
   // The three device lists, then the listing's end.
@@ -86,7 +86,7 @@ class ListingWalk {
   void SetOnPath(std::uint32_t frame, bool on);
 
   const ConfigImage& image_;
-  ListingSink& sink_;
+  MeasuredListing& sink_;
   const RecordLayout& layout_;
   CodeAnalyzer analyzer_;
   const WalkLimits limits_;

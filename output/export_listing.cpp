@@ -6,6 +6,7 @@
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
 #include "output/json_text.h"
+#include "output/listing_tee.h"
 #include "output/listing_writer.h"
 #include "output/text_listing.h"
 
@@ -28,33 +29,25 @@ void AppendSent(std::vector<std::uint32_t>& sent, const std::vector<std::uint32_
 }
 
 // Hands the signals of the walk to a collector, device by device, each key's
-// or button's once it ends; the text listing of the same events is only
-// counted, for the limits.
+// or button's once it ends.
 class ExportSink : public ListingSink {
  public:
-  explicit ExportSink(DeviceCollector& devices)
-      : counter_(discard_, false), text_(counter_), devices_(devices) {}
+  explicit ExportSink(DeviceCollector& devices) : devices_(devices) {}
 
   void BeginDevice(const DeviceEvent& device) override {
-    text_.BeginDevice(device);
     devices_.BeginDevice(device.listName, LabelUtf8(device.name.label));
   }
   void EndDevice() override { devices_.EndDevice(); }
   void BeginHardKey(const HardKeyEvent& key) override {
-    text_.BeginHardKey(key);
     const std::string label = key.labelled ? LabelUtf8(key.label.label) : "";
     BeginKey(label.empty() ? key.keyName : label);
   }
   void EndHardKey() override { EndKey(); }
-  void BeginPanel(const PanelEvent& panel) override { text_.BeginPanel(panel); }
-  void BeginButton(const ButtonEvent& button) override {
-    text_.BeginButton(button);
-    BeginKey(LabelUtf8(button.name.label));
-  }
+  void BeginPanel(const PanelEvent&) override {}
+  void BeginButton(const ButtonEvent& button) override { BeginKey(LabelUtf8(button.name.label)); }
   void EndButton() override { EndKey(); }
-  void UnknownChild(const UnknownChildEvent& child) override { text_.UnknownChild(child); }
+  void UnknownChild(const UnknownChildEvent&) override {}
   void IrCode(const IrCodeEvent& code) override {
-    text_.IrCode(code);
     if (!devices_.Taking()) {
       devices_.LeaveOutSignal();
       return;
@@ -69,13 +62,10 @@ class ExportSink : public ListingSink {
     keySignals_.push_back(std::move(signal));
     keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
   }
-  void ReadError() override { text_.ReadError(); }
-  void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override {
-    text_.CycleFound(kind, listName, address);
-  }
-  void LimitReached(LimitKind kind) override { text_.LimitReached(kind); }
-  void EndListing() override { text_.EndListing(); }
-  std::uint64_t TextBytes() const override { return text_.TextBytes(); }
+  void ReadError() override {}
+  void CycleFound(CycleKind, const char*, std::uint32_t) override {}
+  void LimitReached(LimitKind) override {}
+  void EndListing() override {}
 
  private:
   void BeginKey(const std::string& name) {
@@ -100,9 +90,6 @@ class ExportSink : public ListingSink {
     keyCodeLabels_.clear();
   }
 
-  DiscardDestination discard_;
-  ListingWriter counter_;
-  TextListing text_;
   DeviceCollector& devices_;
   std::string signalName_;
   // The signals of the current key or button (at most an action list's),
@@ -130,7 +117,8 @@ void Walk(const ConfigImage& image, const DecoderLibrary* library, WalkLimits li
           ExportWriter& writer) {
   DeviceCollector devices(writer);
   ExportSink sink(devices);
-  ListingWalk(image, sink, library, limits).ListAll();
+  ListingTee tee(sink);
+  ListingWalk(image, tee, library, limits).ListAll();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ircode/pronto_short_forms.h"
 #include "output/decode_text.h"
 #include "output/json_text.h"
+#include "output/text_listing.h"
 
 namespace {
 
@@ -260,8 +261,8 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
   out += '}';
 }
 
-JsonListing::JsonListing(ListingWriter& json, ListingWriter& text, const JsonFileInfo& file)
-    : json_(json), out_(json.Text()), text_(text) {
+JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
+    : json_(json), out_(json.Text()) {
   out_ += "{\"format\":\"cfgshow listing\",\"version\":";
   AppendDecimal(out_, kJsonListingVersion);
   out_ += ",\"file\":{\"name\":";
@@ -307,19 +308,14 @@ void JsonListing::Close() {
 void JsonListing::AddError(const std::string& message) { open_.back().errors.push_back(message); }
 
 void JsonListing::BeginList(const char* listName) {
-  text_.BeginList(listName);
   Open("{\"name\":");
   AppendJsonString(out_, listName);
   out_ += ",\"devices\":[";
 }
 
-void JsonListing::EndList() {
-  text_.EndList();
-  Close();
-}
+void JsonListing::EndList() { Close(); }
 
 void JsonListing::BeginDevice(const DeviceEvent& device) {
-  text_.BeginDevice(device);
   Open("{\"address\":");
   AppendDecimal(out_, device.address);
   out_ += ",\"name\":";
@@ -328,13 +324,11 @@ void JsonListing::BeginDevice(const DeviceEvent& device) {
 }
 
 void JsonListing::EndDevice() {
-  text_.EndDevice();
   if (!open_.back().devicePanelsOpen) out_ += "],\"panels\":[";
   Close();
 }
 
 void JsonListing::BeginHardKey(const HardKeyEvent& key) {
-  text_.BeginHardKey(key);
   Open("{\"key\":");
   AppendJsonString(out_, key.keyName);
   if (key.labelled) {
@@ -346,13 +340,9 @@ void JsonListing::BeginHardKey(const HardKeyEvent& key) {
   out_ += ",\"actions\":[";
 }
 
-void JsonListing::EndHardKey() {
-  text_.EndHardKey();
-  Close();
-}
+void JsonListing::EndHardKey() { Close(); }
 
 void JsonListing::BeginPanel(const PanelEvent& panel) {
-  text_.BeginPanel(panel);
   Node& device = open_.back();
   if (!device.devicePanelsOpen) {
     // The device's hard keys are done: its panels follow.
@@ -367,26 +357,18 @@ void JsonListing::BeginPanel(const PanelEvent& panel) {
   out_ += ",\"children\":[";
 }
 
-void JsonListing::EndPanel() {
-  text_.EndPanel();
-  Close();
-}
+void JsonListing::EndPanel() { Close(); }
 
 void JsonListing::BeginFrame(const FrameEvent& frame) {
-  text_.BeginFrame(frame);
   Open("{\"type\":\"frame\",\"address\":");
   AppendDecimal(out_, frame.address);
   AppendPlacement(frame.placement, out_);
   out_ += ",\"children\":[";
 }
 
-void JsonListing::EndFrame() {
-  text_.EndFrame();
-  Close();
-}
+void JsonListing::EndFrame() { Close(); }
 
 void JsonListing::BeginButton(const ButtonEvent& button) {
-  text_.BeginButton(button);
   Open("{\"type\":\"button\",\"address\":");
   AppendDecimal(out_, button.address);
   AppendPlacement(button.placement, out_);
@@ -398,13 +380,9 @@ void JsonListing::BeginButton(const ButtonEvent& button) {
   out_ += ",\"actions\":[";
 }
 
-void JsonListing::EndButton() {
-  text_.EndButton();
-  Close();
-}
+void JsonListing::EndButton() { Close(); }
 
 void JsonListing::UnknownChild(const UnknownChildEvent& child) {
-  text_.UnknownChild(child);
   Comma();
   out_ += "{\"type\":\"unknown\",\"kind\":";
   AppendDecimal(out_, child.kind);
@@ -422,7 +400,6 @@ void JsonListing::UnknownChild(const UnknownChildEvent& child) {
 }
 
 void JsonListing::OtherAction(const OtherActionEvent& action) {
-  text_.OtherAction(action);
   Comma();
   out_ += "{\"type\":";
   AppendDecimal(out_, action.type);
@@ -441,7 +418,6 @@ void JsonListing::OtherAction(const OtherActionEvent& action) {
 }
 
 void JsonListing::IrCode(const IrCodeEvent& code) {
-  text_.IrCode(code);
   Comma();
   out_ += "{\"type\":1,\"name\":\"ir code\",\"ir_code\":";
   AppendIrCodeJson(code.record, code.decodes, code.decodeCount, code.shortFormError, true, out_);
@@ -449,26 +425,20 @@ void JsonListing::IrCode(const IrCodeEvent& code) {
   Written();
 }
 
-void JsonListing::ReadError() {
-  text_.ReadError();
-  AddError(kReadError);
-}
+void JsonListing::ReadError() { AddError(kReadError); }
 
 void JsonListing::CycleFound(CycleKind kind, const char* listName, std::uint32_t address) {
-  text_.CycleFound(kind, listName, address);
   std::string message;
   AppendCycleMessage(kind, listName, address, message);
   AddError(message);
 }
 
 void JsonListing::LimitReached(LimitKind kind) {
-  text_.LimitReached(kind);
   stopped_ = kind == LimitKind::kWork ? "too much work" : "listing too long";
   AddError(LimitMessage(kind));
 }
 
 void JsonListing::EndListing() {
-  text_.EndListing();
   out_ += "],";
   AppendErrors(open_.front().errors, out_);
   out_ += ",\"stopped\":";

@@ -1,8 +1,7 @@
 #pragma once
 // The JSON listing: the walk's events as one JSON document, written as they
-// come. It also renders the text listing from the very same events (into a
-// writer of its own that may just count): the walk's size limit rests on the
-// text's bytes whatever the format, and the two can never disagree.
+// come (through the tee, which counts the text listing of the same events:
+// the two can never disagree).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "config/listing_sink.h"
 #include "config/record_layout.h"
 #include "output/listing_writer.h"
-#include "output/text_listing.h"
 
 // The version of the document's layout, raised with every change to it:
 // 2 added the positions and sizes of frames and buttons, 3 whether the file
@@ -27,10 +25,8 @@ struct JsonFileInfo {
 
 class JsonListing : public ListingSink {
  public:
-  // json: where the document goes (LF line ends); text: where the text
-  // listing rendered from the same events goes (a DiscardDestination when
-  // only its size is wanted).
-  JsonListing(ListingWriter& json, ListingWriter& text, const JsonFileInfo& file);
+  // json: where the document goes (LF line ends).
+  JsonListing(ListingWriter& json, const JsonFileInfo& file);
 
   void BeginList(const char* listName) override;
   void EndList() override;
@@ -52,7 +48,6 @@ class JsonListing : public ListingSink {
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
   bool WantsDetails() const override { return true; }
-  std::uint64_t TextBytes() const override { return text_.TextBytes(); }
   std::uint64_t OwnBytes() const override { return json_.Bytes(); }
 
  private:
@@ -70,7 +65,6 @@ class JsonListing : public ListingSink {
 
   ListingWriter& json_;
   std::string& out_;
-  TextListing text_;
   std::vector<Node> open_;
   // Whether the array being filled already holds an element.
   std::vector<bool> arrayHasElement_;

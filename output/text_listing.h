@@ -21,7 +21,6 @@ class TextListing : public ListingSink {
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override;
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
-  std::uint64_t TextBytes() const override { return writer_.Bytes(); }
 
  private:
   ListingWriter& writer_;

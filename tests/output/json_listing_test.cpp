@@ -11,6 +11,7 @@
 #include "config/config_image.h"
 #include "output/json_text.h"
 #include "output/listing.h"
+#include "output/listing_tee.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/decoder_fixture.h"
 #include "tests/support/golden_files.h"
@@ -38,10 +39,10 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   ListingWriter json(keepJson ? static_cast<ByteDestination&>(jsonText) : discard, false);
   StringDestination textDestination(outputs.text);
   ListingWriter text(textDestination, kTextLineEndsCrLf);
-  JsonListing listing(json, text,
-                      {"file.ccf", image->LoadedByteCount(), image->Truncated(),
-                       image->Capabilities(), &LayoutFor(image->Capabilities())});
-  ListingWalk(*image, listing, TestLibrary(), limits).ListAll();
+  JsonListing listing(json, {"file.ccf", image->LoadedByteCount(), image->Truncated(),
+                             image->Capabilities(), &LayoutFor(image->Capabilities())});
+  ListingTee tee(text, &listing);
+  ListingWalk(*image, tee, TestLibrary(), limits).ListAll();
   json.Finish();
   text.Finish();
   outputs.text = LfLineEnds(outputs.text);
