@@ -114,7 +114,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   // Decoded codes are one device, which the Flipper export writes as one file.
-  if (!decode && commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
+  if (!decode && FormatWritesFolder(commandLine.format) && commandLine.hasOutput &&
       commandLine.output == "-") {
     return UsageError("cfgshow: the Flipper export is a folder of files, not one stream");
   }

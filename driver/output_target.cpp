@@ -11,14 +11,6 @@ void ReportFileError(const FileError& error) {
                NameForMessages(error.name).c_str(), std::strerror(error.number));
 }
 
-void ReportExportSummary(const ExportSummary& summary, const std::string& outputName) {
-  for (const std::string& note : summary.notes) std::fprintf(stderr, "cfgshow: %s\n", note.c_str());
-  if (!summary.stopped.empty()) {
-    std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(outputName).c_str(),
-                 summary.stopped.c_str());
-  }
-}
-
 std::string RefusedOutput(OutputShape shape, bool toStandardOutput, const std::string& outputName,
                           const FileIdentity& input, const std::string& inputName,
                           const char* what) {
@@ -53,6 +45,8 @@ bool OpenUnlessRefused(const std::string& refused, Output& output) {
   ReportFileError(error);
   return false;
 }
+
+void Output::Note(const std::string& line) { std::fprintf(stderr, "cfgshow: %s\n", line.c_str()); }
 
 std::string Output::DisplayName() const { return toStandardOutput_ ? kStandardOutputName : name_; }
 

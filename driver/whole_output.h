@@ -13,13 +13,10 @@
 
 #include "driver/interrupt_cleanup.h"
 #include "driver/platform_files.h"
+#include "output/render.h"
 
 // A failed file operation: "cannot ACTION NAME: REASON".
-struct FileError {
-  std::string action;  // open, read, create, write
-  std::string name;
-  int number = 0;  // an errno value
-};
+using FileError = OutputFailure;
 
 // One file. It gets the permission bits of the file it replaces (and its
 // owner and group where the process may give them), or those of a plain

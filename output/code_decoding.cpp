@@ -45,12 +45,12 @@ std::vector<CodeText> CodesOfArguments(const std::vector<std::string>& arguments
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string origin = "argument " + std::to_string(i + 1);
     if (HasSeveralWords(arguments[i])) {
-      codes.push_back({arguments[i], origin});
+      codes.push_back({arguments[i], origin, ""});
       joining = false;
     } else if (joining) {
       codes.back().text += " " + arguments[i];
     } else {
-      codes.push_back({arguments[i], origin});
+      codes.push_back({arguments[i], origin, ""});
       joining = true;
     }
   }
@@ -64,7 +64,7 @@ bool CodeOfLine(std::string line, std::uint64_t number, CodeText* code) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos || line[first] == '#') return false;
-  *code = {std::move(line), LineOrigin(number)};
+  *code = {std::move(line), LineOrigin(number), ""};
   return true;
 }
 

@@ -129,22 +129,27 @@ std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format, std::uint64_t
       return NewFlipperWriter(limitBytes);
     case OutputFormat::kLirc:
       return NewLircWriter(limitBytes);
-    default:
+    case OutputFormat::kBroadlink:
       return NewBroadlinkWriter(limitBytes);
+    case OutputFormat::kText:
+    case OutputFormat::kJson:
+      return nullptr;
   }
-}
-
-ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices) {
-  return ExportWith(*NewExportWriter(format), devices);
+  return nullptr;
 }
 
 bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
                  ExportFileSink& files, ExportSummary* summary, ExportLimits limits) {
   const std::unique_ptr<ExportWriter> writer = NewExportWriter(format, limits.exportBytes);
-  Walk(image, library, limits.walk, *writer);
-  const bool written = writer->Finish(files);
+  const bool written = ExportImage(*writer, image, library, files, limits.walk);
   *summary = SummaryOf(*writer);
   return written;
+}
+
+bool ExportImage(ExportWriter& writer, const ConfigImage& image, const DecoderLibrary* library,
+                 ExportFileSink& files, WalkLimits limits) {
+  Walk(image, library, limits, writer);
+  return writer.Finish(files);
 }
 
 std::string NoCodeToExport(OutputFormat format) {
