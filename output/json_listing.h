@@ -8,6 +8,7 @@
 
 #include "config/listing_sink.h"
 #include "config/record_layout.h"
+#include "output/json_writer.h"
 #include "output/listing_writer.h"
 
 // The version of the document's layout, raised with every change to it:
@@ -48,7 +49,7 @@ class JsonListing : public ListingSink {
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
   bool WantsDetails() const override { return true; }
-  std::uint64_t OwnBytes() const override { return json_.Bytes(); }
+  std::uint64_t OwnBytes() const override { return writer_.Bytes(); }
 
  private:
   // An object open in the document, with the errors found at its place.
@@ -57,17 +58,16 @@ class JsonListing : public ListingSink {
     bool devicePanelsOpen = false;  // a device: its "panels" array is open
   };
 
-  void Open(const char* fields);
+  template <typename Begin>
+  void Open(const char* children, const Begin& begin);
   void Close();
+  void OpenPanels();
   void AddError(const std::string& message);
-  void Comma();
-  void Written() { json_.Written(); }
+  void Written() { writer_.Written(); }
 
-  ListingWriter& json_;
-  std::string& out_;
+  ListingWriter& writer_;
+  JsonWriter json_;
   std::vector<Node> open_;
-  // Whether the array being filled already holds an element.
-  std::vector<bool> arrayHasElement_;
   const char* stopped_ = nullptr;
 };
 
@@ -77,5 +77,8 @@ class JsonListing : public ListingSink {
 void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::size_t decodeCount,
                       const char* shortFormError, bool withAddress, std::string& out);
 
-// The JSON of one decode.
-void AppendDecodeJson(const Decode& decode, std::string& out);
+// The JSON of one decode, and of an IR code record, as values of a
+// document.
+void WriteDecodeJson(JsonWriter& json, const Decode& decode);
+void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode* decodes,
+                     std::size_t decodeCount, const char* shortFormError, bool withAddress);

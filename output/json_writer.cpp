@@ -1,0 +1,77 @@
+#include "output/json_writer.h"
+
+#include "ircode/number_text.h"
+#include "output/json_text.h"
+
+void JsonWriter::Separate() {
+  if (afterName_) {
+    afterName_ = false;
+    return;
+  }
+  if (!filled_.empty()) {
+    if (filled_.back()) out_ += ',';
+    filled_.back() = true;
+  }
+}
+
+void JsonWriter::Open(char bracket) {
+  Separate();
+  out_ += bracket;
+  filled_.push_back(false);
+}
+
+void JsonWriter::Close(char bracket) {
+  out_ += bracket;
+  filled_.pop_back();
+}
+
+void JsonWriter::AttributeBegin(const char* name) {
+  Separate();
+  out_ += '"';
+  out_ += name;
+  out_ += "\":";
+  afterName_ = true;
+}
+
+void JsonWriter::Number(std::int64_t value) {
+  Separate();
+  AppendDecimal(out_, value);
+}
+
+void JsonWriter::NumberOrNull(std::int64_t value, std::int64_t none) {
+  if (value == none) {
+    Null();
+  } else {
+    Number(value);
+  }
+}
+
+void JsonWriter::Shortest(double value) {
+  Separate();
+  AppendShortest(out_, value);
+}
+
+void JsonWriter::Bool(bool value) {
+  Separate();
+  out_ += value ? "true" : "false";
+}
+
+void JsonWriter::Null() {
+  Separate();
+  out_ += "null";
+}
+
+void JsonWriter::String(std::string_view utf8) {
+  Separate();
+  AppendJsonString(out_, utf8);
+}
+
+void JsonWriter::String1252(std::string_view bytes) {
+  Separate();
+  AppendJsonString1252(out_, bytes);
+}
+
+std::string& JsonWriter::RawValue() {
+  Separate();
+  return out_;
+}
