@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kReadError[] = "Error in address";
-
 // The names of the action types that the remote knows.
 const char* ActionTypeName(std::uint8_t type) {
   switch (type) {

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char kReadError[] = "Error in address";
-
 void AppendReadErrors(int count, std::string& text) {
   for (int i = 0; i < count; ++i) text += kReadError;
 }

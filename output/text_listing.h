@@ -7,6 +7,9 @@
 #include "config/listing_sink.h"
 #include "output/listing_writer.h"
 
+// A checked read past the loaded bytes, as the listing reports it.
+constexpr char kReadError[] = "Error in address";
+
 class TextListing : public ListingSink {
  public:
   explicit TextListing(ListingWriter& writer) : writer_(writer), text_(writer.Text()) {}

@@ -36,6 +36,10 @@ std::string CopyInto(const std::string& file, const std::string& folder);
 
 bool FileExists(const std::string& path);
 
+// The names in a folder (not below it), sorted, and their number.
+std::vector<std::string> EntriesIn(const std::string& folder);
+std::size_t EntryCountIn(const std::string& folder);
+
 // Every file and folder below the folder, sorted by path ("sub/" for a
 // folder, "sub/a.ir: BYTES" for a file), to tell what a run changed.
 std::vector<std::string> FolderContents(const std::string& folder);
