@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -71,7 +72,7 @@ TEST(IrCodeRecord, DumpsToTheRecordEndAndNoFurther) {
   // Total 9: the last word starts at offset 8, its second byte lies after the record.
   EXPECT_EQ(ListIrCodeAt(config, record), "\t7000 12AB \n");
 
-  for (std::uint16_t total : {0, 5}) {
+  for (std::uint16_t total : std::initializer_list<std::uint16_t>{0, 5}) {
     ConfigBuilder tiny;
     const std::uint32_t at = tiny.Words({total, 0, 0, 0x7000, 0x1234});
     EXPECT_EQ(ListIrCodeAt(tiny, at), "\t\n");

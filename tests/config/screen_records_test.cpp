@@ -76,7 +76,8 @@ TEST(ScreenRecords, TheWalkHandsThemToASinkThatWantsDetails) {
     ConfigBuilder config(layout, RecordSizes::kFull);
     std::uint32_t icons[4];
     for (int i = 0; i < 4; ++i) {
-      icons[i] = AddIcon(config, IconEncoding::kGrey4, Bevel(20, 10, 3, i, 0, 1));
+      icons[i] = AddIcon(config, IconEncoding::kGrey4,
+                         Bevel(20, 10, 3, static_cast<std::uint8_t>(i), 0, 1));
     }
     ButtonLook look;
     look.idTag = "Tab:2";

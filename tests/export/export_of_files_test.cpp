@@ -143,7 +143,8 @@ std::vector<double> ProntoDurationsUs(const std::string& listedCode) {
   constexpr double kProntoUnitStepUs = 0.241246;
   std::vector<double> durations;
   for (std::size_t i = 4; i < words.size(); ++i) {
-    durations.push_back(static_cast<double>(words[i]) * words[1] * kProntoUnitStepUs);
+    durations.push_back(static_cast<double>(words[i]) * static_cast<double>(words[1]) *
+                        kProntoUnitStepUs);
   }
   return durations;
 }

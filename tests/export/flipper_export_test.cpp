@@ -28,7 +28,7 @@ FlipperFileRead ExportCases(const std::vector<ParsedCase>& cases) {
   for (const ParsedCase& c : cases) {
     signals.push_back(Signal(c.what, 0x100, c.carrierHz, c.durations, c.decodes));
   }
-  const ExportResult result = ExportFlipper({Device("DEVICE", "TV", signals)});
+  const ExportResult result = ExportFlipper({DeviceOf("DEVICE", "TV", signals)});
   // Only raw signals above 56 kHz carry a note.
   for (const std::string& note : result.notes) {
     EXPECT_NE(note.find("above 56000 Hz"), std::string::npos) << note;
@@ -328,11 +328,11 @@ TEST(FlipperExport, LearnedCodesBecomeTheFlippersProtocolsWhereTheyPlayTheSame) 
 
 TEST(FlipperExport, WritesOneFileOfFieldsPerDevice) {
   const ExportResult result = ExportFlipper({
-      Device("DEVICE", "TV",
-             {Signal("Power", 0x100, 38000, DurationsOf(NecFrame(4, 251, 8, 247)),
-                     {BuiltInDecode("NEC", 4, 251, 8)}),
-              Signal("Input", 0x200, 36000.4, {889, 889, 1778, 90000})}),
-      Device("DEVICE", "Amp", {ShortSignal("Mute", 0x300)}),
+      DeviceOf("DEVICE", "TV",
+               {Signal("Power", 0x100, 38000, DurationsOf(NecFrame(4, 251, 8, 247)),
+                       {BuiltInDecode("NEC", 4, 251, 8)}),
+                Signal("Input", 0x200, 36000.4, {889, 889, 1778, 90000})}),
+      DeviceOf("DEVICE", "Amp", {ShortSignal("Mute", 0x300)}),
   });
   ASSERT_EQ(result.files.size(), 2u);
   EXPECT_EQ(result.files[0].name, "TV.ir");
@@ -359,7 +359,7 @@ TEST(FlipperExport, WritesOneFileOfFieldsPerDevice) {
 // Firmware before January 2025 stops with an error sending a raw signal above
 // 56 kHz: the signal is written, with a comment above it and a note.
 TEST(FlipperExport, RawSignalsAbove56KHzAreWrittenWithAWarning) {
-  const ExportResult result = ExportFlipper({Device(
+  const ExportResult result = ExportFlipper({DeviceOf(
       "DEVICE", "Cable",
       {Signal("Guide", 0x100, 56000.4, {500, 1000}), Signal("Up", 0x200, 56000.5, {500, 1000})})});
   const std::string warning =
@@ -417,7 +417,7 @@ TEST(FlipperExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
        "Flipper signal needs"},
   };
   const auto [signals, notes, kept] = SplitLeftOutCases(cases);
-  const ExportResult result = ExportFlipper({Device("DEVICE", "TV", signals)});
+  const ExportResult result = ExportFlipper({DeviceOf("DEVICE", "TV", signals)});
   EXPECT_EQ(LeftOutNotes(result.notes), notes);
   ASSERT_EQ(result.files.size(), 1u);
   const FlipperFileRead file = ReadFlipperFile(result.files[0].text);
@@ -430,8 +430,8 @@ TEST(FlipperExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
 
 TEST(FlipperExport, DeviceWithoutSignalToSendGetsNoFile) {
   const ExportResult result = ExportFlipper({
-      Device("DEVICE", "Empty", {}),
-      Device("MACRO", "Unsendable", {Signal("Flat", 0x40, 0, {500, 500})}),
+      DeviceOf("DEVICE", "Empty", {}),
+      DeviceOf("MACRO", "Unsendable", {Signal("Flat", 0x40, 0, {500, 500})}),
   });
   EXPECT_TRUE(result.files.empty());
   EXPECT_EQ(result.notes,

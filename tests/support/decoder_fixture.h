@@ -40,21 +40,21 @@ std::vector<Decode> DecodeValuesOf(double carrierKHz, const Pairs& once, const P
 // A table row of decoder tests: a code, the text the listing shows for its
 // decodes and their fields (as FieldsOf writes them).
 struct DecodeCase {
-  DecodeCase(const char* what, double carrierKHz, Pairs once, std::string expected,
-             std::string fields)
-      : what(what),
-        carrierKHz(carrierKHz),
-        once(std::move(once)),
-        expected(std::move(expected)),
-        fields(std::move(fields)) {}
-  DecodeCase(const char* what, double carrierKHz, Pairs once, Pairs repeat, std::string expected,
-             std::string fields)
-      : what(what),
-        carrierKHz(carrierKHz),
-        once(std::move(once)),
-        repeat(std::move(repeat)),
-        expected(std::move(expected)),
-        fields(std::move(fields)) {}
+  DecodeCase(const char* description, double carrier, Pairs onceFrames, std::string text,
+             std::string decodeFields)
+      : what(description),
+        carrierKHz(carrier),
+        once(std::move(onceFrames)),
+        expected(std::move(text)),
+        fields(std::move(decodeFields)) {}
+  DecodeCase(const char* description, double carrier, Pairs onceFrames, Pairs repeatFrames,
+             std::string text, std::string decodeFields)
+      : what(description),
+        carrierKHz(carrier),
+        once(std::move(onceFrames)),
+        repeat(std::move(repeatFrames)),
+        expected(std::move(text)),
+        fields(std::move(decodeFields)) {}
 
   const char* what;
   double carrierKHz;

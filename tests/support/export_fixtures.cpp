@@ -72,8 +72,8 @@ ExportSignal UnavailableSignal(const std::string& name, std::uint32_t address,
   return signal;
 }
 
-ExportDevice Device(const std::string& list, const std::string& name,
-                    const std::vector<ExportSignal>& signals) {
+ExportDevice DeviceOf(const std::string& list, const std::string& name,
+                      const std::vector<ExportSignal>& signals) {
   return ExportDevice{list, name, signals};
 }
 

@@ -32,8 +32,8 @@ ExportSignal Signal(const std::string& name, std::uint32_t address, double carri
 ExportSignal UnavailableSignal(const std::string& name, std::uint32_t address,
                                const std::string& reason);
 
-ExportDevice Device(const std::string& list, const std::string& name,
-                    const std::vector<ExportSignal>& signals);
+ExportDevice DeviceOf(const std::string& list, const std::string& name,
+                      const std::vector<ExportSignal>& signals);
 
 // A signal, and the note an export gives when it leaves it out.
 struct LeftOutCase {

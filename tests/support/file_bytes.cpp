@@ -14,7 +14,7 @@ std::string ReadFileBytes(const std::string& path) {
   if (size > 0) {
     std::string bytes(static_cast<std::size_t>(size), '\0');
     file.seekg(0);
-    file.read(&bytes[0], size);
+    file.read(&bytes[0], static_cast<std::streamsize>(size));
     bytes.resize(static_cast<std::size_t>(file.gcount()));
     return bytes;
   }
