@@ -61,38 +61,46 @@ struct ProtocolRow {
   bool Has(ProtocolFlag flag) const { return (flags & flag) != 0; }
 };
 
-// The rows of the built-in decoders, the short Pronto forms and the library.
+// The rows of the built-in decoders, the short Pronto forms and the
+// library, a line each: X(id, name as printed, print form, device bits,
+// subdevice bits, function bits, flags, error word digits). A new protocol
+// is one line here (and its decoder). SONY stands for every length without
+// a row of its own; the library's row for every protocol it names itself.
+#define CFGSHOW_PROTOCOL_ROWS(X)                                                  \
+  X(kPanasonic, "PANASONIC", kPanasonic, 8, 8, 8, 0, 0)                           \
+  X(kNec, "NEC", kNec, 8, 8, 8, kHidesComplement, 0)                              \
+  X(kNec2, "NEC2", kNec, 8, 8, 8, kHidesComplement, 0)                            \
+  X(kOldPanasonic, "Old Panasonic", kOldPanasonic, 5, 0, 6, 0, 0)                 \
+  X(kS42, "s42", kS42, 13, 0, 8, 0, 0)                                            \
+  X(kS24, "S24", kS24, 4, 0, 8, 0, 0)                                             \
+  X(kRca, "RCA", kRcaEmerson, 4, 0, 8, kWideEfcGap, 0)                            \
+  X(kEmerson, "Emerson", kRcaEmerson, 6, 0, 6, 0, 0)                              \
+  X(kS16b, "s16b", kS16b, 4, 0, 8, 0, 4)                                          \
+  X(kJvc1, "JVC1", kDeviceCommand, 8, 0, 8, 0, 4)                                 \
+  X(kS16, "s16", kDeviceCommand, 8, 0, 8, 0, 4)                                   \
+  X(kJvc2, "JVC2", kDeviceCommand, 8, 0, 8, 0, 4)                                 \
+  X(kS16a, "s16a", kDeviceCommand, 8, 0, 8, 0, 4)                                 \
+  X(kJvcA, "JVC-A", kJvcA, 8, 0, 8, 0, 4)                                         \
+  X(kDenon, "DENON", kDenonSharp, 5, 0, 8, kBackHalf, 4)                          \
+  X(kSharp, "SHARP", kDenonSharp, 5, 0, 8, kBackHalf, 4)                          \
+  X(kJerrold, "JERROLD", kJerrold, 0, 0, 5, 0, 4)                                 \
+  X(kX10, "X10IR", kX10, 0, 0, 5, 0, 3)                                           \
+  X(kSony12, "SONY12", kSony, 5, 0, 7, 0, 0)                                      \
+  X(kSony15, "SONY15", kSony, 8, 0, 7, 0, 0)                                      \
+  X(kSony20, "SONY20", kSony, 5, 8, 7, 0, 0)                                      \
+  X(kSony, "SONY", kSony, 0, 0, 8, kNamedByBitCount, 0)                           \
+  X(kRc5, "RC5", kRc5, 5, 0, 6, kToggleBit | kShortFormProtocol, 0)               \
+  X(kPhase, "phase", kPhaseBits, 0, 0, 0, kNeverClaimed, 0)                       \
+  X(kFurby, "Furby", kFurby, 0, 0, 13, 0, 0)                                      \
+  X(kRc5x, "RC5x", kShortForm, 5, 7, 6, kShortFormProtocol, 0)                    \
+  X(kRc6, "RC6", kShortForm, 8, 0, 8, kShortFormProtocol, 0)                      \
+  X(kNec1, "NEC1", kShortForm, 8, 8, 8, kHidesComplement | kShortFormProtocol, 0) \
+  X(kLibrary, "", kLibrary, 0, 0, 0, 0, 0)
+
 namespace protocol {
-constexpr ProtocolId kPanasonic = 0;
-constexpr ProtocolId kNec = 1;
-constexpr ProtocolId kNec2 = 2;
-constexpr ProtocolId kOldPanasonic = 3;
-constexpr ProtocolId kS42 = 4;
-constexpr ProtocolId kS24 = 5;
-constexpr ProtocolId kRca = 6;
-constexpr ProtocolId kEmerson = 7;
-constexpr ProtocolId kS16b = 8;
-constexpr ProtocolId kJvc1 = 9;
-constexpr ProtocolId kS16 = 10;
-constexpr ProtocolId kJvc2 = 11;
-constexpr ProtocolId kS16a = 12;
-constexpr ProtocolId kJvcA = 13;
-constexpr ProtocolId kDenon = 14;
-constexpr ProtocolId kSharp = 15;
-constexpr ProtocolId kJerrold = 16;
-constexpr ProtocolId kX10 = 17;
-constexpr ProtocolId kSony12 = 18;
-constexpr ProtocolId kSony15 = 19;
-constexpr ProtocolId kSony20 = 20;
-constexpr ProtocolId kSony = 21;  // every other length, named by its bit count
-constexpr ProtocolId kRc5 = 22;
-constexpr ProtocolId kPhase = 23;
-constexpr ProtocolId kFurby = 24;
-constexpr ProtocolId kRc5x = 25;
-constexpr ProtocolId kRc6 = 26;
-constexpr ProtocolId kNec1 = 27;
-// A decode of the library, which names its protocol itself.
-constexpr ProtocolId kLibrary = 28;
+#define CFGSHOW_PROTOCOL_ID(id, ...) id,
+enum : ProtocolId { CFGSHOW_PROTOCOL_ROWS(CFGSHOW_PROTOCOL_ID) kBuiltInCount };
+#undef CFGSHOW_PROTOCOL_ID
 }  // namespace protocol
 
 // The row of a protocol; ids past the table's end read as the library's row.
