@@ -19,15 +19,21 @@ int BuiltInDecoders::FrameDecoderCount() const {
   return static_cast<int>(std::size(kFrameDecoders));
 }
 
+// Most frames are no decoder's: a decode is made afresh only after one was
+// found.
 void BuiltInDecoders::OfferFrame(SignalContext& context) {
-  for (Decoder decoder : kFrameDecoders) Offer(decoder, context);
+  for (const auto decoder : kFrameDecoders) {
+    if (decoder(context, scratch_)) Keep();
+  }
 }
 
-void BuiltInDecoders::OfferLongMarkGroup(SignalContext& context) { Offer(DecodeX10, context); }
+void BuiltInDecoders::OfferLongMarkGroup(SignalContext& context) {
+  if (DecodeX10(context, scratch_)) Keep();
+}
 
-void BuiltInDecoders::Offer(Decoder decoder, SignalContext& context) {
-  Decode& decode = decodes_.emplace_back();
-  if (!decoder(context, decode) || ClaimedByLibrary(library_, decode)) decodes_.pop_back();
+void BuiltInDecoders::Keep() {
+  if (!ClaimedByLibrary(library_, scratch_)) decodes_.push_back(std::move(scratch_));
+  scratch_ = Decode();
 }
 
 bool ClaimedByLibrary(const DecoderLibrary* library, const Decode& decode) {

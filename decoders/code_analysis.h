@@ -21,11 +21,12 @@ class BuiltInDecoders : public FrameDecoders {
   void OfferLongMarkGroup(SignalContext& context) override;
 
  private:
-  using Decoder = bool (*)(SignalContext& context, Decode& decode);
-  void Offer(Decoder decoder, SignalContext& context);
+  // Keeps the decode just found, unless the library claims its protocol.
+  void Keep();
 
   std::vector<Decode>& decodes_;
   const DecoderLibrary* library_;
+  Decode scratch_;  // fresh: what the next decoder fills
 };
 
 // The external decoder library prints its own decodes of the protocols it

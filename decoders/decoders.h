@@ -4,8 +4,9 @@
 
 // Built-in protocol decoders. Each tests the frame in the context for the
 // shape of its protocol family and, when it is one, fills in the decode (a
-// fresh one) and returns true. Whether the decode is kept (the library may
-// claim its protocol) is the caller's business.
+// fresh one) and returns true; it writes nothing to the decode when it
+// returns false. Whether the decode is kept (the library may claim its
+// protocol) is the caller's business.
 
 // Long pulse-distance frames.
 bool DecodePanasonic(SignalContext& context, Decode& decode);

@@ -47,23 +47,6 @@ class LineCodes : public CodeSource {
   std::uint64_t lineNumber_ = 0;
 };
 
-// The codes of the arguments.
-class ArgumentCodes : public CodeSource {
- public:
-  explicit ArgumentCodes(const std::vector<std::string>& arguments)
-      : codes_(CodesOfArguments(arguments)) {}
-
-  bool Next(CodeText& code) override {
-    if (next_ == codes_.size()) return false;
-    code = codes_[next_++];
-    return true;
-  }
-
- private:
-  std::vector<CodeText> codes_;
-  std::size_t next_ = 0;
-};
-
 }  // namespace
 
 int DecodeCodes(const CommandLine& commandLine) {
@@ -88,7 +71,7 @@ int DecodeCodes(const CommandLine& commandLine) {
   // terminal), unless the output is a file read afterwards.
   const bool flushEachCode = listed && toStandardOutput && !RegularFileIdentityOf(stdout).known;
   LineCodes lines;
-  ArgumentCodes arguments(commandLine.codes);
+  ListedCodes arguments(CodesOfArguments(commandLine.codes));
   CodeSource& codes = fromInput ? static_cast<CodeSource&>(lines) : arguments;
   const RenderResult result =
       RenderDecoded(commandLine.format, codes, library.get(), output, flushEachCode);

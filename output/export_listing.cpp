@@ -117,7 +117,7 @@ void Walk(const ConfigImage& image, const DecoderLibrary* library, WalkLimits li
           ExportWriter& writer) {
   DeviceCollector devices(writer);
   ExportSink sink(devices);
-  ListingTee tee(sink);
+  ListingTee tee(sink, false);
   ListingWalk(image, tee, library, limits).ListAll();
 }
 

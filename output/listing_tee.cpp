@@ -1,12 +1,10 @@
 #include "output/listing_tee.h"
 
-#include "output/listing.h"
-
 ListingTee::ListingTee(ListingWriter& text, ListingSink* format)
     : writer_(text), text_(text), format_(format) {}
 
-ListingTee::ListingTee(ListingSink& format)
-    : counter_(std::make_unique<ListingWriter>(discard_, kTextLineEndsCrLf)),
+ListingTee::ListingTee(ListingSink& format, bool crlfLineEnds)
+    : counter_(std::make_unique<ListingWriter>(discard_, crlfLineEnds)),
       writer_(*counter_),
       text_(*counter_),
       format_(&format) {}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "config/listing_sink.h"
+#include "output/listing.h"
 #include "output/listing_writer.h"
 #include "output/text_listing.h"
 
@@ -16,8 +17,9 @@ class ListingTee : public MeasuredListing {
   // The text listing itself, written through text; with a format, every
   // event goes on to it too.
   explicit ListingTee(ListingWriter& text, ListingSink* format = nullptr);
-  // The format's sink, beside a text listing that is only counted.
-  explicit ListingTee(ListingSink& format);
+  // The format's sink, beside a text listing that is only counted, with
+  // the line ends given (the exports have always counted LF line ends).
+  explicit ListingTee(ListingSink& format, bool crlfLineEnds = kTextLineEndsCrLf);
   ~ListingTee() override;
 
   void BeginList(const char* listName) override;

@@ -75,6 +75,12 @@ RenderResult Render(OutputFormat format, const ConfigImage& image, const Decoder
   return FinishExport(*exporter, written, destination);
 }
 
+bool ListedCodes::Next(CodeText& code) {
+  if (next_ == codes_.size()) return false;
+  code = codes_[next_++];
+  return true;
+}
+
 RenderResult RenderDecoded(OutputFormat format, CodeSource& codes, const DecoderLibrary* library,
                            RenderDestination& destination, bool flushEachCode) {
   const std::unique_ptr<ExportWriter> exporter = NewExportWriter(format);

@@ -5,6 +5,8 @@
 // buffer). Nothing here builds a whole output in memory: a listing goes out
 // in blocks, an export device by device within its bound.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/config_image.h"
 #include "decoders/decoder_library.h"
@@ -57,6 +59,17 @@ class CodeSource {
   virtual ~CodeSource() = default;
   // The next code; false after the last.
   virtual bool Next(CodeText& code) = 0;
+};
+
+// Codes made beforehand (of the arguments, of the page's box).
+class ListedCodes : public CodeSource {
+ public:
+  explicit ListedCodes(std::vector<CodeText> codes) : codes_(std::move(codes)) {}
+  bool Next(CodeText& code) override;
+
+ private:
+  std::vector<CodeText> codes_;
+  std::size_t next_ = 0;
 };
 
 // The codes decoded, a line each for the listing formats (handed on after

@@ -57,21 +57,6 @@ class PageBuffer : public RenderDestination {
   std::string* current_ = nullptr;
 };
 
-// The lines of the page's box, one code each.
-class PageCodes : public CodeSource {
- public:
-  explicit PageCodes(const std::string& lines) : codes_(CodesOfLines(lines)) {}
-  bool Next(CodeText& code) override {
-    if (next_ == codes_.size()) return false;
-    code = codes_[next_++];
-    return true;
-  }
-
- private:
-  std::vector<CodeText> codes_;
-  std::size_t next_ = 0;
-};
-
 }  // namespace
 
 WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::string& fileName,
@@ -104,7 +89,7 @@ WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::str
 WebOutput DecodedOutput(const std::string& codeLines, OutputFormat format) {
   WebOutput output;
   PageBuffer buffer(output, "");
-  PageCodes codes(codeLines);
+  ListedCodes codes(CodesOfLines(codeLines));
   const RenderResult result = RenderDecoded(format, codes, nullptr, buffer);
   output.written = !result.failed && !result.noCode;
   return output;

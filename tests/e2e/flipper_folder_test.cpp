@@ -36,15 +36,6 @@ const std::vector<std::string> kExampleFiles = {"Amplifier.ir", "Cable.ir",     
                                                 "VCR.ir",       "Watch_TV.ir"};
 const std::string kCode = "0000 006D 0001 0000 0010 0010";
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A scratch folder with the folder "work", where the program runs: it holds
 // the example as remote.ccf, "docs" with other files, "v" of ".ir" files
 // only and "r.flipper" with a copy of the input.
@@ -119,9 +110,9 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
       EXPECT_EQ(FolderContents(work), before) << what;
       continue;
     }
-    EXPECT_EQ(Names(work + "/" + c.replaced), kExampleFiles) << what;
+    EXPECT_EQ(EntriesIn(work + "/" + c.replaced), kExampleFiles) << what;
     // Nothing beside it: no hidden folder of the export, none moved aside.
-    EXPECT_EQ(Names(work), (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
+    EXPECT_EQ(EntriesIn(work), (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
         << what;
   }
 }
@@ -148,7 +139,7 @@ TEST(FlipperFolder, SeesTheInputThroughLinksAndKeepsTheFolderMode) {
     const ToolRun run = RunTool(work, {"-f", "flipper", "-o", "v", "remote.ccf"});
     EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
     EXPECT_EQ(fs::status(work + "/v").permissions(), mode);
-    EXPECT_EQ(Names(work + "/v"), kExampleFiles);
+    EXPECT_EQ(EntriesIn(work + "/v"), kExampleFiles);
   }
 }
 #endif
@@ -172,7 +163,7 @@ TEST(FlipperFolder, WritesMoreFilesThanAProcessMayHaveOpen) {
   setrlimit(RLIMIT_NOFILE, &saved);
 #endif
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError.substr(0, 2000);
-  EXPECT_EQ(Names(folder + "/many.flipper").size(), static_cast<std::size_t>(kDevices));
+  EXPECT_EQ(EntriesIn(folder + "/many.flipper").size(), static_cast<std::size_t>(kDevices));
 }
 
 #ifndef _WIN32
@@ -217,9 +208,9 @@ TEST(FlipperFolder, ExportsSideBySideEachEndWholeAndLeaveNothingBeside) {
     for (const ToolRun& run : runs) {
       ASSERT_EQ(run.exitStatus, kExitListed) << "round " << round << ": " << run.standardError;
     }
-    ASSERT_EQ(Names(folder), (std::vector<std::string>{"remote.ccf", "side.flipper"}))
+    ASSERT_EQ(EntriesIn(folder), (std::vector<std::string>{"remote.ccf", "side.flipper"}))
         << "round " << round;
-    ASSERT_EQ(Names(folder + "/side.flipper"), kExampleFiles) << "round " << round;
+    ASSERT_EQ(EntriesIn(folder + "/side.flipper"), kExampleFiles) << "round " << round;
   }
 }
 

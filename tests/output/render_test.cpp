@@ -97,21 +97,6 @@ TEST(Render, EveryFormatWritesToTheDestination) {
   }
 }
 
-// Codes of a box, one after the other.
-class ListedCodes : public CodeSource {
- public:
-  explicit ListedCodes(std::vector<CodeText> codes) : codes_(std::move(codes)) {}
-  bool Next(CodeText& code) override {
-    if (next_ == codes_.size()) return false;
-    code = codes_[next_++];
-    return true;
-  }
-
- private:
-  std::vector<CodeText> codes_;
-  std::size_t next_ = 0;
-};
-
 TEST(RenderDecoded, RefusedCodesAreNotedAndTheOthersDecoded) {
   ListedCodes codes({{"5000 0073 0000 0001 0003 000C", "line 1", ""},
                      {"zz", "line 2", ""},

@@ -59,45 +59,19 @@ const char kGoldenStandInScript[] =
 
 namespace {
 
-// On Windows the listing's line ends are CR LF and count two bytes towards
-// the size limit, so a listing that the limit stops ends elsewhere there:
-// its summary is NAME.windows.sha256 where one is committed.
-void ExpectGoldenText(const std::string& stem, const std::string& listing, std::size_t largest) {
-  const bool small = listing.size() <= largest;
-  std::string golden = stem + (small ? ".txt" : ".sha256");
-  const std::string expected = small ? listing : Summary(listing);
+// Checks the text against the golden file, or writes it there when
+// updating. On Windows a golden that may differ there (windowsGolden, ""
+// where none may) is used where one is committed, and written where the
+// text differs from the other.
+void ExpectGoldenFile(std::string golden, const std::string& windowsGolden,
+                      const std::string& actual) {
 #ifdef _WIN32
-  const std::string windowsGolden = stem + ".windows.sha256";
-  if (!small && (FileExists(windowsGolden) || (Updating() && ReadFileBytes(golden) != expected))) {
+  if (!windowsGolden.empty() &&
+      (FileExists(windowsGolden) || (Updating() && ReadFileBytes(golden) != actual))) {
     golden = windowsGolden;
   }
-#endif
-  if (Updating()) {
-    WriteFileBytes(golden, expected);
-    return;
-  }
-  ASSERT_TRUE(FileExists(golden)) << golden << " is missing";
-  ExpectSameText(expected, ReadFileBytes(golden), golden);
-}
-
-}  // namespace
-
-void ExpectGoldenListing(const std::string& inputName, const std::string& variant,
-                         const std::string& listing) {
-  ExpectGoldenText(kGoldenFolder + "/" + inputName + variant, listing, kLargestCommittedListing);
-}
-
-void ExpectGoldenOutput(const std::string& name, const std::string& header,
-                        const std::string& output) {
-  const std::string actual =
-      header + (output.size() <= kLargestCommittedOutput ? "output:\n" + output
-                                                         : "output summary: " + Summary(output));
-  std::string golden = kGoldenOutputFolder + "/" + name + ".txt";
-#ifdef _WIN32
-  const std::string windowsGolden = kGoldenOutputFolder + "/" + name + ".windows.txt";
-  if (FileExists(windowsGolden) || (Updating() && ReadFileBytes(golden) != actual)) {
-    golden = windowsGolden;
-  }
+#else
+  (void)windowsGolden;
 #endif
   if (Updating()) {
     WriteFileBytes(golden, actual);
@@ -105,6 +79,28 @@ void ExpectGoldenOutput(const std::string& name, const std::string& header,
   }
   ASSERT_TRUE(FileExists(golden)) << golden << " is missing";
   ExpectSameText(actual, ReadFileBytes(golden), golden);
+}
+
+}  // namespace
+
+// On Windows the listing's line ends are CR LF and count two bytes towards
+// the size limit, so a listing that the limit stops ends elsewhere there:
+// its summary is NAME.windows.sha256 where one is committed.
+void ExpectGoldenListing(const std::string& inputName, const std::string& variant,
+                         const std::string& listing) {
+  const std::string stem = kGoldenFolder + "/" + inputName + variant;
+  const bool small = listing.size() <= kLargestCommittedListing;
+  ExpectGoldenFile(stem + (small ? ".txt" : ".sha256"), small ? "" : stem + ".windows.sha256",
+                   small ? listing : Summary(listing));
+}
+
+void ExpectGoldenOutput(const std::string& name, const std::string& header,
+                        const std::string& output) {
+  const std::string stem = kGoldenOutputFolder + "/" + name;
+  ExpectGoldenFile(
+      stem + ".txt", stem + ".windows.txt",
+      header + (output.size() <= kLargestCommittedOutput ? "output:\n" + output
+                                                         : "output summary: " + Summary(output)));
 }
 
 }  // namespace cfgtest
