@@ -136,7 +136,17 @@ void AppendDurations(const float* durations, std::size_t count, std::string& out
 void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
   json.ObjectBegin();
   json.Attribute("source", [&] { json.String(DecodeSourceName(decode.source)); });
-  json.Attribute("protocol", [&] { json.String1252(ProtocolName(decode)); });
+  json.Attribute("protocol", [&] {
+    if (decode.source == DecodeSource::kLibrary) {
+      json.String1252(decode.libraryProtocol);
+    } else {
+      // The table's names are plain ASCII.
+      std::string& out = json.RawValue();
+      out += '"';
+      AppendProtocolName(decode, out);
+      out += '"';
+    }
+  });
   json.Attribute("device", [&] { json.NumberOrNull(decode.device, kNoNumber); });
   json.Attribute("subdevice", [&] { json.NumberOrNull(decode.subdevice, kNoNumber); });
   json.Attribute("function", [&] { json.NumberOrNull(decode.function, kNoNumber); });
@@ -164,7 +174,7 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
     json.Attribute("misc", [&] { json.String1252(decode.miscText); });
     json.Attribute("extra", [&] { json.String1252(decode.extraText); });
   }
-  std::string text;
+  std::string& text = json.Scratch();
   AppendDecodeText(decode, text);
   if (decode.source == DecodeSource::kLibrary && !text.empty() && text.back() == '\n') {
     text.pop_back();  // a library decode's line, without its line end

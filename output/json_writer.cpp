@@ -3,29 +3,7 @@
 #include "ircode/number_text.h"
 #include "output/json_text.h"
 
-void JsonWriter::Separate() {
-  if (afterName_) {
-    afterName_ = false;
-    return;
-  }
-  if (!filled_.empty()) {
-    if (filled_.back()) out_ += ',';
-    filled_.back() = true;
-  }
-}
-
-void JsonWriter::Open(char bracket) {
-  Separate();
-  out_ += bracket;
-  filled_.push_back(false);
-}
-
-void JsonWriter::Close(char bracket) {
-  out_ += bracket;
-  filled_.pop_back();
-}
-
-void JsonWriter::AttributeBegin(const char* name) {
+void JsonWriter::LongAttributeBegin(std::string_view name) {
   Separate();
   out_ += '"';
   out_ += name;
