@@ -112,7 +112,9 @@ class RangeExtremes final : public ExtremesFinder {
 class Segmenter {
  public:
   Segmenter(SignalContext& context, FrameDecoders& decoders, FrameSearch search)
-      : context_(context), decoders_(decoders), pairCount_(context.oncePairs + context.repeatPairs) {
+      : context_(context),
+        decoders_(decoders),
+        pairCount_(context.oncePairs + context.repeatPairs) {
     if (search == FrameSearch::kRangeQueries ||
         (search == FrameSearch::kAuto && pairCount_ > kRangeQueryPairs)) {
       PrepareRangeQueries();

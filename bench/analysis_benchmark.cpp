@@ -79,7 +79,7 @@ void PeakedSpaces16000PairsPairByPair(benchmark::State& state) {
 BENCHMARK(PeakedSpaces16000PairsPairByPair)->Unit(benchmark::kMillisecond);
 
 // Collects the learned codes a walk of a file meets, each record once.
-class CodeCollector : public ListingSink {
+class CodeCollector : public MeasuredListing {
  public:
   void BeginDevice(const DeviceEvent&) override {}
   void BeginHardKey(const HardKeyEvent&) override {}
@@ -95,6 +95,7 @@ class CodeCollector : public ListingSink {
   void CycleFound(CycleKind, const char*, std::uint32_t) override {}
   void LimitReached(LimitKind) override {}
   void EndListing() override {}
+  // No text listing: no bound on its size.
   std::uint64_t TextBytes() const override { return 0; }
 
   std::vector<ProntoCode> codes;

@@ -1,20 +1,11 @@
 # Checks that the sources of each layer include only headers of the layers
-# below it, so that the folders form no include cycle:
-#   cmake -DSOURCE_DIR=... -P check_layers.cmake
+# below it, so that the folders form no include cycle. The layers and what
+# each may include come from the libraries' links in CMakeLists.txt, which
+# the configure step writes out (layers.cmake in the build folder):
+#   cmake -DSOURCE_DIR=... -DLAYERS=build/layers.cmake -P check_layers.cmake
 cmake_minimum_required(VERSION 3.16)
 
-set(allowed_ircode ircode)
-set(allowed_analysis analysis)
-set(allowed_extended extended ircode)
-set(allowed_decoders decoders analysis ircode)
-set(allowed_external external decoders analysis ircode)
-set(allowed_config config decoders analysis ircode)
-set(allowed_export export)
-set(allowed_names names)
-set(allowed_output output config decoders analysis ircode export names extended)
-set(allowed_driver driver output external config decoders analysis ircode export names extended)
-set(allowed_web web output config decoders analysis ircode export names extended)
-set(layers ircode analysis extended decoders external config export names output driver web)
+include(${LAYERS})
 
 set(problems "")
 foreach(layer IN LISTS layers)

@@ -32,7 +32,7 @@ struct ActionTarget {
 struct Beep {
   std::uint32_t milliseconds = 0;  // in steps of 10 ms
   std::uint32_t frequencyHz = 0;
-  std::uint32_t dutyPercent = 0;   // 0..100 in a sound file
+  std::uint32_t dutyPercent = 0;  // 0..100 in a sound file
 };
 
 struct ActionMeaning {

@@ -12,12 +12,10 @@ struct GlyphName {
 
 // Single-byte labels that the remote draws as a symbol.
 constexpr GlyphName kGlyphNames[] = {
-    {0xA5, "Power Toggle"}, {0x86, "Stop"},           {0x85, "Pause"},
-    {0x87, "Play"},         {0x89, "Reverse Play"},   {0xAB, "Eject"},
-    {0xA2, "Step Forward"}, {0xBE, "Step Back"},      {0xBA, "Track Forwards"},
-    {0xAA, "Track Back"},   {0xA0, "Scan Back"},      {0xB3, "Scan Forward"},
-    {0xA7, "Down Arrow"},   {0xAC, "Up Arrow"},       {0x95, "Left Arrow"},
-    {0x97, "Right Arrow"},
+    {0xA5, "Power Toggle"},   {0x86, "Stop"},       {0x85, "Pause"},        {0x87, "Play"},
+    {0x89, "Reverse Play"},   {0xAB, "Eject"},      {0xA2, "Step Forward"}, {0xBE, "Step Back"},
+    {0xBA, "Track Forwards"}, {0xAA, "Track Back"}, {0xA0, "Scan Back"},    {0xB3, "Scan Forward"},
+    {0xA7, "Down Arrow"},     {0xAC, "Up Arrow"},   {0x95, "Left Arrow"},   {0x97, "Right Arrow"},
 };
 
 const char* GlyphNameOf(std::uint8_t glyph) {
@@ -33,8 +31,7 @@ namespace {
 constexpr std::size_t kImageRoom = kConfigImageSize + 1 + kLabelMaxLength;
 }  // namespace
 
-ConfigImage::ConfigImage()
-    : bytes_(static_cast<std::uint8_t*>(std::calloc(kImageRoom, 1))) {
+ConfigImage::ConfigImage() : bytes_(static_cast<std::uint8_t*>(std::calloc(kImageRoom, 1))) {
   if (bytes_ == nullptr) throw std::bad_alloc();
 }
 

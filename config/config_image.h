@@ -11,9 +11,9 @@
 
 // A label as stored at its address: a length byte, then the text.
 struct Label {
-  std::uint32_t address = 0;      // bit 31 cleared
-  bool beyondFile = false;        // the address lies past the loaded bytes: no label there
-  const char* glyphName = nullptr;  // a one-byte label that the remote draws as a symbol
+  std::uint32_t address = 0;           // bit 31 cleared
+  bool beyondFile = false;             // the address lies past the loaded bytes: no label there
+  const char* glyphName = nullptr;     // a one-byte label that the remote draws as a symbol
   const std::uint8_t* text = nullptr;  // the stored bytes (valid while the image lives)
   std::uint8_t length = 0;
 };

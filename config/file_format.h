@@ -72,8 +72,8 @@ constexpr std::uint32_t kPanelChildCount = 8;  // 1 byte
 constexpr std::uint32_t kPanelChildren = 10;
 
 // FrameRecord (grey-screen layout): its width and height, then its children.
-constexpr std::uint32_t kFrameWidth = 0;   // 2 bytes
-constexpr std::uint32_t kFrameHeight = 2;  // 2 bytes
+constexpr std::uint32_t kFrameWidth = 0;        // 2 bytes
+constexpr std::uint32_t kFrameHeight = 2;       // 2 bytes
 constexpr std::uint32_t kFrameChildCount = 18;  // 1 byte
 constexpr std::uint32_t kFrameChildren = 20;
 // FrameRecord, colour-screen layout: a 4-byte colour at 17, then the children.
@@ -100,7 +100,7 @@ constexpr std::uint32_t kButtonRecordSize = 12;
 constexpr std::uint32_t kActionCount = 0;  // 1 byte
 constexpr std::uint32_t kActionEntries = 2;
 constexpr std::uint32_t kActionEntrySize = 9;
-constexpr std::uint32_t kActionType = 0;    // 1 byte
+constexpr std::uint32_t kActionType = 0;  // 1 byte
 constexpr std::uint32_t kActionFirstValue = 1;
 constexpr std::uint32_t kActionIrCode = 5;  // the second value: an IR code's address for type 1
 constexpr std::uint8_t kActionTypeIrCode = 1;

@@ -81,7 +81,8 @@ HeaderFields ReadHeaderFields(const ConfigImage& image) {
       std::memcmp(bytes + kHeaderIdentification1, kIdentification1, sizeof kIdentification1) == 0 &&
       std::memcmp(bytes + kHeaderIdentification2, kIdentification2, sizeof kIdentification2) == 0;
   header.versionField = image.Value(kHeaderVersionLabel, 4);
-  if ((header.versionField & kAddressMask) != 0) header.version = image.LabelAt(header.versionField);
+  if ((header.versionField & kAddressMask) != 0)
+    header.version = image.LabelAt(header.versionField);
   header.date.year = static_cast<std::uint16_t>(image.Value(kHeaderYear, 2));
   header.date.month = image.Peek(kHeaderMonth);
   header.date.day = image.Peek(kHeaderDay);
@@ -101,8 +102,8 @@ HeaderFields ReadHeaderFields(const ConfigImage& image) {
 
   header.crcPosition = image.Value(kHeaderCrcPosition, 4);
   // A position of 0 means none, as for every address.
-  header.crcInFile = header.crcPosition != 0 &&
-                     std::uint64_t{header.crcPosition} + 2 <= image.LoadedByteCount();
+  header.crcInFile =
+      header.crcPosition != 0 && std::uint64_t{header.crcPosition} + 2 <= image.LoadedByteCount();
   if (header.crcInFile) {
     header.storedCrc = static_cast<std::uint16_t>(image.Value(header.crcPosition, 2));
     header.computedCrc = ConfigCrc(bytes, header.crcPosition);

@@ -31,9 +31,9 @@ struct HeaderFields {
   std::uint16_t screenHeight = 0;
   std::uint32_t attributesPosition = 0;  // the word at 44: 64 when a timer list follows 60
   bool hasTimerList = false;
-  std::uint32_t timerList = 0;     // its head as stored, 0 without
-  std::uint32_t attributes = 0;    // kAttribute... bits
-  std::uint32_t macroPanel = 0;    // the panel new macros are edited on, as stored
+  std::uint32_t timerList = 0;   // its head as stored, 0 without
+  std::uint32_t attributes = 0;  // kAttribute... bits
+  std::uint32_t macroPanel = 0;  // the panel new macros are edited on, as stored
   // The CRC over the bytes before crcPosition, stored at crcPosition; 0
   // for none.
   std::uint32_t crcPosition = 0;

@@ -85,7 +85,8 @@ IconFault DecodeGrey4Compressed(const IconData& data, std::uint32_t total, std::
       out += run;
     } else {
       // Three pixels; the picture may end within them.
-      for (int shift = 4; shift >= 0 && out < total; shift -= 2) pixels[out++] = (byte >> shift) & 3;
+      for (int shift = 4; shift >= 0 && out < total; shift -= 2)
+        pixels[out++] = (byte >> shift) & 3;
     }
   }
   return IconFault::kNone;
@@ -238,8 +239,8 @@ const Icon* IconReader::At(std::uint32_t address) {
   Icon& icon = icons_.emplace_back();
   icon.address = address;
   Decode(icon);
-  icon.faultReported = icon.fault != IconFault::kNone &&
-                       (icon.fault != IconFault::kLeftOut || leftOut_ == 1);
+  icon.faultReported =
+      icon.fault != IconFault::kNone && (icon.fault != IconFault::kLeftOut || leftOut_ == 1);
   return &icon;
 }
 

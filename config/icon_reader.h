@@ -34,13 +34,13 @@ const char* IconEncodingName(IconEncoding encoding);
 
 enum class IconFault {
   kNone,
-  kPastTheEnd,      // the record, or its size field, runs past the loaded bytes
-  kSizeTooSmall,    // the size is less than the record's 8-byte header
-  kUnknownType,     // type bits that no encoding has (or 32-bit pixels)
-  kTooLarge,        // wider or higher than kIconMaxSide
-  kTooLittleData,   // the data holds fewer pixels than width x height
-  kBadPackedData,   // a control pair of compressed 256-colour data that means nothing
-  kLeftOut,         // past the file's budget for icons
+  kPastTheEnd,     // the record, or its size field, runs past the loaded bytes
+  kSizeTooSmall,   // the size is less than the record's 8-byte header
+  kUnknownType,    // type bits that no encoding has (or 32-bit pixels)
+  kTooLarge,       // wider or higher than kIconMaxSide
+  kTooLittleData,  // the data holds fewer pixels than width x height
+  kBadPackedData,  // a control pair of compressed 256-colour data that means nothing
+  kLeftOut,        // past the file's budget for icons
 };
 
 struct Icon {

@@ -57,12 +57,15 @@ void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRec
   record.code.format = static_cast<std::uint16_t>(format);
   record.learned = record.code.Learned();
   if (record.learned) {
-    if (header(address + kIrCodeOnceCount, 2) == 0 && header(address + kIrCodeRepeatCount, 2) == 0) {
+    if (header(address + kIrCodeOnceCount, 2) == 0 &&
+        header(address + kIrCodeRepeatCount, 2) == 0) {
       record.shift = kIrCodeShift;
     }
     const std::uint32_t shift = record.shift;
-    record.code.frequencyWord = static_cast<std::uint16_t>(header(address + kIrCodeFrequency + shift, 2));
-    record.code.oncePairs = static_cast<std::uint16_t>(header(address + kIrCodeOnceCount + shift, 2));
+    record.code.frequencyWord =
+        static_cast<std::uint16_t>(header(address + kIrCodeFrequency + shift, 2));
+    record.code.oncePairs =
+        static_cast<std::uint16_t>(header(address + kIrCodeOnceCount + shift, 2));
     record.code.repeatPairs =
         static_cast<std::uint16_t>(header(address + kIrCodeRepeatCount + shift, 2));
     record.sizeLessShift = static_cast<std::int64_t>(total) - shift;

@@ -9,20 +9,20 @@
 
 #include "config/ir_code_record.h"
 #include "config/screen_records.h"
-#include "decoders/decode.h"
+#include "protocols/decode.h"
 
 struct DeviceEvent {
-  const char* listName;    // "HOME", "DEVICE" or "MACRO"
-  std::uint32_t address;   // as read from the list head or the previous device
+  const char* listName;   // "HOME", "DEVICE" or "MACRO"
+  std::uint32_t address;  // as read from the list head or the previous device
   LabelRead name;
-  DeviceScreen screen{};   // read only for a sink that wants details
+  DeviceScreen screen{};  // read only for a sink that wants details
 };
 
 struct HardKeyEvent {
-  const char* heading;   // the key's heading in the text listing, "\n\tVol+  "
-  const char* keyName;   // "Vol+"
-  bool labelled;         // the key has a label of its own (Left, Right, ...)
-  LabelRead label;       // read only for a labelled key
+  const char* heading;  // the key's heading in the text listing, "\n\tVol+  "
+  const char* keyName;  // "Vol+"
+  bool labelled;        // the key has a label of its own (Left, Right, ...)
+  LabelRead label;      // read only for a labelled key
   std::uint32_t actionList;
 };
 
@@ -44,7 +44,7 @@ struct Placement {
 struct FrameEvent {
   std::uint32_t address;  // as read from the child entry
   Placement placement;
-  FrameScreen screen{};   // read only for a sink that wants details
+  FrameScreen screen{};  // read only for a sink that wants details
 };
 
 struct ButtonEvent {
@@ -75,10 +75,13 @@ struct OtherActionEvent {
 
 struct IrCodeEvent {
   const IrCodeRecord& record;
-  // The analysis of a consistent learned code, in listing order (none for
-  // other records).
+  // The analysis of a consistent learned code, in listing order, or the
+  // decode of a short Pronto form (source pronto, which the text listing
+  // does not show); none for other records.
   const Decode* decodes;
   std::size_t decodeCount;
+  // A short form that breaks its form: why; else nullptr.
+  const char* shortFormError = nullptr;
 };
 
 // Where the walk found a link that comes back.
@@ -119,11 +122,16 @@ class ListingSink {
   // (buttons without IR code, other actions, positions and sizes, and what
   // the screen shows: icons, fonts, colours, hidden panels).
   virtual bool WantsDetails() const { return false; }
-  // The bytes of the text listing so far: the walk's size limit rests on
-  // them whatever the format written.
-  virtual std::uint64_t TextBytes() const = 0;
   // The bytes a format writes besides the text listing (the JSON document):
   // bounded too, as frames and buttons without codes add to it and not to
   // the text.
   virtual std::uint64_t OwnBytes() const { return 0; }
+};
+
+// What the walk lists into: a sink that also knows the bytes of the text
+// listing of the events so far, on which the walk's size limit rests
+// whatever the format written (the tee of output/ counts them).
+class MeasuredListing : public ListingSink {
+ public:
+  virtual std::uint64_t TextBytes() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "config/file_format.h"
 #include "config/screen_records.h"
+#include "decoders/short_form_decode.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::uint32_t ActionEntry(std::uint32_t actionList, std::uint32_t index) {
 
 }  // namespace
 
-ListingWalk::ListingWalk(const ConfigImage& image, ListingSink& sink,
+ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
                          const DecoderLibrary* library, WalkLimits limits)
     : image_(image),
       sink_(sink),
@@ -320,12 +321,23 @@ void ListingWalk::ListIrCode(std::uint32_t address) {
       if (found == memo_.end()) {
         const std::size_t first = decodes_.size();
         steps_ += analyzer_.Analyze(record_.code, decodes_);
-        found = memo_.emplace(address & kAddressMask, std::make_pair(first, decodes_.size() - first))
-                    .first;
+        found =
+            memo_.emplace(address & kAddressMask, std::make_pair(first, decodes_.size() - first))
+                .first;
       }
       decodes = decodes_.data() + found->second.first;
       decodeCount = found->second.second;
     }
   }
-  sink_.IrCode({record_, decodes, decodeCount});
+  const char* shortFormError = nullptr;
+  if (!record_.learned && IsShortFormWord(record_.code.format)) {
+    shortForm_.clear();
+    if (AddShortFormDecode(record_.dumpWords, shortForm_, shortFormError_)) {
+      decodes = shortForm_.data();
+      decodeCount = shortForm_.size();
+    } else {
+      shortFormError = shortFormError_.c_str();
+    }
+  }
+  sink_.IrCode({record_, decodes, decodeCount, shortFormError});
 }

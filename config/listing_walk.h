@@ -16,6 +16,7 @@
 //   than WalkLimits::steps steps. It stops at the next device, panel, child entry or
 //   IR code, so the code being listed when a limit is passed is listed whole.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -45,7 +46,7 @@ constexpr std::uint64_t kStepsPerIrCodeWord = 8;
 class ListingWalk {
  public:
   // library: the external decoder library, or nullptr.
-  ListingWalk(const ConfigImage& image, ListingSink& sink, const DecoderLibrary* library,
+  ListingWalk(const ConfigImage& image, MeasuredListing& sink, const DecoderLibrary* library,
               WalkLimits limits = {});
 
   // The three device lists, then the listing's end.
@@ -85,7 +86,7 @@ class ListingWalk {
   void SetOnPath(std::uint32_t frame, bool on);
 
   const ConfigImage& image_;
-  ListingSink& sink_;
+  MeasuredListing& sink_;
   const RecordLayout& layout_;
   CodeAnalyzer analyzer_;
   const WalkLimits limits_;
@@ -97,6 +98,9 @@ class ListingWalk {
   // decode, count), when no library is loaded; else the last code's decodes.
   std::unordered_map<std::uint32_t, std::pair<std::size_t, std::size_t>> memo_;
   std::vector<Decode> decodes_;
+  // The decode of a short Pronto form, or why it breaks its form.
+  std::vector<Decode> shortForm_;
+  std::string shortFormError_;
   // Frames open on the current path, one bit per address of the image
   // (frames further on hold no children).
   std::vector<std::uint64_t> framesOnPath_;

@@ -31,8 +31,7 @@ constexpr HardKeyField kColourKeys[] = {
     {kDeviceChannelUpKey, false, "\n\tChan+ ", "Chan+", 0},
     {kDeviceMuteKey, false, "\n\tMute ", "Mute", 0},
     {kColourDeviceFarLeftKey, true, "\n\tFar Left  ", "Far Left", kColourDeviceFarLeftKeyName},
-    {kColourDeviceFarRightKey, true, "\n\tFar Right  ", "Far Right",
-     kColourDeviceFarRightKeyName},
+    {kColourDeviceFarRightKey, true, "\n\tFar Right  ", "Far Right", kColourDeviceFarRightKeyName},
 };
 
 // The grey keys in the grey order, each from its own offset, then M, Return,

@@ -17,7 +17,7 @@ Rgb PaletteRgb(std::uint8_t index);
 // The foreground (label) and background colours of a frame or of one state
 // of a button.
 struct ElementColours {
-  std::uint32_t raw = 0;       // the grey byte or the colour word as stored
+  std::uint32_t raw = 0;        // the grey byte or the colour word as stored
   std::uint8_t foreground = 0;  // a grey level or a palette index
   std::uint8_t background = 0;
   Rgb foregroundRgb = 0;

@@ -16,10 +16,10 @@ constexpr std::uint32_t kHeaderDay = 23;
 constexpr std::uint32_t kHeaderHour = 25;
 constexpr std::uint32_t kHeaderMinute = 26;
 constexpr std::uint32_t kHeaderSecond = 27;
-constexpr std::uint32_t kHeaderIdentification2 = 32; // 4 bytes, kIdentification2
+constexpr std::uint32_t kHeaderIdentification2 = 32;  // 4 bytes, kIdentification2
 constexpr std::uint32_t kHeaderCrcPositionAgain = 40;
 constexpr std::uint32_t kHeaderAttributesPosition = 44;
-constexpr std::uint32_t kHeaderTimerList = 60;       // only when the attributes are at 64
+constexpr std::uint32_t kHeaderTimerList = 60;  // only when the attributes are at 64
 // The attributes word follows the timer list head when there is one, and
 // the macro panel's address follows the attributes.
 constexpr std::uint32_t kAttributesAfterTimers = 64;
@@ -56,8 +56,8 @@ constexpr std::uint32_t kFrameColours = 17;  // a grey byte, or a colour word
 constexpr std::uint32_t kButtonIdTag = 12;
 constexpr std::uint32_t kButtonFontSize = 16;
 constexpr std::uint32_t kColourButtonTextOptions = 17;
-constexpr std::uint32_t kButtonIcons = 18;       // 4 x 4 bytes
-constexpr std::uint32_t kButtonColours = 34;     // 4 grey bytes, or 4 colour words
+constexpr std::uint32_t kButtonIcons = 18;    // 4 x 4 bytes
+constexpr std::uint32_t kButtonColours = 34;  // 4 grey bytes, or 4 colour words
 constexpr std::uint32_t kGreyButtonRecordSize = 38;
 constexpr std::uint32_t kColourButtonRecordSize = 50;
 constexpr int kButtonStates = 4;

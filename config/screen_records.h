@@ -18,10 +18,10 @@ struct DeviceScreen {
 };
 
 struct FrameScreen {
-  LabelRead name;  // drawn as the frame's label
-  std::uint32_t icon = 0;  // its background picture, whose size replaces the record's
-  std::uint8_t fontSize = 0;      // the code as stored: see FontPoints
-  std::uint8_t textOptions = 0;   // colour-screen records only, else 0
+  LabelRead name;                // drawn as the frame's label
+  std::uint32_t icon = 0;        // its background picture, whose size replaces the record's
+  std::uint8_t fontSize = 0;     // the code as stored: see FontPoints
+  std::uint8_t textOptions = 0;  // colour-screen records only, else 0
   ElementColours colours;
 };
 

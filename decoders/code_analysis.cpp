@@ -6,10 +6,8 @@
 
 namespace {
 
-using BuiltInDecoder = void (*)(SignalContext& context, DecodeOutput& out);
-
 // The fixed order in which every frame is offered.
-constexpr BuiltInDecoder kFrameDecoders[] = {
+constexpr bool (*kFrameDecoders[])(SignalContext& context, Decode& decode) = {
     DecodePanasonic, DecodeNec,        DecodeOldPanasonic, DecodeS42,
     DecodeRcaFamily, DecodeJvc1Family, DecodeJvc2Family,   DecodeDenonSharp,
     DecodePhase,     DecodeSony,       DecodeJerrold,      DecodeFurby,
@@ -17,13 +15,31 @@ constexpr BuiltInDecoder kFrameDecoders[] = {
 
 }  // namespace
 
-int BuiltInDecoders::FrameDecoderCount() const { return static_cast<int>(std::size(kFrameDecoders)); }
-
-void BuiltInDecoders::OfferFrame(SignalContext& context) {
-  for (BuiltInDecoder decoder : kFrameDecoders) decoder(context, out_);
+int BuiltInDecoders::FrameDecoderCount() const {
+  return static_cast<int>(std::size(kFrameDecoders));
 }
 
-void BuiltInDecoders::OfferLongMarkGroup(SignalContext& context) { DecodeX10(context, out_); }
+// Most frames are no decoder's: a decode is made afresh only after one was
+// found.
+void BuiltInDecoders::OfferFrame(SignalContext& context) {
+  for (const auto decoder : kFrameDecoders) {
+    if (decoder(context, scratch_)) Keep();
+  }
+}
+
+void BuiltInDecoders::OfferLongMarkGroup(SignalContext& context) {
+  if (DecodeX10(context, scratch_)) Keep();
+}
+
+void BuiltInDecoders::Keep() {
+  if (!ClaimedByLibrary(library_, scratch_)) decodes_.push_back(std::move(scratch_));
+  scratch_ = Decode();
+}
+
+bool ClaimedByLibrary(const DecoderLibrary* library, const Decode& decode) {
+  return library != nullptr && !decode.Row().Has(kNeverClaimed) &&
+         library->Claims(ProtocolName(decode).c_str());
+}
 
 std::uint64_t CodeAnalyzer::Analyze(const ProntoCode& code, std::vector<Decode>& decodes) {
   code.Durations(durations_);
@@ -45,8 +61,7 @@ std::uint64_t CodeAnalyzer::Analyze(const SignalDurations& signal, std::vector<D
   context.carrierKHz = signal.carrierKHz;
   context.oncePairs = signal.oncePairs;
   context.repeatPairs = signal.repeatPairs;
-  DecodeOutput out{decodes, library_};
-  BuiltInDecoders decoders(out);
+  BuiltInDecoders decoders(decodes, library_);
   OfferFrames(context, decoders, search);
   return steps + context.workSteps;
 }

@@ -5,23 +5,33 @@
 #include <vector>
 
 #include "analysis/segmentation.h"
-#include "decoders/decode.h"
 #include "decoders/decoder_library.h"
-#include "decoders/decoder_support.h"
 #include "ircode/pronto_code.h"
+#include "protocols/decode.h"
 
 // The built-in decoders in their fixed order: every frame is offered to all
-// twelve frame decoders, every long-mark group to the X10 decoder.
+// twelve frame decoders, every long-mark group to the X10 decoder. A decode
+// found is kept unless the library claims its protocol.
 class BuiltInDecoders : public FrameDecoders {
  public:
-  explicit BuiltInDecoders(DecodeOutput& out) : out_(out) {}
+  BuiltInDecoders(std::vector<Decode>& decodes, const DecoderLibrary* library)
+      : decodes_(decodes), library_(library) {}
   int FrameDecoderCount() const override;
   void OfferFrame(SignalContext& context) override;
   void OfferLongMarkGroup(SignalContext& context) override;
 
  private:
-  DecodeOutput& out_;
+  // Keeps the decode just found, unless the library claims its protocol.
+  void Keep();
+
+  std::vector<Decode>& decodes_;
+  const DecoderLibrary* library_;
+  Decode scratch_;  // fresh: what the next decoder fills
 };
+
+// The external decoder library prints its own decodes of the protocols it
+// handles; the built-in decode of such a protocol is left out.
+bool ClaimedByLibrary(const DecoderLibrary* library, const Decode& decode);
 
 // A learned code's durations and carrier, as the analysis takes them.
 struct SignalDurations {

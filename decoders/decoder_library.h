@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "decoders/decode.h"
+#include "protocols/decode.h"
 
 // A learned code as handed to the library.
 struct LibrarySignal {

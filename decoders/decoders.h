@@ -1,26 +1,28 @@
 #pragma once
 #include "analysis/signal_context.h"
-#include "decoders/decoder_support.h"
+#include "protocols/decode.h"
 
 // Built-in protocol decoders. Each tests the frame in the context for the
-// shape of its protocol family and, when it is one, adds its decode to the
-// output, unless the external decoder library claims the protocol.
+// shape of its protocol family and, when it is one, fills in the decode (a
+// fresh one) and returns true; it writes nothing to the decode when it
+// returns false. Whether the decode is kept (the library may claim its
+// protocol) is the caller's business.
 
 // Long pulse-distance frames.
-void DecodePanasonic(SignalContext& context, DecodeOutput& out);
-void DecodeNec(SignalContext& context, DecodeOutput& out);
-void DecodeOldPanasonic(SignalContext& context, DecodeOutput& out);
-void DecodeS42(SignalContext& context, DecodeOutput& out);
-void DecodeRcaFamily(SignalContext& context, DecodeOutput& out);
+bool DecodePanasonic(SignalContext& context, Decode& decode);
+bool DecodeNec(SignalContext& context, Decode& decode);
+bool DecodeOldPanasonic(SignalContext& context, Decode& decode);
+bool DecodeS42(SignalContext& context, Decode& decode);
+bool DecodeRcaFamily(SignalContext& context, Decode& decode);
 
 // Short pulse-distance frames.
-void DecodeJvc1Family(SignalContext& context, DecodeOutput& out);
-void DecodeJvc2Family(SignalContext& context, DecodeOutput& out);
-void DecodeDenonSharp(SignalContext& context, DecodeOutput& out);
-void DecodeJerrold(SignalContext& context, DecodeOutput& out);
-void DecodeX10(SignalContext& context, DecodeOutput& out);
+bool DecodeJvc1Family(SignalContext& context, Decode& decode);
+bool DecodeJvc2Family(SignalContext& context, Decode& decode);
+bool DecodeDenonSharp(SignalContext& context, Decode& decode);
+bool DecodeJerrold(SignalContext& context, Decode& decode);
+bool DecodeX10(SignalContext& context, Decode& decode);
 
 // Pulse-width, phase and four-level frames.
-void DecodePhase(SignalContext& context, DecodeOutput& out);
-void DecodeSony(SignalContext& context, DecodeOutput& out);
-void DecodeFurby(SignalContext& context, DecodeOutput& out);
+bool DecodePhase(SignalContext& context, Decode& decode);
+bool DecodeSony(SignalContext& context, Decode& decode);
+bool DecodeFurby(SignalContext& context, Decode& decode);

@@ -12,12 +12,11 @@
 #include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
-#include "ircode/number_text.h"
 
 namespace {
 
-constexpr int kFirstBitSpace = 3;     // position of the first bit's space
-constexpr int kFramingPairs = 2;      // leading pair and final pair
+constexpr int kFirstBitSpace = 3;  // position of the first bit's space
+constexpr int kFramingPairs = 2;   // leading pair and final pair
 
 void DecodeBitSpaces(SignalContext& context, int bitCount, float threshold) {
   DecodeThresholdBits(context, kFirstBitSpace, bitCount, threshold, kMarkBeforeSpace);
@@ -62,8 +61,8 @@ constexpr std::uint8_t kPanasonicVendorLow = 2;
 constexpr std::uint8_t kPanasonicVendorHigh = 0x20;
 }  // namespace
 
-void DecodePanasonic(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kPanasonicPairs) return;
+bool DecodePanasonic(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kPanasonicPairs) return false;
   const float threshold =
       Midpoint(context.frame[kPanasonicZeroSpace], context.frame[kPanasonicOneSpace]);
   DecodeBitSpaces(context, kPanasonicBits, threshold);
@@ -76,14 +75,14 @@ void DecodePanasonic(SignalContext& context, DecodeOutput& out) {
                           bytes[kPanasonicVendorHighByte] == kPanasonicVendorHigh &&
                           bytes[kPanasonicCheckByte] == (device ^ subdevice ^ function);
 
-  if (ClaimedByLibrary(out, "PANASONIC")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kPanasonic, "PANASONIC");
+  decode.protocol = protocol::kPanasonic;
   decode.hasErrorWord = !consistent;
   decode.errorWord = AllBits(context);
   decode.device = device;
   decode.subdevice = subdevice;
   decode.function = function;
   decode.AddEfc(FunctionCode(function));
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -109,8 +108,8 @@ constexpr int kNecCheckedNibble = 0xF0;
 constexpr int kNecUnitNibble = 0x0F;
 }  // namespace
 
-void DecodeNec(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kNecPairs) return;
+bool DecodeNec(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kNecPairs) return false;
   const float threshold =
       Midpoint(context.sortedSpaces[kNecShortSpaceEntry], context.sortedSpaces[kNecLongSpaceEntry]);
   DecodeBitSpaces(context, kNecBits, threshold);
@@ -120,10 +119,7 @@ void DecodeNec(SignalContext& context, DecodeOutput& out) {
   const int subdevice = bytes[kNecSubdeviceByte];
   const int command = bytes[kNecCommandByte];
   const int check = bytes[kNecCheckByte];
-  const char* name = context.repeatPairs == kNecRepeatPairs ? "NEC" : "NEC2";
-
-  if (ClaimedByLibrary(out, name)) return;
-  Decode& decode = AddDecode(out, DecodeForm::kNec, name);
+  decode.protocol = context.repeatPairs == kNecRepeatPairs ? protocol::kNec : protocol::kNec2;
   if (check != 255 - command) {
     if ((((~command) ^ check) & kNecCheckedNibble) == 0) {
       decode.unit = check & kNecUnitNibble;
@@ -136,6 +132,7 @@ void DecodeNec(SignalContext& context, DecodeOutput& out) {
   decode.subdevice = subdevice;
   decode.function = command;
   decode.AddEfc(FunctionCode(command));
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -154,8 +151,8 @@ constexpr int kOldPanasonicFunctionBits = 6;
 constexpr int kOldPanasonicDataBits = kOldPanasonicDeviceBits + kOldPanasonicFunctionBits;
 }  // namespace
 
-void DecodeOldPanasonic(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kOldPanasonicPairs) return;
+bool DecodeOldPanasonic(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kOldPanasonicPairs) return false;
   const float threshold = Midpoint(context.sortedSpaces[kOldPanasonicShortSpaceEntry],
                                    context.sortedSpaces[kOldPanasonicLongSpaceEntry]);
   DecodeBitSpaces(context, kOldPanasonicBits, threshold);
@@ -167,8 +164,7 @@ void DecodeOldPanasonic(SignalContext& context, DecodeOutput& out) {
   const bool consistent =
       HighFieldComplementsLow(word >> kOldPanasonicDataBits, word, kOldPanasonicDataBits);
 
-  if (ClaimedByLibrary(out, "Old Panasonic")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kOldPanasonic, "Old Panasonic");
+  decode.protocol = protocol::kOldPanasonic;
   decode.hasErrorWord = !consistent;
   decode.errorWord = word;
   decode.device = device;
@@ -180,6 +176,7 @@ void DecodeOldPanasonic(SignalContext& context, DecodeOutput& out) {
     decode.AddEfc(FunctionCode(127 - function));
     decode.AddEfc(FunctionCode(191 - function));
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -203,8 +200,8 @@ constexpr int kS42CommandHighShift = 6;
 constexpr int kS42CommandCheckShift = 2;
 }  // namespace
 
-void DecodeS42(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kS42Pairs) return;
+bool DecodeS42(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kS42Pairs) return false;
   const float threshold =
       Midpoint(context.sortedSpaces[kS42ShortSpaceEntry], context.sortedSpaces[kS42LongSpaceEntry]);
   DecodeBitSpaces(context, kS42Bits, threshold);
@@ -219,13 +216,13 @@ void DecodeS42(SignalContext& context, DecodeOutput& out) {
       HighFieldComplementsLow(low >> kS42DeviceBits, device, kS42DeviceBits) &&
       (high >> kS42CommandCheckShift) == static_cast<std::uint32_t>(255 - command);
 
-  if (ClaimedByLibrary(out, "s42")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kS42, "s42");
+  decode.protocol = protocol::kS42;
   decode.hasErrorWord = !consistent;
   decode.errorWord = AllBits(context);
   decode.device = device;
   decode.function = command;
   decode.AddEfc(FunctionCode(255 - command));
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -258,9 +255,8 @@ bool IsS24(const std::uint8_t* bytes) {
          (deviceByte >> kNibbleBits) == kNibble - (deviceByte & kNibble);
 }
 
-void AddS24Decode(const SignalContext& context, DecodeOutput& out) {
-  if (ClaimedByLibrary(out, "S24")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kS24, "S24");
+void FillS24Decode(const SignalContext& context, Decode& decode) {
+  decode.protocol = protocol::kS24;
   decode.device = context.bits[kS24DeviceByte] & kNibble;
   decode.function = context.bits[kS24CommandByte];
   decode.AddEfc(FunctionCode(context.bits[kS24CommandByte]));
@@ -268,15 +264,15 @@ void AddS24Decode(const SignalContext& context, DecodeOutput& out) {
 
 }  // namespace
 
-void DecodeRcaFamily(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kRcaPairs) return;
+bool DecodeRcaFamily(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kRcaPairs) return false;
   const float threshold =
       Midpoint(context.sortedSpaces[kRcaShortSpaceEntry], context.sortedSpaces[kRcaLongSpaceEntry]);
   DecodeBitSpaces(context, kRcaBits, threshold);
 
   if (IsS24(context.bits)) {
-    AddS24Decode(context, out);
-    return;
+    FillS24Decode(context, decode);
+    return true;
   }
 
   const std::uint32_t word = LowWord(context);
@@ -285,9 +281,7 @@ void DecodeRcaFamily(SignalContext& context, DecodeOutput& out) {
   // The EFC is taken from the complement of decoded bits 4..11 for both.
   const int efcByte = 255 - static_cast<int>(Field(word, kRcaDeviceBits, kRcaCommandBits));
 
-  const char* name = rca ? "RCA" : "Emerson";
-  if (ClaimedByLibrary(out, name)) return;
-  Decode& decode = AddDecode(out, DecodeForm::kRcaEmerson, name);
+  decode.protocol = rca ? protocol::kRca : protocol::kEmerson;
   decode.hasErrorWord = !consistent;
   decode.errorWord = word;
   if (rca) {
@@ -300,111 +294,5 @@ void DecodeRcaFamily(SignalContext& context, DecodeOutput& out) {
     decode.function = Field(word, kEmersonFieldBits, kEmersonFieldBits);
   }
   decode.AddEfc(FunctionCode(efcByte));
-}
-
-// ---------------------------------------------------------------------------
-// The pieces of the listing. The blanks around error words, the double blank
-// before most EFCs and the single one before Panasonic's are those of the
-// listing as it has always been printed.
-
-namespace {
-
-void AppendEfc(std::string& text, const char* label, int efc) {
-  text += label;
-  AppendZeroPadded(text, static_cast<std::uint64_t>(efc), 3);
-}
-
-void AppendDeviceFunction(std::string& text, const Decode& decode) {
-  text += ':';
-  AppendDecimal(text, decode.device);
-  text += ':';
-  AppendDecimal(text, decode.function);
-}
-
-}  // namespace
-
-void AppendLongFrameDecodeText(const Decode& decode, std::string& text) {
-  text += "\t(";
-  text += decode.protocol;
-  text += ')';
-  switch (decode.form) {
-    case DecodeForm::kPanasonic:
-      if (decode.hasErrorWord) {
-        text += " Error ";
-        AppendHex(text, decode.errorWord >> 32, 4);
-        AppendHex(text, decode.errorWord & 0xFFFFFFFFu, 8);
-        text += ' ';
-      }
-      text += ':';
-      AppendDecimal(text, decode.device);
-      if (decode.subdevice != 0) {
-        text += '.';
-        AppendDecimal(text, decode.subdevice);
-      }
-      text += ':';
-      AppendDecimal(text, decode.function);
-      AppendEfc(text, " EFC = ", decode.efc[0]);
-      break;
-    case DecodeForm::kNec:
-      if (decode.unit != kNoNumber) {
-        text += " Unit=";
-        AppendDecimal(text, decode.unit);
-        text += ' ';
-      } else if (decode.hasErrorWord) {
-        text += " Error 0x";
-        AppendHex(text, decode.errorWord);
-        text += ' ';
-      }
-      text += ':';
-      AppendDecimal(text, decode.device);
-      // A subdevice that is the complement of the device is not shown.
-      if (decode.subdevice != 255 - decode.device) {
-        text += '.';
-        AppendDecimal(text, decode.subdevice);
-      }
-      text += ':';
-      AppendDecimal(text, decode.function);
-      AppendEfc(text, "  EFC=", decode.efc[0]);
-      break;
-    case DecodeForm::kOldPanasonic:
-      if (decode.hasErrorWord) {
-        text += " Error 0x";
-        AppendHex(text, decode.errorWord);
-        text += ' ';
-      }
-      AppendDeviceFunction(text, decode);
-      if (decode.efcCount == 1) {
-        AppendEfc(text, "  EFC=", decode.efc[0]);
-      } else {
-        AppendEfc(text, "  EFC = ", decode.efc[0]);
-        AppendEfc(text, " ? ", decode.efc[1]);
-        AppendEfc(text, " ? ", decode.efc[2]);
-      }
-      break;
-    case DecodeForm::kS42:
-      if (decode.hasErrorWord) {
-        text += " Error 0x";
-        AppendHex(text, decode.errorWord >> 32, 3);
-        AppendHex(text, decode.errorWord & 0xFFFFFFFFu, 8);
-        text += ' ';
-      }
-      AppendDeviceFunction(text, decode);
-      AppendEfc(text, "  EFC=", decode.efc[0]);
-      break;
-    case DecodeForm::kS24:
-      AppendDeviceFunction(text, decode);
-      AppendEfc(text, "  ?EFC = ", decode.efc[0]);
-      text += '\n';  // the S24 piece has always ended its line itself
-      break;
-    default:  // kRcaEmerson
-      if (decode.hasErrorWord) {
-        text += " Error 0x";
-        AppendHex(text, decode.errorWord);
-        text += ' ';
-      }
-      AppendDeviceFunction(text, decode);
-      if (decode.protocol == "RCA") text += ' ';  // an RCA decode has always had one more blank
-      AppendEfc(text, "  ?EFC = ", decode.efc[0]);
-      break;
-  }
+  return true;
 }

@@ -9,7 +9,6 @@
 #include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
-#include "ircode/number_text.h"
 
 namespace {
 
@@ -50,6 +49,15 @@ constexpr std::uint32_t kSonyExtensionMask = 0xFF;
 
 // The mark width that separates 0 from 1 bits, or false when the frame's
 // marks do not make a Sony frame.
+// The lengths with protocols of their own; a frame of any other length is
+// SONY and its bit count.
+struct SonyLength {
+  int bits;
+  ProtocolId protocol;
+};
+constexpr SonyLength kSonyLengths[] = {
+    {12, protocol::kSony12}, {15, protocol::kSony15}, {20, protocol::kSony20}};
+
 bool SonyThreshold(SignalContext& context, float* threshold) {
   const int longestButOne = context.framePairs - 2;  // the lead-in mark is the longest
   const float shortestMark = context.sortedMarks[0];
@@ -69,13 +77,13 @@ bool SonyThreshold(SignalContext& context, float* threshold) {
 
 }  // namespace
 
-void DecodeSony(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs < kSonyMinPairs) return;
+bool DecodeSony(SignalContext& context, Decode& decode) {
+  if (context.framePairs < kSonyMinPairs) return false;
   // Every space but the longest, the trailing gap, is close to the shortest.
   const int longestButOne = context.framePairs - 2;
-  if (context.sortedSpaces[longestButOne] > kAlikeRatio * context.sortedSpaces[0]) return;
+  if (context.sortedSpaces[longestButOne] > kAlikeRatio * context.sortedSpaces[0]) return false;
   float threshold = 0.0f;
-  if (!SonyThreshold(context, &threshold)) return;
+  if (!SonyThreshold(context, &threshold)) return false;
 
   const int bitCount = context.framePairs - 1;
   // Only the stored bits are read, so later samples need no decoding.
@@ -83,13 +91,14 @@ void DecodeSony(SignalContext& context, DecodeOutput& out) {
                       kSpaceAfterMark);
   const std::uint32_t word = LowWord(context);
 
-  const std::string name = "SONY" + std::to_string(bitCount);
-  if (ClaimedByLibrary(out, name.c_str())) return;
-  Decode& decode = AddDecode(out, DecodeForm::kSony, name.c_str());
+  decode.protocol = protocol::kSony;
+  for (const SonyLength& length : kSonyLengths) {
+    if (length.bits == bitCount) decode.protocol = length.protocol;
+  }
   decode.bitCount = bitCount;
   if (bitCount < kSonyMinDeviceFrameBits) {
     decode.function = word & kSonyShortFrameCommandMask;
-    return;
+    return true;
   }
   if (bitCount == kSonyExtendedFrameBits) {
     decode.device = (word >> kSonyExtendedDeviceShift) & kSonyExtendedDeviceMask;
@@ -101,6 +110,7 @@ void DecodeSony(SignalContext& context, DecodeOutput& out) {
   decode.function = command;
   decode.AddEfc(FunctionCode(255 - command));
   decode.AddEfc(FunctionCode(127 - command));
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -127,12 +137,11 @@ constexpr std::uint32_t kRc5CommandMask = 0x3F;
 constexpr int kRc5CommandFirstBit = 6;   // decoded bits 6..11 are the command
 constexpr int kRc5CommandWidening = 64;  // a 6-bit command widened to 8 bits
 
-void AddRc5Decode(const SignalContext& context, DecodeOutput& out) {
+void FillRc5Decode(const SignalContext& context, Decode& decode) {
   const std::uint32_t word = LowWord(context);
   // The decoded bits in the order sent, the first one most significant.
   const std::uint32_t sent = ReverseBits32(word) >> (32 - kRc5Bits);
-  if (ClaimedByLibrary(out, "RC5")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kRc5, "RC5");
+  decode.protocol = protocol::kRc5;
   decode.device = (sent >> kRc5SystemShift) & kRc5SystemMask;
   decode.function = sent & kRc5CommandMask;
   decode.toggle = ((sent >> kRc5FieldBitShift) & 1u) != 0;
@@ -146,19 +155,19 @@ void AddRc5Decode(const SignalContext& context, DecodeOutput& out) {
 
 // A phase-encoded frame that is not RC5: its decoded bits, shown as one
 // number.
-void AddPhaseBitsDecode(const SignalContext& context, DecodeOutput& out, int bitCount) {
-  Decode& decode = AddDecode(out, DecodeForm::kPhaseBits, "phase");
+void FillPhaseBitsDecode(const SignalContext& context, Decode& decode, int bitCount) {
+  decode.protocol = protocol::kPhase;
   decode.bitCount = bitCount;
   decode.bits = std::uint64_t{HighWord(context)} << 32 | LowWord(context);
 }
 
 }  // namespace
 
-void DecodePhase(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs < kPhaseMinPairs) return;
+bool DecodePhase(SignalContext& context, Decode& decode) {
+  if (context.framePairs < kPhaseMinPairs) return false;
   const float firstMark = context.frame[kPhaseFirstMark];
   const float firstSpace = context.frame[kPhaseFirstSpace];
-  if (firstMark > kAlikeRatio * firstSpace) return;
+  if (firstMark > kAlikeRatio * firstSpace) return false;
 
   // A duration under its level's limit is one half-bit, one under twice the
   // limit two half-bits.
@@ -169,13 +178,14 @@ void DecodePhase(SignalContext& context, DecodeOutput& out) {
   const int durationCount = 2 * context.framePairs - 3;
   const int bitCount =
       DecodeBiphaseBits(context, kPhaseFirstDecodedMark, durationCount, kMarkLevel, halfLimits);
-  if (bitCount < kPhaseMinBits || context.counts[kBiphaseLongLevelOneClass] == 0) return;
+  if (bitCount < kPhaseMinBits || context.counts[kBiphaseLongLevelOneClass] == 0) return false;
 
   if (bitCount == kRc5Bits) {
-    AddRc5Decode(context, out);
+    FillRc5Decode(context, decode);
   } else {
-    AddPhaseBitsDecode(context, out, bitCount);
+    FillPhaseBitsDecode(context, decode, bitCount);
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -192,68 +202,18 @@ constexpr int kFurbyFirstBitSpace = 3;  // the space of pair 1
 constexpr int kFurbyBits = 13;
 }  // namespace
 
-void DecodeFurby(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kFurbyPairs) return;
+bool DecodeFurby(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kFurbyPairs) return false;
   const float longestShortSpace = context.sortedSpaces[kFurbyShortSpaces - 1];
   const float shortestLongSpace = context.sortedSpaces[kFurbyShortSpaces];
-  if (shortestLongSpace < kFurbyLongSpaceRatio * longestShortSpace) return;
+  if (shortestLongSpace < kFurbyLongSpaceRatio * longestShortSpace) return false;
 
   const float threshold = static_cast<float>(kFurbyOneSpaceRatio * longestShortSpace);
   DecodeQuadBits(context, kFurbyFirstBitSpace, kFurbyBits, threshold);
-  if (ClaimedByLibrary(out, "Furby")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kFurby, "Furby");
+  decode.protocol = protocol::kFurby;
   decode.function = LowWord(context);
+  return true;
 }
 
 // ---------------------------------------------------------------------------
 // The pieces of the listing, blanks and "?" as they have always been printed.
-
-void AppendPulseWidthPhaseDecodeText(const Decode& decode, std::string& text) {
-  if (decode.form == DecodeForm::kPhaseBits) {
-    // The bits as one hexadecimal number, the first decoded bit least
-    // significant, in whole bytes below the top one.
-    const int topByte = (decode.bitCount - 1) / 8;
-    text += "\tSome kind of phase encoding, ";
-    AppendDecimal(text, decode.bitCount);
-    text += " bits, LSB value = 0x";
-    AppendHex(text, (decode.bits >> (8 * topByte)) & 0xFF);
-    for (int i = topByte - 1; i >= 0; --i) AppendHex(text, (decode.bits >> (8 * i)) & 0xFF, 2);
-    return;
-  }
-  text += "\t(";
-  text += decode.protocol;
-  text += "):";
-  switch (decode.form) {
-    case DecodeForm::kSony:
-      if (decode.device != kNoNumber) {
-        AppendDecimal(text, decode.device);
-        if (decode.subdevice != kNoNumber) {
-          text += '.';
-          AppendDecimal(text, decode.subdevice);
-        }
-      }
-      text += ':';
-      AppendDecimal(text, decode.function);
-      if (decode.efcCount == 0) return;  // a frame too short for a device
-      text += "  EFC = ";
-      AppendZeroPadded(text, decode.efc[0], 3);
-      text += " ? ";
-      AppendZeroPadded(text, decode.efc[1], 3);
-      return;
-    case DecodeForm::kRc5:
-      AppendDecimal(text, decode.device);
-      text += ':';
-      AppendDecimal(text, decode.function);
-      if (decode.toggle) text += " ODD";
-      text += "  ?EFC ";
-      for (int i = 0; i < 4; ++i) {
-        if (i > 0) text += " ? ";
-        AppendZeroPadded(text, decode.efc[i], 3);
-      }
-      return;
-    default:  // kFurby
-      text += ":0x";
-      AppendHex(text, static_cast<std::uint64_t>(decode.function));
-      return;
-  }
-}

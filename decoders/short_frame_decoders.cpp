@@ -5,7 +5,6 @@
 #include "decoders/decoder_support.h"
 #include "decoders/decoders.h"
 #include "decoders/function_codes.h"
-#include "ircode/number_text.h"
 
 // Short pulse-distance frames: one bit in the length of each sampled space,
 // a fixed number of pairs per frame. Every sampled space is paired with the
@@ -61,20 +60,20 @@ constexpr int kX10HalfBits = 5;
 
 // The JVC1/s16 and JVC2/s16a decodes: the first byte is the device, the
 // second the command, whose EFC follows.
-void AddDeviceCommand(DecodeOutput& out, const char* protocolName, int device, int command) {
-  if (ClaimedByLibrary(out, protocolName)) return;
-  Decode& decode = AddDecode(out, DecodeForm::kDeviceCommand, protocolName);
+bool FillDeviceCommand(Decode& decode, ProtocolId protocol, int device, int command) {
+  decode.protocol = protocol;
   decode.device = device;
   decode.function = command;
   decode.AddEfc(FunctionCode(command));
+  return true;
 }
 
 }  // namespace
 
-void DecodeJvc1Family(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kJvc1FramePairs) return;
+bool DecodeJvc1Family(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kJvc1FramePairs) return false;
   // The lead-in mark must be longer than every other mark of the frame.
-  if (!(context.frame[0] > context.sortedMarks[kJvc1FramePairs - 2])) return;
+  if (!(context.frame[0] > context.sortedMarks[kJvc1FramePairs - 2])) return false;
 
   // Halfway between the shortest space and the longest but the two longest
   // (normally the lead-in space and the trailing gap).
@@ -86,22 +85,22 @@ void DecodeJvc1Family(SignalContext& context, DecodeOutput& out) {
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
 
   if (context.means[0] > kS16bSpaceToMarkRatio * static_cast<double>(context.means[1])) {
-    if (ClaimedByLibrary(out, "s16b")) return;
-    Decode& decode = AddDecode(out, DecodeForm::kS16b, "s16b");
+    decode.protocol = protocol::kS16b;
     const int checkSum = (b0 & 15) + (b0 >> 4) + (b1 & 15) + (b1 >> 4);
     decode.hasErrorWord = checkSum % 16 != 0;
     decode.errorWord = w;
     decode.device = b1 & 15;
     decode.function = b0;
     decode.AddEfc(FunctionCode(b0));
-    return;
+    return true;
   }
 
-  AddDeviceCommand(out, context.carrierKHz > kJvc1MinCarrierKHz ? "JVC1" : "s16", b0, b1);
+  return FillDeviceCommand(
+      decode, context.carrierKHz > kJvc1MinCarrierKHz ? protocol::kJvc1 : protocol::kS16, b0, b1);
 }
 
-void DecodeJvc2Family(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kJvc2FramePairs) return;
+bool DecodeJvc2Family(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kJvc2FramePairs) return false;
 
   // Halfway between the shortest space and the longest but the trailing gap.
   DecodeThresholdBits(context, kJvc2FirstBitSpace, kJvc2BitCount,
@@ -112,25 +111,25 @@ void DecodeJvc2Family(SignalContext& context, DecodeOutput& out) {
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
 
   if (context.carrierKHz > kJvcAMinCarrierKHz) {
-    if (ClaimedByLibrary(out, "JVC-A")) return;
-    Decode& decode = AddDecode(out, DecodeForm::kJvcA, "JVC-A");
+    decode.protocol = protocol::kJvcA;
     decode.device = b1;
     decode.function = b0;
     decode.AddEfc(FunctionCode(b0));
-    return;
+    return true;
   }
 
-  AddDeviceCommand(out, context.carrierKHz > kJvc2MinCarrierKHz ? "JVC2" : "s16a", b0, b1);
+  return FillDeviceCommand(
+      decode, context.carrierKHz > kJvc2MinCarrierKHz ? protocol::kJvc2 : protocol::kS16a, b0, b1);
 }
 
-void DecodeDenonSharp(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kDenonFramePairs) return;
+bool DecodeDenonSharp(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kDenonFramePairs) return false;
   // Every mark must be at most as long as every space, and the bit spaces
   // (all but the trailing gap) must come in two clearly different lengths.
   const float shortestSpace = context.sortedSpaces[0];
-  if (context.sortedMarks[kDenonFramePairs - 1] > shortestSpace) return;
+  if (context.sortedMarks[kDenonFramePairs - 1] > shortestSpace) return false;
   const float longestBitSpace = context.sortedSpaces[kDenonFramePairs - 2];
-  if (longestBitSpace < kDenonSpaceSpread * static_cast<double>(shortestSpace)) return;
+  if (longestBitSpace < kDenonSpaceSpread * static_cast<double>(shortestSpace)) return false;
 
   DecodeThresholdBits(context, kDenonFirstBitSpace, kDenonBitCount,
                       Midpoint(longestBitSpace, shortestSpace), kMarkBeforeSpace);
@@ -138,67 +137,41 @@ void DecodeDenonSharp(SignalContext& context, DecodeOutput& out) {
   const bool backHalf = (w & kDenonBackHalfBit) != 0;
   if (backHalf) w ^= kDenonBackHalfInversion;
 
-  const char* name = (w & kSharpBit) != 0 ? "SHARP" : "DENON";
-  if (ClaimedByLibrary(out, name)) return;
-  Decode& decode = AddDecode(out, DecodeForm::kDenonSharp, name);
+  decode.protocol = (w & kSharpBit) != 0 ? protocol::kSharp : protocol::kDenon;
   const int command = static_cast<int>((w >> 5) & 0xFF);
   decode.device = w & 0x1F;
   decode.function = command;
   decode.AddEfc(FunctionCode(255 - command));
   decode.backHalf = backHalf;
+  return true;
 }
 
-void DecodeJerrold(SignalContext& context, DecodeOutput& out) {
-  if (context.framePairs != kJerroldFramePairs) return;
-  if (context.carrierKHz != 0.0f) return;  // Jerrold codes are unmodulated
+bool DecodeJerrold(SignalContext& context, Decode& decode) {
+  if (context.framePairs != kJerroldFramePairs) return false;
+  if (context.carrierKHz != 0.0f) return false;  // Jerrold codes are unmodulated
   if (context.sortedSpaces[0] <
       kJerroldSpaceToMarkRatio * static_cast<double>(context.sortedMarks[kJerroldFramePairs - 1])) {
-    return;
+    return false;
   }
 
   DecodeThresholdBits(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs,
                       kMarkBeforeSpace);
   const std::uint32_t w = LowWord(context);
-  if (ClaimedByLibrary(out, "JERROLD")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kJerrold, "JERROLD");
+  decode.protocol = protocol::kJerrold;
   decode.function = w;
   decode.AddEfc(FunctionCode(static_cast<int>(kJerroldMaxValue - w)));
+  return true;
 }
 
 // The long-mark pass hands over the 12-pair window itself; it gets no sorted
 // copies and needs none.
-void DecodeX10(SignalContext& context, DecodeOutput& out) {
+bool DecodeX10(SignalContext& context, Decode& decode) {
   DecodeThresholdBits(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs, kMarkBeforeSpace);
   const std::uint32_t w = LowWord(context);
-  if (ClaimedByLibrary(out, "X10IR")) return;
-  Decode& decode = AddDecode(out, DecodeForm::kX10, "X10IR");
+  decode.protocol = protocol::kX10;
   const std::uint32_t command = w >> kX10HalfBits;
   decode.hasErrorWord = (w & kX10HalfMask) != kX10HalfMask - command;
   decode.errorWord = w;
   decode.function = command;
-}
-
-// ---------------------------------------------------------------------------
-// The pieces of the listing: the number of blanks and the "?" of uncertain
-// EFCs are those of the listing as it has always been printed.
-
-void AppendShortFrameDecodeText(const Decode& decode, std::string& text) {
-  text += "\t(";
-  text += decode.protocol;
-  text += ')';
-  if (decode.hasErrorWord) {
-    text += " Error 0x";
-    AppendHex(text, decode.errorWord, decode.form == DecodeForm::kX10 ? 3 : 4);
-    text += ' ';
-  }
-  text += ':';
-  if (decode.device != kNoNumber) AppendDecimal(text, decode.device);
-  text += ':';
-  AppendDecimal(text, decode.function);
-  if (decode.efcCount == 0) return;  // X10
-  const bool certain =
-      decode.form == DecodeForm::kDeviceCommand || decode.form == DecodeForm::kJerrold;
-  text += certain ? "  EFC=" : "  ?EFC=";
-  AppendZeroPadded(text, decode.efc[0], 3);
-  if (decode.backHalf) text += " back half";
+  return true;
 }

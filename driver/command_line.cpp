@@ -7,7 +7,7 @@ namespace {
 enum : OptionId { kHelpOption, kVersionOption, kFormatOption, kOutputOption, kDecodeOption };
 
 const std::vector<OptionSpec> kCfgshowOptions = {
-    {kHelpOption, "help", 'h', nullptr},       {kVersionOption, "version", 0, nullptr},
+    {kHelpOption, "help", 'h', nullptr},        {kVersionOption, "version", 0, nullptr},
     {kFormatOption, "format", 'f', "a format"}, {kOutputOption, "output", 'o', "a file name"},
     {kDecodeOption, "decode", 0, nullptr},
 };
@@ -43,7 +43,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
     const std::string& argument = arguments[next++];
     if (argument == "--") {
       parsed.operands.insert(parsed.operands.end(),
-                             arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+                             arguments.begin() + static_cast<std::ptrdiff_t>(next),
+                             arguments.end());
       break;
     }
     if (!IsOption(argument)) {
@@ -113,7 +114,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   // Decoded codes are one device, which the Flipper export writes as one file.
-  if (!decode && commandLine.format == OutputFormat::kFlipper && commandLine.hasOutput &&
+  if (!decode && FormatWritesFolder(commandLine.format) && commandLine.hasOutput &&
       commandLine.output == "-") {
     return UsageError("cfgshow: the Flipper export is a folder of files, not one stream");
   }

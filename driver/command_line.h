@@ -43,8 +43,8 @@ struct CommandLine {
   std::string problem;  // for kUsageError: a line that says what is wrong, or ""
   OutputFormat format = OutputFormat::kText;
   bool hasOutput = false;
-  std::string output;    // --output: a path, or "-" for the standard output
-  std::string fileName;  // the one operand, for kList
+  std::string output;              // --output: a path, or "-" for the standard output
+  std::string fileName;            // the one operand, for kList
   std::vector<std::string> codes;  // the operands, for kDecode
 };
 

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <memory>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "names/file_names.h"
 #include "output/export_listing.h"
 #include "output/listing.h"
+#include "output/render.h"
 
 namespace {
 
@@ -34,30 +35,6 @@ bool ReadConfigBytes(std::FILE* input, ConfigImage& image, int* error) {
   return true;
 }
 
-// Writes the format's output of the image; 0, or the number of a write error.
-// *noCode: an export that holds no code the format can hold, which wrote
-// nothing.
-int WriteOutput(const CommandLine& commandLine, const std::string& inputName,
-                const ConfigImage& image, const DecoderLibrary* library, Output& output,
-                FileError* error, bool* noCode) {
-  FileDestination destination(output.Stream());
-  switch (commandLine.format) {
-    case OutputFormat::kText:
-      return WriteTextListing(image, library, destination);
-    case OutputFormat::kJson:
-      return WriteJsonListing(image, library, inputName, destination);
-    default: {
-      ExportSummary summary;
-      const bool written = ExportImage(commandLine.format, image, library, output, &summary);
-      ReportExportSummary(summary, output.DisplayName());
-      *noCode = summary.noCode;
-      if (written) return 0;
-      *error = output.WriteError();
-      return error->number != 0 ? error->number : EIO;
-    }
-  }
-}
-
 // Lists the configuration file that the command line names. The input is
 // opened first and nothing is created when it cannot be; the output replaces
 // an old one only once it is complete.
@@ -65,9 +42,9 @@ int ListFile(const CommandLine& commandLine) {
   const std::string& argument = commandLine.fileName;
   const std::string inputName = InputFileName(argument);
   const bool toStandardOutput = commandLine.hasOutput && commandLine.output == "-";
-  const std::string outputName = commandLine.hasOutput
-                                     ? commandLine.output
-                                     : OutputFileName(argument, FormatExtension(commandLine.format));
+  const std::string outputName =
+      commandLine.hasOutput ? commandLine.output
+                            : OutputFileName(argument, FormatExtension(commandLine.format));
   FileIdentity inputIdentity;
   int openError = 0;
   std::FILE* input = OpenForReading(inputName, &inputIdentity, &openError);
@@ -75,10 +52,9 @@ int ListFile(const CommandLine& commandLine) {
     ReportFileError({"open", inputName, openError});
     return kExitFileError;
   }
-  const bool listing =
-      commandLine.format == OutputFormat::kText || commandLine.format == OutputFormat::kJson;
+  const bool listing = FormatIsListing(commandLine.format);
   const OutputShape shape =
-      commandLine.format == OutputFormat::kFlipper ? OutputShape::kFolder : OutputShape::kOneFile;
+      FormatWritesFolder(commandLine.format) ? OutputShape::kFolder : OutputShape::kOneFile;
   const std::string refused = RefusedOutput(shape, toStandardOutput, outputName, inputIdentity,
                                             inputName, listing ? "listing" : "export");
   Output output(shape, outputName, toStandardOutput, !listing);
@@ -101,23 +77,20 @@ int ListFile(const CommandLine& commandLine) {
     std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(inputName).c_str(),
                  kTruncatedInputNote);
   }
-  FileError error;
-  bool noCode = false;
-  const int writeError =
-      WriteOutput(commandLine, inputName, *image, library.get(), output, &error, &noCode);
-  if (writeError != 0) {
+  const RenderResult result = Render(commandLine.format, *image, library.get(), inputName, output);
+  if (result.failed) {
     output.Discard();
-    ReportFileError({"write", error.name.empty() ? output.DisplayName() : error.name,
-                     writeError});
+    ReportFileError(result.failure);
     return kExitFileError;
   }
-  if (noCode) {
+  if (result.noCode) {
     // An old output stays as it is.
     output.Discard();
     std::fprintf(stderr, "cfgshow: %s holds %s\n", NameForMessages(inputName).c_str(),
                  NoCodeToExport(commandLine.format).c_str());
     return kExitListed;
   }
+  FileError error;
   if (!output.Commit(&error)) {
     ReportFileError(error);
     return kExitFileError;

@@ -11,14 +11,6 @@ void ReportFileError(const FileError& error) {
                NameForMessages(error.name).c_str(), std::strerror(error.number));
 }
 
-void ReportExportSummary(const ExportSummary& summary, const std::string& outputName) {
-  for (const std::string& note : summary.notes) std::fprintf(stderr, "cfgshow: %s\n", note.c_str());
-  if (!summary.stopped.empty()) {
-    std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(outputName).c_str(),
-                 summary.stopped.c_str());
-  }
-}
-
 std::string RefusedOutput(OutputShape shape, bool toStandardOutput, const std::string& outputName,
                           const FileIdentity& input, const std::string& inputName,
                           const char* what) {
@@ -54,9 +46,9 @@ bool OpenUnlessRefused(const std::string& refused, Output& output) {
   return false;
 }
 
-std::string Output::DisplayName() const {
-  return toStandardOutput_ ? kStandardOutputName : name_;
-}
+void Output::Note(const std::string& line) { std::fprintf(stderr, "cfgshow: %s\n", line.c_str()); }
+
+std::string Output::DisplayName() const { return toStandardOutput_ ? kStandardOutputName : name_; }
 
 bool Output::Open(FileError* error) {
   if (toStandardOutput_) {
@@ -91,7 +83,8 @@ bool Output::Write(const char* data, std::size_t size) {
 
 bool Output::Flush() {
   if (std::fflush(Stream()) == 0) return true;
-  writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : name_, errno != 0 ? errno : EIO};
+  writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : name_,
+                 errno != 0 ? errno : EIO};
   return false;
 }
 

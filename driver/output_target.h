@@ -8,16 +8,13 @@
 #include "driver/platform_files.h"
 #include "driver/whole_output.h"
 #include "export/export_writer.h"
+#include "output/render.h"
 
 // The name of the standard output in messages.
 constexpr char kStandardOutputName[] = "the standard output";
 
 // "cfgshow: cannot ACTION NAME: REASON".
 void ReportFileError(const FileError& error);
-
-// The notes of an export on the standard error stream, a line each, then
-// where it stopped; outputName names the output in that line.
-void ReportExportSummary(const ExportSummary& summary, const std::string& outputName);
 
 // What an output is: one file (or the standard output), or a folder of
 // files (a Flipper export of a configuration file's devices).
@@ -37,12 +34,14 @@ class Output;
 // the output; false (with the message written) when it cannot be opened.
 bool OpenUnlessRefused(const std::string& refused, Output& output);
 
-class Output : public ExportFileSink {
+class Output : public RenderDestination {
  public:
   // exported: an export's files, written at its end; an old file written in
   // place is not opened before then (see WholeFile).
   Output(OutputShape shape, std::string name, bool toStandardOutput, bool exported)
-      : shape_(shape), name_(std::move(name)), toStandardOutput_(toStandardOutput),
+      : shape_(shape),
+        name_(std::move(name)),
+        toStandardOutput_(toStandardOutput),
         exported_(exported) {}
 
   // The output's name (UTF-8) for messages.
@@ -59,8 +58,12 @@ class Output : public ExportFileSink {
   bool Write(const char* data, std::size_t size) override;
   bool EndFile() override;
   // Hands what a single-file output has gathered on to its file.
-  bool Flush();
+  bool Flush() override;
   const FileError& WriteError() const { return writeError_; }
+  OutputFailure Failure() const override { return writeError_; }
+  std::string MessageName() const override { return NameForMessages(DisplayName()); }
+  // A line on the standard error stream.
+  void Note(const std::string& line) override;
 
   bool Commit(FileError* error);
   void Discard();

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "names/file_names.h"
 #include "driver/platform_files.h"
+#include "names/file_names.h"
 
 namespace {
 
@@ -175,8 +175,8 @@ std::FILE* CreateNewFile(const std::string& name, const KeptAttributes& kept, St
   // The owner and group where the process may give them, as sed -i does:
   // both when it may give any owner, else the group alone when it is one of
   // the process's. Before the bits, which a change of owner may clear.
-  if (kept.owner >= 0 && fchown(descriptor, static_cast<uid_t>(kept.owner),
-                                static_cast<gid_t>(kept.group)) != 0) {
+  if (kept.owner >= 0 &&
+      fchown(descriptor, static_cast<uid_t>(kept.owner), static_cast<gid_t>(kept.group)) != 0) {
     const int groupOnly =
         fchown(descriptor, static_cast<uid_t>(-1), static_cast<gid_t>(kept.group));
     static_cast<void>(groupOnly);  // a file of the process's own group is as good

@@ -183,7 +183,8 @@ FileIdentity IdentityOf(const std::string& name) {
 long ReadAvailable(std::FILE* stream, char* buffer, std::size_t size) {
   // The descriptor's own mode: text, as the stream's, takes CR LF to LF.
   constexpr std::size_t kLargestRead = std::size_t{1} << 30;
-  return _read(_fileno(stream), buffer, static_cast<unsigned>(size < kLargestRead ? size : kLargestRead));
+  return _read(_fileno(stream), buffer,
+               static_cast<unsigned>(size < kLargestRead ? size : kLargestRead));
 }
 
 FileIdentity RegularFileIdentityOf(std::FILE* stream) {
@@ -233,7 +234,8 @@ std::string FolderTarget(const std::string& name) {
   if (last == "." || last == "..") {
     const std::wstring wide = Widen(path);
     std::wstring full(MAX_PATH, L'\0');
-    DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     if (length >= full.size()) {
       full.resize(length);
       length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
@@ -326,8 +328,8 @@ bool ListFolder(const std::string& name, std::vector<FolderEntry>* entries, int*
     FolderEntry listed;
     listed.name = Narrow(entry.cFileName, CP_UTF8);
     if (listed.name == "." || listed.name == "..") continue;
-    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-                                FILE_ATTRIBUTE_DEVICE;
+    constexpr DWORD kNotAFile =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
     listed.regularFile = (entry.dwFileAttributes & kNotAFile) == 0;
     if (listed.regularFile) listed.identity = IdentityOf(name + "\\" + listed.name);
     entries->push_back(listed);

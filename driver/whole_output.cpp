@@ -36,8 +36,7 @@ std::string RandomSuffix() {
 std::string TemporaryName(const std::string& target) {
   const std::size_t nameStart = LastComponentStart(target);
   const std::string suffix = "." + RandomSuffix();
-  const std::string name =
-      CutName(target.substr(nameStart), kLongestEntryName - 1 - suffix.size());
+  const std::string name = CutName(target.substr(nameStart), kLongestEntryName - 1 - suffix.size());
   return target.substr(0, nameStart) + "." + name + suffix;
 }
 

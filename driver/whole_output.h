@@ -13,13 +13,10 @@
 
 #include "driver/interrupt_cleanup.h"
 #include "driver/platform_files.h"
+#include "output/render.h"
 
 // A failed file operation: "cannot ACTION NAME: REASON".
-struct FileError {
-  std::string action;  // open, read, create, write
-  std::string name;
-  int number = 0;  // an errno value
-};
+using FileError = OutputFailure;
 
 // One file. It gets the permission bits of the file it replaces (and its
 // owner and group where the process may give them), or those of a plain
@@ -36,8 +33,7 @@ class WholeFile {
   // deferInPlace: a regular file that is to be written in place is opened
   // (and so emptied) only by Begin, so that an output that ends with nothing
   // to write leaves it as it was.
-  bool Open(const std::string& name, StreamMode mode, FileError* error,
-            bool deferInPlace = false);
+  bool Open(const std::string& name, StreamMode mode, FileError* error, bool deferInPlace = false);
   // Opens the file whose opening Open deferred; false when it cannot be.
   bool Begin(FileError* error);
   std::FILE* Stream() const { return stream_; }

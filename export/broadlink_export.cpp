@@ -162,7 +162,8 @@ class BroadlinkWriter : public OneFileWriter {
     }
     const std::vector<std::string> names = UniqueNames(baseNames, kRules);
     // The key is the device's name in quotes, each character maybe escaped.
-    const std::string open = std::string(devices_.Count() == 0 ? "\n" : ",\n") + "    " + kNameSlot + ": {";
+    const std::string open =
+        std::string(devices_.Count() == 0 ? "\n" : ",\n") + "    " + kNameSlot + ": {";
     const std::size_t keyRoom = 2 * (DeviceBaseName(device, kRules).size() + kNameGrowthBytes) + 2;
     if (!Room(open.size() - 1 + keyRoom + sizeof kDeviceEnd - 1)) {
       LeaveOut(names.size());

@@ -6,19 +6,7 @@
 #include <string>
 #include <vector>
 
-// A built-in or short-form decode of a code (never the external library's).
-struct ExportDecode {
-  std::string protocol;  // as listed: "NEC", "NEC2", "SONY12", "SONY15", "SONY20", "RC5",
-                         // "PANASONIC", "JVC1", ...; short forms: "RC5", "RC5x", "RC6", "NEC1"
-  bool fromShortForm = false;  // decoded from a short Pronto form (5000/5001/6000/900A)
-  std::int64_t device = -1, subdevice = -1, function = -1;  // -1: none; for NEC and NEC2 a
-                                                            // subdevice of -1 reads as
-                                                            // 255 - device, as listed
-  bool flagged = false;  // the decode shows an error word or a unit number (for NEC: the
-                         // fourth byte is not the function's complement)
-  std::uint64_t errorWord = 0;  // a flagged decode's bits as its error word shows them, the
-                                // first decoded least significant
-};
+#include "protocols/decode.h"
 
 struct ExportSignal {
   std::string name;                        // UTF-8; may be empty or hold any characters
@@ -30,7 +18,8 @@ struct ExportSignal {
                                            // alternating, ending with the code's final space
   std::string unavailable;                 // non-empty: why the code cannot be sent in any target;
                                            // durationsUs is then empty
-  std::vector<ExportDecode> decodes;       // in listing order
+  std::vector<Decode> decodes;             // the built-in and short-form decodes, in listing
+                                           // order (never the external library's)
 };
 
 struct ExportDevice {

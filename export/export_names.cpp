@@ -12,10 +12,10 @@ constexpr char kLastPrintable = '~';
 constexpr const char* kBlankCharacters = " \t\n\v\f\r";
 
 // Windows gives these names to devices, with any extension.
-constexpr const char* kWindowsDeviceNames[] = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6",  "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8",  "LPT9",
-    "CONIN$", "CONOUT$"};
+constexpr const char* kWindowsDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",
+                                               "COM3", "COM4", "COM5", "COM6", "COM7",   "COM8",
+                                               "COM9", "LPT1", "LPT2", "LPT3", "LPT4",   "LPT5",
+                                               "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
 
 // The length of the UTF-8 sequence at text[at], or 1 when none starts there.
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {

@@ -45,9 +45,14 @@ constexpr std::int64_t kEmersonFieldMax = 63;
 
 bool InRange(std::int64_t value, std::int64_t largest) { return value >= 0 && value <= largest; }
 
-bool SameDecode(const ExportDecode& a, const ExportDecode& b) {
-  return a.protocol == b.protocol && a.device == b.device && a.subdevice == b.subdevice &&
-         a.function == b.function && a.flagged == b.flagged && a.errorWord == b.errorWord;
+std::uint64_t ShownErrorWord(const Decode& decode) {
+  return decode.hasErrorWord ? decode.errorWord : 0;
+}
+
+bool SameDecode(const Decode& a, const Decode& b) {
+  return a.protocol == b.protocol && a.bitCount == b.bitCount && a.device == b.device &&
+         a.subdevice == b.subdevice && a.function == b.function && a.Flagged() == b.Flagged() &&
+         ShownErrorWord(a) == ShownErrorWord(b);
 }
 
 std::uint32_t Reversed(std::uint32_t value, int bits) {
@@ -64,12 +69,11 @@ FlipperParsedSignal Parsed(const char* protocol, std::int64_t address, std::int6
 // Flipper's NEC where the subdevice is the device's complement (or Pioneer,
 // with its own lead-in at 40 kHz), else NECext; Samsung32 where the device
 // byte is sent twice, after a 4.5 ms lead-in mark.
-void AddNecCandidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
+void AddNecCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
   const std::int64_t device = decode.device;
   const std::int64_t subdevice = decode.subdevice < 0 ? kByteMax - device : decode.subdevice;
   const std::int64_t function = decode.function;
-  if (!InRange(device, kByteMax) || !InRange(subdevice, kByteMax) ||
-      !InRange(function, kByteMax)) {
+  if (!InRange(device, kByteMax) || !InRange(subdevice, kByteMax) || !InRange(function, kByteMax)) {
     return;
   }
   if (subdevice == kByteMax - device) {
@@ -82,21 +86,21 @@ void AddNecCandidates(const ExportDecode& decode, std::vector<FlipperParsedSigna
   if (subdevice == device) candidates.push_back(Parsed("Samsung32", device, function));
 }
 
-void AddS42Candidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
-  if (!decode.flagged) {
+void AddS42Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (!decode.Flagged()) {
     if (InRange(decode.device, kS42DeviceMax) && InRange(decode.function, kByteMax)) {
       candidates.push_back(Parsed("NEC42", decode.device, decode.function));
     }
     return;
   }
   const std::uint64_t bits = decode.errorWord;
-  candidates.push_back(Parsed("NEC42ext", static_cast<std::int64_t>(bits & kNec42ExtAddressMask),
-                              static_cast<std::int64_t>(bits >> kNec42ExtAddressBits &
-                                                        kNec42ExtCommandMask)));
+  candidates.push_back(
+      Parsed("NEC42ext", static_cast<std::int64_t>(bits & kNec42ExtAddressMask),
+             static_cast<std::int64_t>(bits >> kNec42ExtAddressBits & kNec42ExtCommandMask)));
 }
 
-void AddRc5Candidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
-  if (decode.subdevice != -1 || !InRange(decode.device, kRc5SystemMax) ||
+void AddRc5Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (decode.subdevice != kNoNumber || !InRange(decode.device, kRc5SystemMax) ||
       !InRange(decode.function, kRc5FunctionMax)) {
     return;
   }
@@ -107,27 +111,40 @@ void AddRc5Candidates(const ExportDecode& decode, std::vector<FlipperParsedSigna
   }
 }
 
-void AddSonyCandidates(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
-  if (!InRange(decode.function, kSonyCommandMax)) return;
-  if (decode.protocol == "SONY20") {
-    if (InRange(decode.device, kSony12DeviceMax) &&
-        InRange(decode.subdevice, kSony20ExtensionMax)) {
-      candidates.push_back(Parsed("SIRC20", decode.device + kSony20ExtensionWeight * decode.subdevice,
-                                  decode.function));
-    }
-    return;
+void AddSony20Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (InRange(decode.function, kSonyCommandMax) && InRange(decode.device, kSony12DeviceMax) &&
+      InRange(decode.subdevice, kSony20ExtensionMax)) {
+    candidates.push_back(Parsed("SIRC20", decode.device + kSony20ExtensionWeight * decode.subdevice,
+                                decode.function));
   }
-  const bool twelveBits = decode.protocol == "SONY12";
-  if (decode.subdevice == -1 &&
-      InRange(decode.device, twelveBits ? kSony12DeviceMax : kSony15DeviceMax)) {
-    candidates.push_back(Parsed(twelveBits ? "SIRC" : "SIRC15", decode.device, decode.function));
+}
+
+void AddSonyCandidate(const Decode& decode, std::int64_t deviceMax, const char* protocol,
+                      std::vector<FlipperParsedSignal>& candidates) {
+  if (InRange(decode.function, kSonyCommandMax) && decode.subdevice == kNoNumber &&
+      InRange(decode.device, deviceMax)) {
+    candidates.push_back(Parsed(protocol, decode.device, decode.function));
+  }
+}
+
+void AddSony12Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  AddSonyCandidate(decode, kSony12DeviceMax, "SIRC", candidates);
+}
+
+void AddSony15Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  AddSonyCandidate(decode, kSony15DeviceMax, "SIRC15", candidates);
+}
+
+void AddRc6Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (decode.subdevice == kNoNumber && InRange(decode.device, kByteMax) &&
+      InRange(decode.function, kByteMax)) {
+    candidates.push_back(Parsed("RC6", decode.device, decode.function));
   }
 }
 
 // Panasonic's D, S, F as the Flipper's Kaseikyo fields; a device whose low
 // nibble is not 0 has no place in them.
-void AddKaseikyoCandidate(const ExportDecode& decode,
-                          std::vector<FlipperParsedSignal>& candidates) {
+void AddKaseikyoCandidate(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
   if (!InRange(decode.device, kByteMax) || !InRange(decode.subdevice, kByteMax) ||
       !InRange(decode.function, kByteMax) || (decode.device & kNibbleMask) != 0) {
     return;
@@ -143,15 +160,15 @@ void AddKaseikyoCandidate(const ExportDecode& decode,
   candidates.push_back(Parsed("Kaseikyo", address, command));
 }
 
-void AddRcaCandidate(const ExportDecode& decode, std::vector<FlipperParsedSignal>& candidates) {
-  if (decode.protocol == "RCA") {
-    if (InRange(decode.device, kRcaAddressMax) && InRange(decode.function, kByteMax)) {
-      candidates.push_back(
-          Parsed("RCA", Reversed(static_cast<std::uint32_t>(decode.device), kRcaAddressBits),
-                 Reversed(static_cast<std::uint32_t>(decode.function), kRcaCommandBits)));
-    }
-    return;
+void AddRcaCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (InRange(decode.device, kRcaAddressMax) && InRange(decode.function, kByteMax)) {
+    candidates.push_back(
+        Parsed("RCA", Reversed(static_cast<std::uint32_t>(decode.device), kRcaAddressBits),
+               Reversed(static_cast<std::uint32_t>(decode.function), kRcaCommandBits)));
   }
+}
+
+void AddEmersonCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
   if (!InRange(decode.device, kEmersonFieldMax) || !InRange(decode.function, kEmersonFieldMax)) {
     return;
   }
@@ -159,36 +176,43 @@ void AddRcaCandidate(const ExportDecode& decode, std::vector<FlipperParsedSignal
   candidates.push_back(Parsed("RCA", data & kRcaAddressMax, data >> kRcaAddressBits));
 }
 
+// The protocols that map onto the Flipper's, and how. A flagged decode
+// (check bits that disagree) stays raw, except where the frame's bits are
+// all the Flipper's protocol needs.
+struct FlipperMapping {
+  ProtocolId protocol;
+  void (*addCandidates)(const Decode& decode, std::vector<FlipperParsedSignal>& candidates);
+  bool evenFlagged;
+};
+
+constexpr FlipperMapping kMappings[] = {
+    {protocol::kNec, AddNecCandidates, false},
+    {protocol::kNec2, AddNecCandidates, false},
+    {protocol::kNec1, AddNecCandidates, false},
+    {protocol::kS42, AddS42Candidates, true},
+    {protocol::kRc5, AddRc5Candidates, false},
+    {protocol::kRc6, AddRc6Candidates, false},
+    {protocol::kSony12, AddSony12Candidates, false},
+    {protocol::kSony15, AddSony15Candidates, false},
+    {protocol::kSony20, AddSony20Candidates, false},
+    {protocol::kPanasonic, AddKaseikyoCandidate, false},
+    {protocol::kRca, AddRcaCandidates, false},
+    {protocol::kEmerson, AddEmersonCandidates, false},
+};
+
 }  // namespace
 
-std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<ExportDecode>& decodes) {
+std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<Decode>& decodes) {
   std::vector<FlipperParsedSignal> candidates;
   if (decodes.empty()) return candidates;
-  const ExportDecode& decode = decodes.front();
-  for (const ExportDecode& other : decodes) {
+  const Decode& decode = decodes.front();
+  for (const Decode& other : decodes) {
     if (!SameDecode(other, decode)) return candidates;
   }
-  const std::string& protocol = decode.protocol;
-  // A decode whose check bits disagree stays raw; only an s42 frame's bits
-  // are all the Flipper's NEC42ext needs.
-  if (decode.flagged && protocol != "s42") return candidates;
-  if (protocol == "NEC" || protocol == "NEC2" || protocol == "NEC1") {
-    AddNecCandidates(decode, candidates);
-  } else if (protocol == "s42") {
-    AddS42Candidates(decode, candidates);
-  } else if (protocol == "RC5") {
-    AddRc5Candidates(decode, candidates);
-  } else if (protocol == "RC6") {
-    if (decode.subdevice == -1 && InRange(decode.device, kByteMax) &&
-        InRange(decode.function, kByteMax)) {
-      candidates.push_back(Parsed("RC6", decode.device, decode.function));
+  for (const FlipperMapping& mapping : kMappings) {
+    if (mapping.protocol == decode.protocol && (mapping.evenFlagged || !decode.Flagged())) {
+      mapping.addCandidates(decode, candidates);
     }
-  } else if (protocol == "SONY12" || protocol == "SONY15" || protocol == "SONY20") {
-    AddSonyCandidates(decode, candidates);
-  } else if (protocol == "PANASONIC") {
-    AddKaseikyoCandidate(decode, candidates);
-  } else if (protocol == "RCA" || protocol == "Emerson") {
-    AddRcaCandidate(decode, candidates);
   }
   return candidates;
 }

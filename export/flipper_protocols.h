@@ -11,7 +11,7 @@
 // first: none unless its decodes come down to one (decodes that agree in
 // protocol, numbers and flag, as a Sony code's once and repeat frames, count
 // as one) whose fields fit the protocol.
-std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<ExportDecode>& decodes);
+std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<Decode>& decodes);
 
 // The first candidate that the Flipper plays as the code; none when the
 // code is to be written raw.

@@ -49,34 +49,31 @@ struct FlipperProtocol {
 // timing; Pioneer is NEC-like at 40 kHz with the shorter lead-in of its "SR"
 // remotes; RCA uses a 500 us unit where its usual definition has 460.
 constexpr FlipperProtocol kProtocols[] = {
-    {"NEC", Layout::kNec, Coding::kPulseDistance, 38000, 8, 8, 4000,
-     9000, 4500, 560, 560, 560, 1690, 560},
-    {"NECext", Layout::kNecExt, Coding::kPulseDistance, 38000, 16, 16, 4000,
-     9000, 4500, 560, 560, 560, 1690, 560},
-    {"NEC42", Layout::kNec42, Coding::kPulseDistance, 38000, 13, 8, 4000,
-     9000, 4500, 560, 560, 560, 1690, 560},
-    {"NEC42ext", Layout::kNec42Ext, Coding::kPulseDistance, 38000, 26, 16, 4000,
-     9000, 4500, 560, 560, 560, 1690, 560},
-    {"Samsung32", Layout::kSamsung32, Coding::kPulseDistance, 38000, 8, 8, 5000,
-     4500, 4500, 550, 550, 550, 1650, 550},
-    {"Pioneer", Layout::kPioneer, Coding::kPulseDistance, 40000, 8, 8, 26000,
-     8500, 4225, 500, 500, 500, 1500, 500},
-    {"Kaseikyo", Layout::kKaseikyo, Coding::kPulseDistance, 38000, 26, 10, 4000,
-     3456, 1728, 432, 432, 432, 1296, 432},
-    {"RCA", Layout::kRca, Coding::kPulseDistance, 38000, 4, 8, 4000,
-     4000, 4000, 500, 1000, 500, 2000, 500},
-    {"SIRC", Layout::kSirc, Coding::kPulseWidth, 40000, 5, 7, 9000,
-     2400, 600, 600, 600, 1200, 600, 0},
-    {"SIRC15", Layout::kSirc, Coding::kPulseWidth, 40000, 8, 7, 9000,
-     2400, 600, 600, 600, 1200, 600, 0},
-    {"SIRC20", Layout::kSirc, Coding::kPulseWidth, 40000, 13, 7, 9000,
-     2400, 600, 600, 600, 1200, 600, 0},
-    {"RC5", Layout::kRc5, Coding::kRc5Biphase, 36000, 5, 6, 2700,
-     0, 0, 888, 888, 888, 888, 0},
-    {"RC5X", Layout::kRc5x, Coding::kRc5Biphase, 36000, 5, 7, 2700,
-     0, 0, 888, 888, 888, 888, 0},
-    {"RC6", Layout::kRc6, Coding::kRc6Biphase, 36000, 8, 8, 2700,
-     2666, 889, 444, 444, 444, 444, 0},
+    {"NEC", Layout::kNec, Coding::kPulseDistance, 38000, 8, 8, 4000, 9000, 4500, 560, 560, 560,
+     1690, 560},
+    {"NECext", Layout::kNecExt, Coding::kPulseDistance, 38000, 16, 16, 4000, 9000, 4500, 560, 560,
+     560, 1690, 560},
+    {"NEC42", Layout::kNec42, Coding::kPulseDistance, 38000, 13, 8, 4000, 9000, 4500, 560, 560, 560,
+     1690, 560},
+    {"NEC42ext", Layout::kNec42Ext, Coding::kPulseDistance, 38000, 26, 16, 4000, 9000, 4500, 560,
+     560, 560, 1690, 560},
+    {"Samsung32", Layout::kSamsung32, Coding::kPulseDistance, 38000, 8, 8, 5000, 4500, 4500, 550,
+     550, 550, 1650, 550},
+    {"Pioneer", Layout::kPioneer, Coding::kPulseDistance, 40000, 8, 8, 26000, 8500, 4225, 500, 500,
+     500, 1500, 500},
+    {"Kaseikyo", Layout::kKaseikyo, Coding::kPulseDistance, 38000, 26, 10, 4000, 3456, 1728, 432,
+     432, 432, 1296, 432},
+    {"RCA", Layout::kRca, Coding::kPulseDistance, 38000, 4, 8, 4000, 4000, 4000, 500, 1000, 500,
+     2000, 500},
+    {"SIRC", Layout::kSirc, Coding::kPulseWidth, 40000, 5, 7, 9000, 2400, 600, 600, 600, 1200, 600,
+     0},
+    {"SIRC15", Layout::kSirc, Coding::kPulseWidth, 40000, 8, 7, 9000, 2400, 600, 600, 600, 1200,
+     600, 0},
+    {"SIRC20", Layout::kSirc, Coding::kPulseWidth, 40000, 13, 7, 9000, 2400, 600, 600, 600, 1200,
+     600, 0},
+    {"RC5", Layout::kRc5, Coding::kRc5Biphase, 36000, 5, 6, 2700, 0, 0, 888, 888, 888, 888, 0},
+    {"RC5X", Layout::kRc5x, Coding::kRc5Biphase, 36000, 5, 7, 2700, 0, 0, 888, 888, 888, 888, 0},
+    {"RC6", Layout::kRc6, Coding::kRc6Biphase, 36000, 8, 8, 2700, 2666, 889, 444, 444, 444, 444, 0},
 };
 
 // The Flipper's decoder accepts x for a reference v when v - t < x < v + t.
@@ -265,7 +262,8 @@ bool FrameMatches(const FlipperFrame& frame, std::uint32_t splitTimeUs,
   const std::vector<std::uint32_t>& sent = frame.durationsUs;
   if (sent.empty() || code.size() < sent.size()) return false;
   for (std::size_t i = 0; i < sent.size(); ++i) {
-    const std::uint32_t tolerance = i < frame.leadInDurations ? kLeadInToleranceUs : kBitToleranceUs;
+    const std::uint32_t tolerance =
+        i < frame.leadInDurations ? kLeadInToleranceUs : kBitToleranceUs;
     if (!Within(code[i], sent[i], tolerance)) return false;
   }
   return code.size() == sent.size() || code[sent.size()] > splitTimeUs;
@@ -296,12 +294,11 @@ bool FlipperPlaysAsCode(const FlipperParsedSignal& signal, const ExportSignal& c
   const FlipperProtocol* protocol = FindProtocol(signal.protocol);
   if (protocol == nullptr) return false;
   if (!(std::fabs(code.carrierHz - protocol->carrierHz) <= kCarrierToleranceHz)) return false;
-  const bool toggled = protocol->coding == Coding::kRc5Biphase ||
-                       protocol->coding == Coding::kRc6Biphase;
+  const bool toggled =
+      protocol->coding == Coding::kRc5Biphase || protocol->coding == Coding::kRc6Biphase;
   for (bool toggle : {false, true}) {
     if (toggle && !toggled) break;
-    if (FrameMatches(FlipperFirstFrame(signal, toggle), protocol->splitTimeUs,
-                     code.durationsUs)) {
+    if (FrameMatches(FlipperFirstFrame(signal, toggle), protocol->splitTimeUs, code.durationsUs)) {
       return true;
     }
   }

@@ -97,7 +97,8 @@ bool PlanBuilder::ClassifySymbols() {
   // describe the next press and are left out.
   for (const IrpAssignment& assignment : irp_.assignments) {
     const auto symbol = static_cast<std::size_t>(assignment.symbol);
-    if (plan_.kinds[symbol] == SymbolKind::kParameter || plan_.kinds[symbol] == SymbolKind::kVariable)
+    if (plan_.kinds[symbol] == SymbolKind::kParameter ||
+        plan_.kinds[symbol] == SymbolKind::kVariable)
       continue;
     if (plan_.variableCount == kMaxPlanVariables) return Fail("too many variables");
     plan_.variableInitial.push_back(plan_.definition[symbol]);
@@ -113,8 +114,8 @@ bool PlanBuilder::LayDuration(const IrpDuration& duration, PlanItems& out) {
   if (!(multiplier > 0)) return Fail("a duration in periods without a carrier");
   std::int64_t constant = 0;
   if (duration.name == kNoNode || Constant(duration.name, constant)) {
-    item.us = (duration.name == kNoNode ? duration.amount : static_cast<double>(constant)) *
-              multiplier;
+    item.us =
+        (duration.name == kNoNode ? duration.amount : static_cast<double>(constant)) * multiplier;
     item.step = duration.kind == IrpDurationKind::kFlash ? PlanStep::kFlash
                 : duration.kind == IrpDurationKind::kGap ? PlanStep::kGap
                                                          : PlanStep::kExtent;
@@ -276,8 +277,8 @@ bool PlanBuilder::RenderConstant(const PlanItems& items, std::vector<float>& dur
       for (int f = item.first; f < item.first + item.count; ++f) {
         const PlanField& field = plan_.fields[static_cast<std::size_t>(f)];
         if (field.binding != FieldBinding::kConstant) return false;
-        const std::uint64_t value = static_cast<std::uint64_t>(BitFieldValue(
-            field.constant, field.width, field.shift, field.complemented, false));
+        const std::uint64_t value = static_cast<std::uint64_t>(
+            BitFieldValue(field.constant, field.width, field.shift, field.complemented, false));
         const bool msb = irp_.msbFirst != field.reversed;
         for (int b = 0; b < field.width; ++b)
           bits.push_back(((value >> (msb ? field.width - 1 - b : b)) & 1) != 0);

@@ -53,9 +53,9 @@ struct PlanField {
   bool reversed = false;
   std::int32_t parameter = -1;  // kParameter, kScaledParameter: index into parameters
   std::int32_t scale = 0;
-  std::int64_t constant = 0;        // kConstant
-  std::uint64_t sentConstant = 0;   // kConstant: the field's bits
-  std::uint64_t needs = 0;          // kExpression: one bit per parameter index it reads
+  std::int64_t constant = 0;       // kConstant
+  std::uint64_t sentConstant = 0;  // kConstant: the field's bits
+  std::uint64_t needs = 0;         // kExpression: one bit per parameter index it reads
 };
 
 struct PlanBitspec {
@@ -115,9 +115,9 @@ struct DecodePlan {
   std::vector<PlanField> fields;
   std::vector<PlanBitspec> bitspecs;
   std::vector<PlanParameter> parameters;
-  std::vector<SymbolKind> kinds;         // by symbol
-  std::vector<std::int32_t> slot;        // by symbol: parameter index or variable index
-  std::vector<std::int32_t> definition;  // by symbol: the expression of a definition
+  std::vector<SymbolKind> kinds;              // by symbol
+  std::vector<std::int32_t> slot;             // by symbol: parameter index or variable index
+  std::vector<std::int32_t> definition;       // by symbol: the expression of a definition
   std::vector<std::int32_t> variableInitial;  // by variable: expression or kNoNode
   int variableCount = 0;
   // Whether intro, repeat and ending send a fixed number of durations, and

@@ -27,10 +27,10 @@ struct ExtendedDecode {
   int parameterCount = 0;
   ExtendedParameter parameters[kMaxExtendedParameters];
   // What the order of several decodes rests on.
-  int checkedBits = 0;          // bits that held a constant, complement or checksum
-  double misfit = 0;            // the mean relative error of the code's durations
-  double carrierOffHz = 0;      // the code's carrier from the protocol's
-  int frames = 0;               // frames matched (copies of the repeat, or of a frame sent once)
+  int checkedBits = 0;      // bits that held a constant, complement or checksum
+  double misfit = 0;        // the mean relative error of the code's durations
+  double carrierOffHz = 0;  // the code's carrier from the protocol's
+  int frames = 0;           // frames matched (copies of the repeat, or of a frame sent once)
   bool repeatSeen = false;
   // Matched with the code's repeat part sent twice, as a held key sends it
   // (else once part and repeat part once each).

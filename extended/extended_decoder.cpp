@@ -61,8 +61,10 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table) : table_(ta
   }
   rowsByLead_.resize(kLeadBuckets);
   for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
-    const double low = kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket) / kLeadBucketsPerOctave);
-    const double high = kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket + 1) / kLeadBucketsPerOctave);
+    const double low =
+        kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket) / kLeadBucketsPerOctave);
+    const double high =
+        kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket + 1) / kLeadBucketsPerOctave);
     const bool first = bucket == 0;
     const bool last = bucket == kLeadBuckets - 1;
     for (std::size_t r = 0; r < filters_.size(); ++r) {
@@ -76,7 +78,8 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table) : table_(ta
 
 int ExtendedDecoder::LeadBucket(double firstMarkUs) {
   if (!(firstMarkUs > kLeadBucketFloorUs)) return 0;
-  const int bucket = static_cast<int>(std::log2(firstMarkUs / kLeadBucketFloorUs) * kLeadBucketsPerOctave);
+  const int bucket =
+      static_cast<int>(std::log2(firstMarkUs / kLeadBucketFloorUs) * kLeadBucketsPerOctave);
   return bucket < kLeadBuckets ? bucket : kLeadBuckets - 1;
 }
 
@@ -153,9 +156,9 @@ ExtendedDecode ExtendedDecoder::DecodeOf(const Match& match, double carrierKHz) 
   }
   decode.checkedBits = result.checkedBits;
   decode.misfit = result.misfit;
-  decode.carrierOffHz =
-      protocol.irp.carrierHz > 0 && carrierKHz > 0 ? std::fabs(carrierKHz * 1000 - protocol.irp.carrierHz)
-                                                  : 0;
+  decode.carrierOffHz = protocol.irp.carrierHz > 0 && carrierKHz > 0
+                            ? std::fabs(carrierKHz * 1000 - protocol.irp.carrierHz)
+                            : 0;
   decode.frames = result.frames;
   decode.repeatSeen = result.repeatSeen;
   return decode;
@@ -166,7 +169,8 @@ bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal&
   matches_.clear();
   matcher_.NewSequence(table_.Signatures(), sequence.count);
   const auto& rows = table_.Rows();
-  for (const std::int32_t row : rowsByLead_[static_cast<std::size_t>(LeadBucket(signal.durations[0]))]) {
+  for (const std::int32_t row :
+       rowsByLead_[static_cast<std::size_t>(LeadBucket(signal.durations[0]))]) {
     const auto r = static_cast<std::size_t>(row);
     const ExtendedProtocol& protocol = rows[r];
     ++steps;

@@ -37,9 +37,9 @@ class ExtendedWorkBudget {
 };
 
 enum class ExtendedOutcome : std::uint8_t {
-  kComplete,         // every row was tried
-  kCodeStepsSpent,   // the code's own budget ran out: the decodes found so far
-  kFileStepsSpent,   // the file's budget ran out: no more extended decodes in it
+  kComplete,        // every row was tried
+  kCodeStepsSpent,  // the code's own budget ran out: the decodes found so far
+  kFileStepsSpent,  // the file's budget ran out: no more extended decodes in it
 };
 
 // A learned code's durations and carrier.

@@ -51,8 +51,8 @@ class IrpReader {
   bool Expect(char c) { return Accept(c) || Fail("expected another character"); }
   bool AtName() {
     Skip();
-    return pos_ < text_.size() && (std::isalpha(static_cast<unsigned char>(text_[pos_])) ||
-                                   text_[pos_] == '_');
+    return pos_ < text_.size() &&
+           (std::isalpha(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_');
   }
   bool AtNumber() {
     Skip();
@@ -117,10 +117,11 @@ bool IrpReader::Integer(std::int64_t& value) {
   for (; pos_ < text_.size(); ++pos_) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_])));
     const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : (c >= 'a' && c <= 'f')                   ? c - 'a' + 10
-                                                                 : 99;
+                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                                  : 99;
     if (digit >= base) break;
-    if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / base) return Fail("number too large");
+    if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / base)
+      return Fail("number too large");
     v = v * base + digit;
   }
   if (pos_ == start) return Fail("expected a number");
@@ -133,8 +134,8 @@ bool IrpReader::Integer(std::int64_t& value) {
 bool IrpReader::Decimal(double& value) {
   Skip();
   const std::size_t start = pos_;
-  while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) ||
-                                 text_[pos_] == '.'))
+  while (pos_ < text_.size() &&
+         (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
     ++pos_;
   if (pos_ == start) return Fail("expected a number");
   value = std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
@@ -419,19 +420,20 @@ struct BinaryOperator {
   int level;
 };
 constexpr BinaryOperator kBinaryOperators[] = {
-    {"||", IrpOp::kOr, 1},        {"&&", IrpOp::kAnd, 2},       {"|", IrpOp::kBitOr, 3},
-    {"^", IrpOp::kBitXor, 4},     {"&", IrpOp::kBitAnd, 5},     {"==", IrpOp::kEqual, 6},
-    {"!=", IrpOp::kNotEqual, 6},  {"<=", IrpOp::kLessEqual, 7}, {">=", IrpOp::kGreaterEqual, 7},
+    {"||", IrpOp::kOr, 1},        {"&&", IrpOp::kAnd, 2},        {"|", IrpOp::kBitOr, 3},
+    {"^", IrpOp::kBitXor, 4},     {"&", IrpOp::kBitAnd, 5},      {"==", IrpOp::kEqual, 6},
+    {"!=", IrpOp::kNotEqual, 6},  {"<=", IrpOp::kLessEqual, 7},  {">=", IrpOp::kGreaterEqual, 7},
     {"<<", IrpOp::kShiftLeft, 8}, {">>", IrpOp::kShiftRight, 8}, {"<", IrpOp::kLess, 7},
-    {">", IrpOp::kGreater, 7},    {"+", IrpOp::kAdd, 9},        {"-", IrpOp::kSubtract, 9},
-    {"**", IrpOp::kPower, 11},    {"*", IrpOp::kMultiply, 10},  {"/", IrpOp::kDivide, 10},
+    {">", IrpOp::kGreater, 7},    {"+", IrpOp::kAdd, 9},         {"-", IrpOp::kSubtract, 9},
+    {"**", IrpOp::kPower, 11},    {"*", IrpOp::kMultiply, 10},   {"/", IrpOp::kDivide, 10},
     {"%", IrpOp::kModulo, 10},
 };
 
 int IrpReader::WholeExpression() {
   const int node = Expression(0);
   Skip();
-  if (node != kNoNode && pos_ != text_.size()) return FailNode("unexpected text after the expression");
+  if (node != kNoNode && pos_ != text_.size())
+    return FailNode("unexpected text after the expression");
   return node;
 }
 
@@ -545,7 +547,8 @@ const IrpDefinition* IrpProtocol::FindDefinition(int symbol) const {
 
 namespace {
 
-int HeldStreamBelow(const IrpProtocol& protocol, int stream, std::vector<std::pair<int, int>>& path) {
+int HeldStreamBelow(const IrpProtocol& protocol, int stream,
+                    std::vector<std::pair<int, int>>& path) {
   const IrpStream& s = protocol.streams[static_cast<std::size_t>(stream)];
   if (s.repeat == IrpRepeat::kStar || s.repeat == IrpRepeat::kPlus) return stream;
   for (std::size_t i = 0; i < s.items.size(); ++i) {

@@ -17,8 +17,8 @@ enum class IrpOp : std::uint8_t {
   kNegate,
   kComplement,
   kNot,
-  kBitCount,  // #x: the number of one bits
-  kBitField,  // a:b:c (c kNoNode: shift 0); complemented for ~a:b:c, reversed for a:-b
+  kBitCount,    // #x: the number of one bits
+  kBitField,    // a:b:c (c kNoNode: shift 0); complemented for ~a:b:c, reversed for a:-b
   kShiftField,  // a::b, every bit of a from bit b up
   kPower,
   kMultiply,
@@ -59,7 +59,7 @@ enum class IrpDurationKind : std::uint8_t { kFlash, kGap, kExtent };
 struct IrpDuration {
   IrpDurationKind kind = IrpDurationKind::kFlash;
   IrpTimeUnit unit = IrpTimeUnit::kUnits;
-  double amount = 0;         // when name is kNoNode
+  double amount = 0;            // when name is kNoNode
   std::int32_t name = kNoNode;  // an expression node naming the amount
 };
 
@@ -91,7 +91,7 @@ enum class IrpRepeat : std::uint8_t { kOnce, kTimes, kStar, kPlus };
 struct IrpStream {
   IrpItems items;
   IrpRepeat repeat = IrpRepeat::kOnce;
-  std::int32_t times = 1;        // kTimes
+  std::int32_t times = 1;          // kTimes
   std::int32_t bitspec = kNoNode;  // a stream written with a bit spec of its own
 };
 

@@ -136,8 +136,10 @@ void FindFirstMark(const IrpProtocol& irp, DecodePlan& plan, const PlanItems& it
           bool on = false;
           for (int symbol = 0; symbol < symbolCount; ++symbol) {
             if (fixed[chunk] >= 0 && fixed[chunk] != symbol) continue;
-            const auto from = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
-            const auto to = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol) + 1]);
+            const auto from =
+                static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
+            const auto to =
+                static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol) + 1]);
             if (from == to) continue;
             const double lead = bitspec.durations[from] > 0 ? bitspec.durations[from] : 0;
             if (lead == 0 && !started) return;  // a space before the first mark
@@ -220,7 +222,8 @@ bool ShapeOf(const DecodePlan& plan, const PlanItems& items, RunShape& shape) {
           const auto from = static_cast<std::size_t>(bitspec.offsets[k]);
           if (static_cast<std::size_t>(bitspec.offsets[k + 1]) - from != end - begin) return false;
           for (std::size_t d = 0; d < end - begin; ++d)
-            if ((bitspec.durations[from + d] > 0) != (bitspec.durations[begin + d] > 0)) return false;
+            if ((bitspec.durations[from + d] > 0) != (bitspec.durations[begin + d] > 0))
+              return false;
         }
         int bits = 0;
         for (int f = item.first; f < item.first + item.count; ++f)

@@ -31,7 +31,8 @@ bool Number(std::string_view text, double& value) {
 bool OnlyParameters(const IrpProtocol& irp, int node) {
   if (node < 0) return true;
   const IrpNode& n = irp.nodes[static_cast<std::size_t>(node)];
-  if (n.op == IrpOp::kName && irp.FindParameter(static_cast<int>(n.number)) == nullptr) return false;
+  if (n.op == IrpOp::kName && irp.FindParameter(static_cast<int>(n.number)) == nullptr)
+    return false;
   return OnlyParameters(irp, n.a) && OnlyParameters(irp, n.b) && OnlyParameters(irp, n.c);
 }
 
@@ -128,7 +129,8 @@ void ExtendedProtocolTable::ShareSignatures() {
   }
   for (ExtendedProtocol& protocol : rows_)
     for (PlanBitspec& bitspec : protocol.plan.bitspecs)
-      bitspec.shared = bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)] > 1;
+      bitspec.shared =
+          bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)] > 1;
 }
 
 bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& protocol,

@@ -194,8 +194,9 @@ bool RowMatcher::SolveRemaining() {
       const Deferred& later = s_.deferred[k];
       const PlanField& field = plan_->fields[static_cast<std::size_t>(later.field)];
       std::int64_t value = 0;
-      allHold = Evaluate(field.expr, value, later.variables) &&
-                BitFieldValue(value, field.width, field.shift, field.complemented, false) == later.sent;
+      allHold =
+          Evaluate(field.expr, value, later.variables) &&
+          BitFieldValue(value, field.width, field.shift, field.complemented, false) == later.sent;
     }
     if (allHold) {
       for (int k = 0; k < s_.deferredCount; ++k)
@@ -243,8 +244,9 @@ bool RowMatcher::Finish(MatchResult& result) {
   // Repeats were seen when a copy of the repeat follows the first frame, or
   // when the code's own repeat part holds a copy (the code repeats it).
   const bool firstFrameIsRepeat = !plan_->introSends;
-  result.repeatSeen = walks_ >= (firstFrameIsRepeat ? 2 : 1) ||
-                      (signal_.hasRepeatPart && walks_ >= 1 && lastWalkStart_ >= signal_.repeatStart);
+  result.repeatSeen =
+      walks_ >= (firstFrameIsRepeat ? 2 : 1) ||
+      (signal_.hasRepeatPart && walks_ >= 1 && lastWalkStart_ >= signal_.repeatStart);
   return true;
 }
 

@@ -54,12 +54,12 @@ class RowMatcher {
 
  private:
   struct Cursor {
-    int i = 0;          // the duration being matched
-    double pend = 0;    // microseconds of it accounted for so far
+    int i = 0;           // the duration being matched
+    double pend = 0;     // microseconds of it accounted for so far
     double elapsed = 0;  // microseconds since the frame's start
-    double error = 0;   // microseconds the durations matched while a symbol is chosen are off
-    double misfit = 0;  // microseconds all durations matched (but gaps) are off, summed
-    double weight = 0;  // ... and the longer of each pair compared, summed
+    double error = 0;    // microseconds the durations matched while a symbol is chosen are off
+    double misfit = 0;   // microseconds all durations matched (but gaps) are off, summed
+    double weight = 0;   // ... and the longer of each pair compared, summed
   };
   // A check of bits whose expression could not be evaluated yet.
   struct Deferred {

@@ -12,7 +12,8 @@ void RowMatcher::NewSequence(int signatures, int count) {
   sequencePairs_ = count / 2;
   if (signatureStamp_.size() < static_cast<std::size_t>(signatures)) {
     signatureStamp_.resize(static_cast<std::size_t>(signatures), 0);
-    pairSymbols_.resize(static_cast<std::size_t>(signatures) * static_cast<std::size_t>(sequencePairs_));
+    pairSymbols_.resize(static_cast<std::size_t>(signatures) *
+                        static_cast<std::size_t>(sequencePairs_));
   }
   if (pairSymbols_.size() < signatureStamp_.size() * static_cast<std::size_t>(sequencePairs_))
     pairSymbols_.resize(signatureStamp_.size() * static_cast<std::size_t>(sequencePairs_));
@@ -46,8 +47,8 @@ int RowMatcher::PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int
     for (std::size_t k = 0; 2 * k < bitspec.durations.size(); ++k, range += 4) {
       if (mark < range[0] || mark > range[1] || space < range[2] || space > range[3]) continue;
       ++fitting;
-      const double score =
-          std::fabs(mark - bitspec.durations[2 * k]) + std::fabs(space + bitspec.durations[2 * k + 1]);
+      const double score = std::fabs(mark - bitspec.durations[2 * k]) +
+                           std::fabs(space + bitspec.durations[2 * k + 1]);
       if (symbol < 0 || score < bestScore) {
         symbol = static_cast<int>(k);
         bestScore = score;
@@ -92,7 +93,8 @@ int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int know
           case PlanStep::kVariableFlash:
           case PlanStep::kVariableGap:
             fits = Evaluate(item.expr, amount, s_.variables) &&
-                   Emit(c, static_cast<double>(amount) * item.us, item.step == PlanStep::kVariableFlash);
+                   Emit(c, static_cast<double>(amount) * item.us,
+                        item.step == PlanStep::kVariableFlash);
             break;
           default:
             break;
@@ -172,7 +174,8 @@ bool RowMatcher::BindField(int index, std::uint64_t sent) {
     return static_cast<std::uint64_t>(
                BitFieldValue(value, field.width, field.shift, field.complemented, false)) == sent;
   }
-  if (s_.deferredCount == kMaxDeferred && (!ResolveDeferred(false) || s_.deferredCount == kMaxDeferred))
+  if (s_.deferredCount == kMaxDeferred &&
+      (!ResolveDeferred(false) || s_.deferredCount == kMaxDeferred))
     return false;
   Deferred& later = s_.deferred[s_.deferredCount++];
   later.field = index;
@@ -204,9 +207,8 @@ void RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
       const std::uint64_t below = field.shift < scale ? LowBits(scale - field.shift) : 0;
       const int from = field.shift - scale;
       const std::uint64_t bound = from >= 0 ? s_.bound[p] >> from : s_.bound[p] << -from;
-      const std::uint64_t bits =
-          from >= 0 ? static_cast<std::uint64_t>(s_.values[p]) >> from
-                    : static_cast<std::uint64_t>(s_.values[p]) << -from;
+      const std::uint64_t bits = from >= 0 ? static_cast<std::uint64_t>(s_.values[p]) >> from
+                                           : static_cast<std::uint64_t>(s_.values[p]) << -from;
       mask = ((bound & ~below) | below) & widthMask;
       value = (field.complemented ? ~(bits & ~below) : bits & ~below) & mask;
       return;
@@ -286,8 +288,8 @@ bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int t
       symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
                             bitspec.opensWithSpace, &fitting);
     } else {
-      symbol = ChooseSymbol(bitspec, knownMask, knownValue, item.nextMark, item.nextSpace,
-                            &fitting);
+      symbol =
+          ChooseSymbol(bitspec, knownMask, knownValue, item.nextMark, item.nextSpace, &fitting);
     }
     if (symbol < 0 || OutOfSteps()) return false;
     if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
@@ -331,8 +333,8 @@ bool RowMatcher::MatchBits(const PlanItem& item) {
         memo.nextSpace == item.nextSpace) {
       ++*steps_;
     } else {
-      memo.fits = ReadRun(item, bitspec, total, nullptr, nullptr, memo.run, &memo.ambiguous,
-                          &memo.read);
+      memo.fits =
+          ReadRun(item, bitspec, total, nullptr, nullptr, memo.run, &memo.ambiguous, &memo.read);
       if (exhausted_) return false;
       memo.stamp = sequenceStamp_;
       memo.signature = bitspec.signature;
@@ -384,4 +386,3 @@ bool RowMatcher::MatchBits(const PlanItem& item) {
   }
   return true;
 }
-

@@ -14,9 +14,9 @@ constexpr int kCommandCodeCount = 4;
 // The text the library wrote, never reading past its buffer.
 std::string TextOf(const char* buffer) {
   const void* nul = std::memchr(buffer, 0, kTextBufferSize);
-  const std::size_t length = nul != nullptr ? static_cast<std::size_t>(
-                                                  static_cast<const char*>(nul) - buffer)
-                                            : kTextBufferSize;
+  const std::size_t length = nul != nullptr
+                                 ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer)
+                                 : kTextBufferSize;
   return std::string(buffer, length);
 }
 
@@ -59,7 +59,8 @@ bool ExternalDecoder::NextDecode(const LibrarySignal& signal, std::int32_t* dura
   std::int32_t subdevice = kNoValue;
   std::int32_t obc = kNoValue;
   std::int32_t commandCodes[kCommandCodeCount] = {kNoValue, kNoValue, kNoValue, kNoValue};
-  const auto frequencyHz = static_cast<std::int32_t>(static_cast<double>(signal.carrierKHz) * 1000.0);
+  const auto frequencyHz =
+      static_cast<std::int32_t>(static_cast<double>(signal.carrierKHz) * 1000.0);
 
   decode_(decodeState, durations, frequencyHz, signal.oncePairs, signal.repeatPairs, protocolName,
           &device, &subdevice, &obc, commandCodes, miscText, extraText);
@@ -67,8 +68,8 @@ bool ExternalDecoder::NextDecode(const LibrarySignal& signal, std::int32_t* dura
 
   Decode& decode = decodes.emplace_back();
   decode.source = DecodeSource::kLibrary;
-  decode.form = DecodeForm::kLibrary;
-  decode.protocol = TextOf(protocolName);
+  decode.protocol = protocol::kLibrary;
+  decode.libraryProtocol = TextOf(protocolName);
   decode.device = NumberOf(device);
   decode.subdevice = NumberOf(subdevice);
   decode.function = NumberOf(obc);

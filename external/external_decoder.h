@@ -24,8 +24,8 @@ class ExternalDecoder : public DecoderLibrary {
 
   // One call of the decode entry point with fresh result fields; false when
   // the library reports no further decode.
-  bool NextDecode(const LibrarySignal& signal, std::int32_t* durations,
-                  std::int32_t decodeState[2], std::vector<Decode>& decodes) const;
+  bool NextDecode(const LibrarySignal& signal, std::int32_t* durations, std::int32_t decodeState[2],
+                  std::vector<Decode>& decodes) const;
 
  private:
   void* library_ = nullptr;

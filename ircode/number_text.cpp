@@ -1,8 +1,8 @@
 #include "ircode/number_text.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include "ircode/shortest_decimal.h"
 

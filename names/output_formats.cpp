@@ -6,14 +6,16 @@ struct FormatInfo {
   OutputFormat format;
   const char* name;
   const char* extension;
+  bool listing;
+  bool folder;
 };
 
 constexpr FormatInfo kFormats[] = {
-    {OutputFormat::kText, "text", ".txt"},
-    {OutputFormat::kJson, "json", ".json"},
-    {OutputFormat::kFlipper, "flipper", ".flipper"},
-    {OutputFormat::kLirc, "lirc", ".lircd.conf"},
-    {OutputFormat::kBroadlink, "broadlink", ".broadlink.json"},
+    {OutputFormat::kText, "text", ".txt", true, false},
+    {OutputFormat::kJson, "json", ".json", true, false},
+    {OutputFormat::kFlipper, "flipper", ".flipper", false, true},
+    {OutputFormat::kLirc, "lirc", ".lircd.conf", false, false},
+    {OutputFormat::kBroadlink, "broadlink", ".broadlink.json", false, false},
 };
 
 const FormatInfo& InfoOf(OutputFormat format) {
@@ -39,6 +41,8 @@ bool SameNameInAnyCase(const std::string& given, const char* name) {
 
 const char* FormatName(OutputFormat format) { return InfoOf(format).name; }
 const char* FormatExtension(OutputFormat format) { return InfoOf(format).extension; }
+bool FormatIsListing(OutputFormat format) { return InfoOf(format).listing; }
+bool FormatWritesFolder(OutputFormat format) { return InfoOf(format).folder; }
 
 bool FormatOfName(const std::string& name, OutputFormat* format) {
   for (const FormatInfo& info : kFormats) {
@@ -52,6 +56,7 @@ bool FormatOfName(const std::string& name, OutputFormat* format) {
 
 std::string FormatNameList() {
   std::string list;
-  for (const FormatInfo& info : kFormats) list += (list.empty() ? "" : ", ") + std::string(info.name);
+  for (const FormatInfo& info : kFormats)
+    list += (list.empty() ? "" : ", ") + std::string(info.name);
   return list;
 }

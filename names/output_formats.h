@@ -10,6 +10,10 @@ enum class OutputFormat { kText, kJson, kFlipper, kLirc, kBroadlink };
 // it derives from the input's name (a folder's for Flipper).
 const char* FormatName(OutputFormat format);
 const char* FormatExtension(OutputFormat format);
+// A listing of the file (text, JSON), not an export of its codes.
+bool FormatIsListing(OutputFormat format);
+// The output of a configuration file is a folder of files (Flipper).
+bool FormatWritesFolder(OutputFormat format);
 
 // The format of that name on the command line, in any case ("json", "JSON");
 // false when there is none.

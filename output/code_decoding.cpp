@@ -1,7 +1,9 @@
 #include "output/code_decoding.h"
 
+#include "decoders/short_form_decode.h"
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
+#include "output/decode_text.h"
 #include "output/export_listing.h"
 #include "output/json_listing.h"
 #include "output/text_listing.h"
@@ -43,12 +45,12 @@ std::vector<CodeText> CodesOfArguments(const std::vector<std::string>& arguments
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string origin = "argument " + std::to_string(i + 1);
     if (HasSeveralWords(arguments[i])) {
-      codes.push_back({arguments[i], origin});
+      codes.push_back({arguments[i], origin, ""});
       joining = false;
     } else if (joining) {
       codes.back().text += " " + arguments[i];
     } else {
-      codes.push_back({arguments[i], origin});
+      codes.push_back({arguments[i], origin, ""});
       joining = true;
     }
   }
@@ -62,7 +64,7 @@ bool CodeOfLine(std::string line, std::uint64_t number, CodeText* code) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos || line[first] == '#') return false;
-  *code = {std::move(line), LineOrigin(number)};
+  *code = {std::move(line), LineOrigin(number), ""};
   return true;
 }
 
@@ -94,10 +96,9 @@ DecodedCode DecodeCode(const std::string& text, CodeAnalyzer& analyzer) {
   record.learned = code.Learned();
   record.consistent = true;
   record.dumpWords = words;
-  if (!record.learned && IsShortFormWord(code.format)) {
-    ShortFormCode shortForm{};
-    if (!ParseShortForm(words, shortForm, decoded.error)) return decoded;
-    decoded.decodes.push_back(ShortFormDecode(shortForm));
+  if (!record.learned && IsShortFormWord(code.format) &&
+      !AddShortFormDecode(words, decoded.decodes, decoded.error)) {
+    return decoded;
   }
   record.code = std::move(code);
   if (record.learned) analyzer.Analyze(record.code, decoded.decodes);
@@ -113,31 +114,26 @@ void AppendDecodedCodeText(const DecodedCode& code, std::string& text) {
     // A short form shows its decode and its protocol's carrier in the same
     // shape; another format shows no decode and no carrier.
     for (const Decode& decode : code.decodes) AppendDecodeText(decode, line);
-    ShortFormCode shortForm{};
-    std::string error;
-    const bool shortFormCode = ParseShortForm(code.record.dumpWords, shortForm, error);
+    const Decode* shortForm = ShortFormDecodeIn(code.decodes.data(), code.decodes.size());
     line += "\tfreq=";
-    AppendFixed1(line, shortFormCode ? static_cast<float>(ShortFormCarrierKHz(shortForm.protocol))
-                                     : 0.0f);
+    AppendFixed1(line,
+                 shortForm != nullptr
+                     ? static_cast<float>(ShortFormCarrierKHz(ShortFormOf(*shortForm).protocol))
+                     : 0.0f);
     line += "KHz\n";
   }
   text.append(line, line[0] == '\t' ? 1 : 0, std::string::npos);
 }
 
 void AppendDecodedCodeJson(const DecodedCode& code, std::string& text) {
-  // The record's own decodes, without the short form's, which the JSON of a
-  // record adds itself.
-  std::vector<Decode> decodes;
-  for (const Decode& decode : code.decodes) {
-    if (decode.source != DecodeSource::kPronto) decodes.push_back(decode);
-  }
-  AppendIrCodeJson(code.record, decodes.data(), decodes.size(), false, text);
+  AppendIrCodeJson(code.record, code.decodes.data(), code.decodes.size(), nullptr, false, text);
   text += '\n';
 }
 
 ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number,
                                const std::string& origin) {
-  ExportSignal signal = ExportSignalOf(code.record, code.decodes.data(), code.decodes.size());
+  ExportSignal signal =
+      ExportSignalOf(code.record, code.decodes.data(), code.decodes.size(), nullptr);
   signal.name = "code_" + std::to_string(number);
   signal.origin = origin;
   return signal;

@@ -14,6 +14,9 @@
 struct CodeText {
   std::string text;
   std::string origin;
+  // Why the code was refused before it was read ("the line is longer than
+  // 4 MiB"); empty for a code to decode.
+  std::string refused;
 };
 
 // The codes of the arguments: an argument of several words is one code;

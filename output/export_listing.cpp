@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "decoders/short_form_decode.h"
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
 #include "output/json_text.h"
+#include "output/listing_tee.h"
 #include "output/listing_writer.h"
 #include "output/text_listing.h"
 
@@ -26,51 +28,32 @@ void AppendSent(std::vector<std::uint32_t>& sent, const std::vector<std::uint32_
   sent.insert(sent.end(), repeat.begin(), repeat.end());
 }
 
-ExportDecode ExportDecodeOf(const Decode& decode) {
-  ExportDecode exported;
-  exported.protocol = decode.protocol;
-  exported.fromShortForm = decode.source == DecodeSource::kPronto;
-  exported.device = decode.device == kNoNumber ? -1 : decode.device;
-  exported.subdevice = decode.subdevice == kNoNumber ? -1 : decode.subdevice;
-  exported.function = decode.function == kNoNumber ? -1 : decode.function;
-  exported.flagged = decode.hasErrorWord || decode.unit != kNoNumber;
-  if (decode.hasErrorWord) exported.errorWord = decode.errorWord;
-  return exported;
-}
-
 // Hands the signals of the walk to a collector, device by device, each key's
-// or button's once it ends; the text listing of the same events is only
-// counted, for the limits.
+// or button's once it ends.
 class ExportSink : public ListingSink {
  public:
-  explicit ExportSink(DeviceCollector& devices)
-      : counter_(discard_, false), text_(counter_), devices_(devices) {}
+  explicit ExportSink(DeviceCollector& devices) : devices_(devices) {}
 
   void BeginDevice(const DeviceEvent& device) override {
-    text_.BeginDevice(device);
     devices_.BeginDevice(device.listName, LabelUtf8(device.name.label));
   }
   void EndDevice() override { devices_.EndDevice(); }
   void BeginHardKey(const HardKeyEvent& key) override {
-    text_.BeginHardKey(key);
     const std::string label = key.labelled ? LabelUtf8(key.label.label) : "";
     BeginKey(label.empty() ? key.keyName : label);
   }
   void EndHardKey() override { EndKey(); }
-  void BeginPanel(const PanelEvent& panel) override { text_.BeginPanel(panel); }
-  void BeginButton(const ButtonEvent& button) override {
-    text_.BeginButton(button);
-    BeginKey(LabelUtf8(button.name.label));
-  }
+  void BeginPanel(const PanelEvent&) override {}
+  void BeginButton(const ButtonEvent& button) override { BeginKey(LabelUtf8(button.name.label)); }
   void EndButton() override { EndKey(); }
-  void UnknownChild(const UnknownChildEvent& child) override { text_.UnknownChild(child); }
+  void UnknownChild(const UnknownChildEvent&) override {}
   void IrCode(const IrCodeEvent& code) override {
-    text_.IrCode(code);
     if (!devices_.Taking()) {
       devices_.LeaveOutSignal();
       return;
     }
-    ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount);
+    ExportSignal signal =
+        ExportSignalOf(code.record, code.decodes, code.decodeCount, code.shortFormError);
     if (!signalName_.empty()) signal.name = signalName_;
     if (!inKey_) {
       devices_.AddSignal(std::move(signal));
@@ -79,13 +62,10 @@ class ExportSink : public ListingSink {
     keySignals_.push_back(std::move(signal));
     keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
   }
-  void ReadError() override { text_.ReadError(); }
-  void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override {
-    text_.CycleFound(kind, listName, address);
-  }
-  void LimitReached(LimitKind kind) override { text_.LimitReached(kind); }
-  void EndListing() override { text_.EndListing(); }
-  std::uint64_t TextBytes() const override { return text_.TextBytes(); }
+  void ReadError() override {}
+  void CycleFound(CycleKind, const char*, std::uint32_t) override {}
+  void LimitReached(LimitKind) override {}
+  void EndListing() override {}
 
  private:
   void BeginKey(const std::string& name) {
@@ -110,9 +90,6 @@ class ExportSink : public ListingSink {
     keyCodeLabels_.clear();
   }
 
-  DiscardDestination discard_;
-  ListingWriter counter_;
-  TextListing text_;
   DeviceCollector& devices_;
   std::string signalName_;
   // The signals of the current key or button (at most an action list's),
@@ -140,7 +117,8 @@ void Walk(const ConfigImage& image, const DecoderLibrary* library, WalkLimits li
           ExportWriter& writer) {
   DeviceCollector devices(writer);
   ExportSink sink(devices);
-  ListingWalk(image, sink, library, limits).ListAll();
+  ListingTee tee(sink, false);
+  ListingWalk(image, tee, library, limits).ListAll();
 }
 
 }  // namespace
@@ -151,22 +129,27 @@ std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format, std::uint64_t
       return NewFlipperWriter(limitBytes);
     case OutputFormat::kLirc:
       return NewLircWriter(limitBytes);
-    default:
+    case OutputFormat::kBroadlink:
       return NewBroadlinkWriter(limitBytes);
+    case OutputFormat::kText:
+    case OutputFormat::kJson:
+      return nullptr;
   }
-}
-
-ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices) {
-  return ExportWith(*NewExportWriter(format), devices);
+  return nullptr;
 }
 
 bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
                  ExportFileSink& files, ExportSummary* summary, ExportLimits limits) {
   const std::unique_ptr<ExportWriter> writer = NewExportWriter(format, limits.exportBytes);
-  Walk(image, library, limits.walk, *writer);
-  const bool written = writer->Finish(files);
+  const bool written = ExportImage(*writer, image, library, files, limits.walk);
   *summary = SummaryOf(*writer);
   return written;
+}
+
+bool ExportImage(ExportWriter& writer, const ConfigImage& image, const DecoderLibrary* library,
+                 ExportFileSink& files, WalkLimits limits) {
+  Walk(image, library, limits, writer);
+  return writer.Finish(files);
 }
 
 std::string NoCodeToExport(OutputFormat format) {
@@ -183,14 +166,12 @@ std::string LabelUtf8(const Label& label) {
 }
 
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
-                            std::size_t decodeCount) {
+                            std::size_t decodeCount, const char* shortFormError) {
   ExportSignal signal;
   signal.address = record.address;
   for (std::size_t i = 0; i < decodeCount; ++i) {
     // Library decodes are never exported; a short form's own comes below.
-    if (decodes[i].source == DecodeSource::kBuiltIn) {
-      signal.decodes.push_back(ExportDecodeOf(decodes[i]));
-    }
+    if (decodes[i].source == DecodeSource::kBuiltIn) signal.decodes.push_back(decodes[i]);
   }
   if (record.headerErrors != 0 || record.burstErrors != 0 || !record.dumpErrors.empty()) {
     signal.unavailable = "the record runs past the end of the file";
@@ -211,28 +192,21 @@ ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
     if (signal.durationsUs.empty()) signal.unavailable = "the code has no bursts";
     return signal;
   }
-  ShortFormCode shortForm{};
-  std::string error;
   if (!IsShortFormWord(record.code.format)) {
     signal.unavailable = "format ";
     AppendHexWord(signal.unavailable, record.code.format);
     signal.unavailable += " is not analysed";
     return signal;
   }
-  if (!ParseShortForm(record.dumpWords, shortForm, error)) {
-    signal.unavailable = error;
+  const Decode* shortForm = ShortFormDecodeIn(decodes, decodeCount);
+  if (shortForm == nullptr) {
+    signal.unavailable = shortFormError != nullptr ? shortFormError : "not a short form";
     return signal;
   }
-  const RenderedShortForm rendered = RenderShortForm(shortForm);
+  const RenderedShortForm rendered = RenderShortForm(ShortFormOf(*shortForm));
   signal.carrierHz = 1000.0 * rendered.carrierKHz;
   AppendSent(signal.durationsUs, rendered.once, rendered.repeat);
-  ExportDecode decode;
-  decode.protocol = ShortFormName(shortForm.protocol);
-  decode.fromShortForm = true;
-  decode.device = shortForm.device;
-  decode.subdevice = shortForm.subdevice;
-  decode.function = shortForm.function;
-  signal.decodes.push_back(decode);
+  signal.decodes.push_back(*shortForm);
   return signal;
 }
 

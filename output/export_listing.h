@@ -20,12 +20,10 @@
 std::vector<ExportDevice> ExportDevicesOf(const ConfigImage& image, const DecoderLibrary* library,
                                           WalkLimits limits = {});
 
-// The writer of one of the export formats (Flipper, LIRC or Broadlink).
+// The writer of one of the export formats (Flipper, LIRC or Broadlink);
+// none for the listings.
 std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format,
                                               std::uint64_t limitBytes = kExportLimitBytes);
-
-// The devices in one of the export formats.
-ExportResult ExportAs(OutputFormat format, const std::vector<ExportDevice>& devices);
 
 struct ExportLimits {
   WalkLimits walk;
@@ -37,6 +35,10 @@ struct ExportLimits {
 // the files could not be written.
 bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
                  ExportFileSink& files, ExportSummary* summary, ExportLimits limits = {});
+// The same through a writer made by NewExportWriter, whose summary then
+// tells what the export said.
+bool ExportImage(ExportWriter& writer, const ConfigImage& image, const DecoderLibrary* library,
+                 ExportFileSink& files, WalkLimits limits = {});
 
 // What an export of no code the format can hold says, after what holds the
 // codes ("remote.ccf holds", "the codes hold"): "no IR code to export as
@@ -44,9 +46,11 @@ bool ExportImage(OutputFormat format, const ConfigImage& image, const DecoderLib
 // nothing.
 std::string NoCodeToExport(OutputFormat format);
 
-// One IR code record as a signal (named by the code's label).
+// One IR code record as a signal (named by the code's label), with its
+// decodes (a short form's among them) and, for a short form that breaks its
+// form, why.
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
-                            std::size_t decodeCount);
+                            std::size_t decodeCount, const char* shortFormError);
 
 // A label's text as UTF-8 (glyphs by their names); empty where there is none.
 std::string LabelUtf8(const Label& label);

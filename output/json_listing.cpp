@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "decoders/short_form_decode.h"
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
+#include "output/decode_text.h"
 #include "output/json_text.h"
+#include "output/json_writer.h"
+#include "output/text_listing.h"
 
 namespace {
-
-constexpr char kReadError[] = "Error in address";
 
 // The names of the action types that the remote knows.
 const char* ActionTypeName(std::uint8_t type) {
@@ -35,53 +37,49 @@ const char* ActionTypeName(std::uint8_t type) {
   }
 }
 
-void AppendNumberOrNull(std::string& out, std::int64_t value) {
-  if (value == kNoNumber) {
-    out += "null";
-  } else {
-    AppendDecimal(out, value);
-  }
-}
-
 // The label's text, or null where the text listing shows an error instead;
 // the errors go to the node's list.
-void AppendLabelJson(const LabelRead& read, std::string& out, std::vector<std::string>& errors) {
+void WriteLabel(JsonWriter& json, const LabelRead& read, std::vector<std::string>& errors) {
   for (int i = 0; i < read.fieldErrors; ++i) errors.emplace_back(kReadError);
   const Label& label = read.label;
   if (label.beyondFile) {
     std::string message = "Error in string address 0x";
     AppendHex(message, label.address);
     errors.push_back(message);
-    out += "null";
+    json.Null();
   } else if (label.glyphName != nullptr) {
-    AppendJsonString(out, label.glyphName);
+    json.String(label.glyphName);
   } else if (label.text == nullptr) {
-    out += "null";  // a code given without a record: it has no name
+    json.Null();  // a code given without a record: it has no name
   } else {
-    AppendJsonString1252(
-        out, std::string_view(reinterpret_cast<const char*>(label.text), label.length));
+    json.String1252(std::string_view(reinterpret_cast<const char*>(label.text), label.length));
   }
 }
 
 // A child entry's position within its panel or frame, and its record's size.
-void AppendPlacement(const Placement& placement, std::string& out) {
-  out += ",\"x\":";
-  AppendDecimal(out, placement.x);
-  out += ",\"y\":";
-  AppendDecimal(out, placement.y);
-  out += ",\"width\":";
-  AppendDecimal(out, placement.width);
-  out += ",\"height\":";
-  AppendDecimal(out, placement.height);
+void WritePlacement(JsonWriter& json, const Placement& placement) {
+  json.Attribute("x", [&] { json.Number(placement.x); });
+  json.Attribute("y", [&] { json.Number(placement.y); });
+  json.Attribute("width", [&] { json.Number(placement.width); });
+  json.Attribute("height", [&] { json.Number(placement.height); });
 }
 
-void AppendErrors(const std::vector<std::string>& errors, std::string& out) {
-  out += "\"errors\":[";
-  for (std::size_t i = 0; i < errors.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendJsonString(out, errors[i]);
-  }
-  out += ']';
+void WriteErrors(JsonWriter& json, const std::vector<std::string>& errors) {
+  json.Attribute("errors", [&] {
+    json.Array([&] {
+      for (const std::string& error : errors) json.String(error);
+    });
+  });
+}
+
+// Two raw values of a record.
+void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second) {
+  json.Attribute("values", [&] {
+    json.Array([&] {
+      json.Number(first);
+      json.Number(second);
+    });
+  });
 }
 
 // Codes are made of few distinct durations, and codes of one carrier share
@@ -135,74 +133,69 @@ void AppendDurations(const float* durations, std::size_t count, std::string& out
 
 }  // namespace
 
-void AppendDecodeJson(const Decode& decode, std::string& out) {
-  out += "{\"source\":";
-  AppendJsonString(out, DecodeSourceName(decode.source));
-  out += ",\"protocol\":";
-  AppendJsonString1252(out, decode.protocol);
-  out += ",\"device\":";
-  AppendNumberOrNull(out, decode.device);
-  out += ",\"subdevice\":";
-  AppendNumberOrNull(out, decode.subdevice);
-  out += ",\"function\":";
-  AppendNumberOrNull(out, decode.function);
-  out += ",\"efc\":[";
-  for (int i = 0; i < decode.efcCount; ++i) {
-    if (i > 0) out += ',';
-    AppendDecimal(out, decode.efc[i]);
-  }
-  out += ']';
+void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
+  json.ObjectBegin();
+  json.Attribute("source", [&] { json.String(DecodeSourceName(decode.source)); });
+  json.Attribute("protocol", [&] {
+    if (decode.source == DecodeSource::kLibrary) {
+      json.String1252(decode.libraryProtocol);
+    } else {
+      // The table's names are plain ASCII.
+      std::string& out = json.RawValue();
+      out += '"';
+      AppendProtocolName(decode, out);
+      out += '"';
+    }
+  });
+  json.Attribute("device", [&] { json.NumberOrNull(decode.device, kNoNumber); });
+  json.Attribute("subdevice", [&] { json.NumberOrNull(decode.subdevice, kNoNumber); });
+  json.Attribute("function", [&] { json.NumberOrNull(decode.function, kNoNumber); });
+  json.Attribute("efc", [&] {
+    json.Array([&] {
+      for (int i = 0; i < decode.efcCount; ++i) json.Number(decode.efc[i]);
+    });
+  });
   if (decode.hasErrorWord) {
-    out += ",\"error_word\":";
-    AppendDecimal(out, static_cast<std::int64_t>(decode.errorWord));
+    json.Attribute("error_word", [&] { json.Number(static_cast<std::int64_t>(decode.errorWord)); });
   }
-  if (decode.unit != kNoNumber) {
-    out += ",\"unit\":";
-    AppendDecimal(out, decode.unit);
-  }
-  if (decode.toggle) out += ",\"toggle\":true";
-  if (decode.backHalf) out += ",\"back_half\":true";
-  if (decode.bitCount != 0) {
-    out += ",\"bits\":";
-    AppendDecimal(out, decode.bitCount);
-  }
-  if (decode.form == DecodeForm::kPhaseBits) {
-    out += ",\"value\":\"0x";
-    AppendHex(out, decode.bits);
-    out += '"';
+  if (decode.unit != kNoNumber) json.Attribute("unit", [&] { json.Number(decode.unit); });
+  if (decode.toggle) json.Attribute("toggle", [&] { json.Bool(true); });
+  if (decode.backHalf) json.Attribute("back_half", [&] { json.Bool(true); });
+  if (decode.bitCount != 0) json.Attribute("bits", [&] { json.Number(decode.bitCount); });
+  if (decode.Form() == PrintForm::kPhaseBits) {
+    json.Attribute("value", [&] {
+      std::string& out = json.RawValue();
+      out += "\"0x";
+      AppendHex(out, decode.bits);
+      out += '"';
+    });
   }
   if (decode.source == DecodeSource::kLibrary) {
-    out += ",\"misc\":";
-    AppendJsonString1252(out, decode.miscText);
-    out += ",\"extra\":";
-    AppendJsonString1252(out, decode.extraText);
+    json.Attribute("misc", [&] { json.String1252(decode.miscText); });
+    json.Attribute("extra", [&] { json.String1252(decode.extraText); });
   }
-  out += ",\"text\":";
-  std::string text;
+  std::string& text = json.Scratch();
   AppendDecodeText(decode, text);
   if (decode.source == DecodeSource::kLibrary && !text.empty() && text.back() == '\n') {
     text.pop_back();  // a library decode's line, without its line end
   }
-  AppendJsonString1252(out, text);
-  out += '}';
+  json.Attribute("text", [&] { json.String1252(text); });
+  json.ObjectEnd();
 }
 
-void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::size_t decodeCount,
-                      bool withAddress, std::string& out) {
+void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode* decodes,
+                     std::size_t decodeCount, const char* shortFormError, bool withAddress) {
   std::vector<std::string> errors(static_cast<std::size_t>(record.headerErrors), kReadError);
-  out += '{';
-  if (withAddress) {
-    out += "\"address\":";
-    AppendDecimal(out, record.address);
-    out += ',';
-  }
+  json.ObjectBegin();
+  if (withAddress) json.Attribute("address", [&] { json.Number(record.address); });
   const bool analysed = record.learned && record.consistent;
-  out += "\"label\":";
-  if (analysed) {
-    AppendLabelJson(record.name, out, errors);
-  } else {
-    out += "null";
-  }
+  json.Attribute("label", [&] {
+    if (analysed) {
+      WriteLabel(json, record.name, errors);
+    } else {
+      json.Null();
+    }
+  });
   if (record.learned && !record.consistent) {
     std::string message;
     AppendInconsistentLengths(record, message);
@@ -210,279 +203,245 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
   }
   for (int i = 0; i < record.burstErrors; ++i) errors.emplace_back(kReadError);
   for (std::size_t i = 0; i < record.dumpErrors.size(); ++i) errors.emplace_back(kReadError);
-  out += ",\"format\":";
-  AppendDecimal(out, record.code.format);
-  out += ",\"frequency_word\":";
-  if (record.learned) {
-    AppendDecimal(out, record.code.frequencyWord);
-  } else {
-    out += "null";
-  }
+  json.Attribute("format", [&] { json.Number(record.code.format); });
+  json.Attribute("frequency_word", [&] {
+    if (record.learned) {
+      json.Number(record.code.frequencyWord);
+    } else {
+      json.Null();
+    }
+  });
   // A short Pronto form names its protocol's carrier; a learned code's
   // carrier is computed from its frequency word.
-  ShortFormCode shortForm{};
-  std::string shortFormError;
-  const bool isShortForm = !record.learned && IsShortFormWord(record.code.format);
-  const bool shortFormParsed =
-      isShortForm && ParseShortForm(record.dumpWords, shortForm, shortFormError);
-  out += ",\"carrier_hz\":";
+  const Decode* shortForm = ShortFormDecodeIn(decodes, decodeCount);
   const float carrierKHz = record.CarrierKHz();
-  if (analysed && carrierKHz != 0.0f) {
-    AppendShortest(out, 1000.0 * static_cast<double>(carrierKHz));
-  } else if (shortFormParsed) {
-    AppendShortest(out, 1000.0 * ShortFormCarrierKHz(shortForm.protocol));
-  } else {
-    out += "null";
-  }
+  json.Attribute("carrier_hz", [&] {
+    if (analysed && carrierKHz != 0.0f) {
+      json.Shortest(1000.0 * static_cast<double>(carrierKHz));
+    } else if (shortForm != nullptr) {
+      json.Shortest(1000.0 * ShortFormCarrierKHz(ShortFormOf(*shortForm).protocol));
+    } else {
+      json.Null();
+    }
+  });
   if (analysed) {
     thread_local std::vector<float> durations;
     record.code.Durations(durations);
     const std::size_t onceCount = 2 * std::size_t{record.code.oncePairs};
-    out += ",\"once\":";
-    AppendDurations(durations.data(), onceCount, out);
-    out += ",\"repeat\":";
-    AppendDurations(durations.data() + onceCount, durations.size() - onceCount, out);
+    json.Attribute("once", [&] { AppendDurations(durations.data(), onceCount, json.RawValue()); });
+    json.Attribute("repeat", [&] {
+      AppendDurations(durations.data() + onceCount, durations.size() - onceCount, json.RawValue());
+    });
   } else {
-    out += ",\"once\":null,\"repeat\":null";
+    json.Attribute("once", [&] { json.Null(); });
+    json.Attribute("repeat", [&] { json.Null(); });
   }
-  out += ",\"pronto\":\"";
-  AppendProntoHex(out, record.dumpWords.data(), record.dumpWords.size());
-  out += "\",\"decodes\":[";
-  for (std::size_t i = 0; i < decodeCount; ++i) {
-    if (i > 0) out += ',';
-    AppendDecodeJson(decodes[i], out);
+  json.Attribute("pronto", [&] {
+    std::string& out = json.RawValue();
+    out += '"';
+    AppendProntoHex(out, record.dumpWords.data(), record.dumpWords.size());
+    out += '"';
+  });
+  json.Attribute("decodes", [&] {
+    json.Array([&] {
+      for (std::size_t i = 0; i < decodeCount; ++i) WriteDecodeJson(json, decodes[i]);
+    });
+  });
+  if (shortFormError != nullptr) {
+    json.Attribute("short_form_error", [&] { json.String(shortFormError); });
   }
-  if (shortFormParsed) {
-    if (decodeCount > 0) out += ',';
-    AppendDecodeJson(ShortFormDecode(shortForm), out);
-  }
-  out += ']';
-  if (isShortForm && !shortFormParsed) {
-    out += ",\"short_form_error\":";
-    AppendJsonString(out, shortFormError);
-  }
-  out += ',';
-  AppendErrors(errors, out);
-  out += '}';
+  WriteErrors(json, errors);
+  json.ObjectEnd();
 }
 
-JsonListing::JsonListing(ListingWriter& json, ListingWriter& text, const JsonFileInfo& file)
-    : json_(json), out_(json.Text()), text_(text) {
-  out_ += "{\"format\":\"cfgshow listing\",\"version\":";
-  AppendDecimal(out_, kJsonListingVersion);
-  out_ += ",\"file\":{\"name\":";
-  AppendJsonString(out_, file.name);
-  out_ += ",\"bytes\":";
-  AppendDecimal(out_, file.bytes);
-  out_ += file.truncated ? ",\"truncated\":true" : ",\"truncated\":false";
-  out_ += ",\"capabilities\":";
-  AppendDecimal(out_, file.capabilities);
-  out_ += ",\"layout\":{\"devices\":";
-  AppendJsonString(out_, file.layout->deviceLayout);
-  out_ += ",\"frames\":";
-  AppendJsonString(out_, file.layout->frameLayout);
-  out_ += "}},\"lists\":[";
+void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::size_t decodeCount,
+                      const char* shortFormError, bool withAddress, std::string& out) {
+  JsonWriter json(out);
+  WriteIrCodeJson(json, record, decodes, decodeCount, shortFormError, withAddress);
+}
+
+JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
+    : writer_(json), json_(json.Text()) {
+  json_.ObjectBegin();
+  json_.Attribute("format", [&] { json_.String("cfgshow listing"); });
+  json_.Attribute("version", [&] { json_.Number(kJsonListingVersion); });
+  json_.Attribute("file", [&] {
+    json_.Object([&] {
+      json_.Attribute("name", [&] { json_.String(file.name); });
+      json_.Attribute("bytes", [&] { json_.Number(file.bytes); });
+      json_.Attribute("truncated", [&] { json_.Bool(file.truncated); });
+      json_.Attribute("capabilities", [&] { json_.Number(file.capabilities); });
+      json_.Attribute("layout", [&] {
+        json_.Object([&] {
+          json_.Attribute("devices", [&] { json_.String(file.layout->deviceLayout); });
+          json_.Attribute("frames", [&] { json_.String(file.layout->frameLayout); });
+        });
+      });
+    });
+  });
+  json_.AttributeBegin("lists");
+  json_.ArrayBegin();
   open_.emplace_back();
-  arrayHasElement_.push_back(false);
 }
 
-void JsonListing::Comma() {
-  if (arrayHasElement_.back()) out_ += ',';
-  arrayHasElement_.back() = true;
-}
-
-// Opens an object in the current array, with the given fields and ending
-// in an open array of its own.
-void JsonListing::Open(const char* fields) {
-  Comma();
-  out_ += fields;
+// Opens an object of the document: what begin writes, then the attribute
+// whose array holds the object's children, left open.
+template <typename Begin>
+void JsonListing::Open(const char* children, const Begin& begin) {
+  json_.ObjectBegin();
   open_.emplace_back();
-  arrayHasElement_.push_back(false);
+  begin();
+  json_.AttributeBegin(children);
+  json_.ArrayBegin();
 }
 
 // Closes the open array and the object around it, with its errors.
 void JsonListing::Close() {
-  out_ += "],";
-  AppendErrors(open_.back().errors, out_);
-  out_ += '}';
+  json_.ArrayEnd();
+  WriteErrors(json_, open_.back().errors);
+  json_.ObjectEnd();
   open_.pop_back();
-  arrayHasElement_.pop_back();
   Written();
 }
 
 void JsonListing::AddError(const std::string& message) { open_.back().errors.push_back(message); }
 
 void JsonListing::BeginList(const char* listName) {
-  text_.BeginList(listName);
-  Open("{\"name\":");
-  AppendJsonString(out_, listName);
-  out_ += ",\"devices\":[";
+  Open("devices", [&] { json_.Attribute("name", [&] { json_.String(listName); }); });
 }
 
-void JsonListing::EndList() {
-  text_.EndList();
-  Close();
-}
+void JsonListing::EndList() { Close(); }
 
 void JsonListing::BeginDevice(const DeviceEvent& device) {
-  text_.BeginDevice(device);
-  Open("{\"address\":");
-  AppendDecimal(out_, device.address);
-  out_ += ",\"name\":";
-  AppendLabelJson(device.name, out_, open_.back().errors);
-  out_ += ",\"hard_keys\":[";
+  Open("hard_keys", [&] {
+    json_.Attribute("address", [&] { json_.Number(device.address); });
+    json_.Attribute("name", [&] { WriteLabel(json_, device.name, open_.back().errors); });
+  });
+}
+
+// A device's hard keys are done: its panels follow.
+void JsonListing::OpenPanels() {
+  Node& device = open_.back();
+  if (device.devicePanelsOpen) return;
+  json_.ArrayEnd();
+  json_.AttributeBegin("panels");
+  json_.ArrayBegin();
+  device.devicePanelsOpen = true;
 }
 
 void JsonListing::EndDevice() {
-  text_.EndDevice();
-  if (!open_.back().devicePanelsOpen) out_ += "],\"panels\":[";
+  OpenPanels();
   Close();
 }
 
 void JsonListing::BeginHardKey(const HardKeyEvent& key) {
-  text_.BeginHardKey(key);
-  Open("{\"key\":");
-  AppendJsonString(out_, key.keyName);
-  if (key.labelled) {
-    out_ += ",\"label\":";
-    AppendLabelJson(key.label, out_, open_.back().errors);
-  }
-  out_ += ",\"action_list\":";
-  AppendDecimal(out_, key.actionList);
-  out_ += ",\"actions\":[";
+  Open("actions", [&] {
+    json_.Attribute("key", [&] { json_.String(key.keyName); });
+    if (key.labelled) {
+      json_.Attribute("label", [&] { WriteLabel(json_, key.label, open_.back().errors); });
+    }
+    json_.Attribute("action_list", [&] { json_.Number(key.actionList); });
+  });
 }
 
-void JsonListing::EndHardKey() {
-  text_.EndHardKey();
-  Close();
-}
+void JsonListing::EndHardKey() { Close(); }
 
 void JsonListing::BeginPanel(const PanelEvent& panel) {
-  text_.BeginPanel(panel);
-  Node& device = open_.back();
-  if (!device.devicePanelsOpen) {
-    // The device's hard keys are done: its panels follow.
-    out_ += "],\"panels\":[";
-    device.devicePanelsOpen = true;
-    arrayHasElement_.back() = false;
-  }
-  Open("{\"address\":");
-  AppendDecimal(out_, panel.address);
-  out_ += ",\"name\":";
-  AppendLabelJson(panel.name, out_, open_.back().errors);
-  out_ += ",\"children\":[";
+  OpenPanels();
+  Open("children", [&] {
+    json_.Attribute("address", [&] { json_.Number(panel.address); });
+    json_.Attribute("name", [&] { WriteLabel(json_, panel.name, open_.back().errors); });
+  });
 }
 
-void JsonListing::EndPanel() {
-  text_.EndPanel();
-  Close();
-}
+void JsonListing::EndPanel() { Close(); }
 
 void JsonListing::BeginFrame(const FrameEvent& frame) {
-  text_.BeginFrame(frame);
-  Open("{\"type\":\"frame\",\"address\":");
-  AppendDecimal(out_, frame.address);
-  AppendPlacement(frame.placement, out_);
-  out_ += ",\"children\":[";
+  Open("children", [&] {
+    json_.Attribute("type", [&] { json_.String("frame"); });
+    json_.Attribute("address", [&] { json_.Number(frame.address); });
+    WritePlacement(json_, frame.placement);
+  });
 }
 
-void JsonListing::EndFrame() {
-  text_.EndFrame();
-  Close();
-}
+void JsonListing::EndFrame() { Close(); }
 
 void JsonListing::BeginButton(const ButtonEvent& button) {
-  text_.BeginButton(button);
-  Open("{\"type\":\"button\",\"address\":");
-  AppendDecimal(out_, button.address);
-  AppendPlacement(button.placement, out_);
-  out_ += ",\"name\":";
-  AppendLabelJson(button.name, out_, open_.back().errors);
-  out_ += button.hasIrCode ? ",\"has_ir_code\":true" : ",\"has_ir_code\":false";
-  out_ += ",\"action_list\":";
-  AppendDecimal(out_, button.actionList);
-  out_ += ",\"actions\":[";
+  Open("actions", [&] {
+    json_.Attribute("type", [&] { json_.String("button"); });
+    json_.Attribute("address", [&] { json_.Number(button.address); });
+    WritePlacement(json_, button.placement);
+    json_.Attribute("name", [&] { WriteLabel(json_, button.name, open_.back().errors); });
+    json_.Attribute("has_ir_code", [&] { json_.Bool(button.hasIrCode); });
+    json_.Attribute("action_list", [&] { json_.Number(button.actionList); });
+  });
 }
 
-void JsonListing::EndButton() {
-  text_.EndButton();
-  Close();
-}
+void JsonListing::EndButton() { Close(); }
 
 void JsonListing::UnknownChild(const UnknownChildEvent& child) {
-  text_.UnknownChild(child);
-  Comma();
-  out_ += "{\"type\":\"unknown\",\"kind\":";
-  AppendDecimal(out_, child.kind);
-  out_ += ",\"address\":";
-  AppendDecimal(out_, child.record);
-  out_ += ",\"values\":[";
-  AppendDecimal(out_, child.firstValue);
-  out_ += ',';
-  AppendDecimal(out_, child.secondValue);
-  out_ += "],";
-  AppendErrors(std::vector<std::string>(static_cast<std::size_t>(child.readErrors), kReadError),
-               out_);
-  out_ += '}';
+  json_.Object([&] {
+    json_.Attribute("type", [&] { json_.String("unknown"); });
+    json_.Attribute("kind", [&] { json_.Number(child.kind); });
+    json_.Attribute("address", [&] { json_.Number(child.record); });
+    WriteValues(json_, child.firstValue, child.secondValue);
+    WriteErrors(json_,
+                std::vector<std::string>(static_cast<std::size_t>(child.readErrors), kReadError));
+  });
   Written();
 }
 
 void JsonListing::OtherAction(const OtherActionEvent& action) {
-  text_.OtherAction(action);
-  Comma();
-  out_ += "{\"type\":";
-  AppendDecimal(out_, action.type);
-  out_ += ",\"name\":";
-  const char* name = ActionTypeName(action.type);
-  if (name != nullptr) {
-    AppendJsonString(out_, name);
-  } else {
-    out_ += "null";
-  }
-  out_ += ",\"values\":[";
-  AppendDecimal(out_, action.firstValue);
-  out_ += ',';
-  AppendDecimal(out_, action.secondValue);
-  out_ += "]}";
+  json_.Object([&] {
+    json_.Attribute("type", [&] { json_.Number(action.type); });
+    const char* name = ActionTypeName(action.type);
+    json_.Attribute("name", [&] {
+      if (name != nullptr) {
+        json_.String(name);
+      } else {
+        json_.Null();
+      }
+    });
+    WriteValues(json_, action.firstValue, action.secondValue);
+  });
 }
 
 void JsonListing::IrCode(const IrCodeEvent& code) {
-  text_.IrCode(code);
-  Comma();
-  out_ += "{\"type\":1,\"name\":\"ir code\",\"ir_code\":";
-  AppendIrCodeJson(code.record, code.decodes, code.decodeCount, true, out_);
-  out_ += '}';
+  json_.Object([&] {
+    json_.Attribute("type", [&] { json_.Number(1); });
+    json_.Attribute("name", [&] { json_.String("ir code"); });
+    json_.Attribute("ir_code", [&] {
+      WriteIrCodeJson(json_, code.record, code.decodes, code.decodeCount, code.shortFormError,
+                      true);
+    });
+  });
   Written();
 }
 
-void JsonListing::ReadError() {
-  text_.ReadError();
-  AddError(kReadError);
-}
+void JsonListing::ReadError() { AddError(kReadError); }
 
 void JsonListing::CycleFound(CycleKind kind, const char* listName, std::uint32_t address) {
-  text_.CycleFound(kind, listName, address);
   std::string message;
   AppendCycleMessage(kind, listName, address, message);
   AddError(message);
 }
 
 void JsonListing::LimitReached(LimitKind kind) {
-  text_.LimitReached(kind);
   stopped_ = kind == LimitKind::kWork ? "too much work" : "listing too long";
   AddError(LimitMessage(kind));
 }
 
 void JsonListing::EndListing() {
-  text_.EndListing();
-  out_ += "],";
-  AppendErrors(open_.front().errors, out_);
-  out_ += ",\"stopped\":";
-  if (stopped_ != nullptr) {
-    AppendJsonString(out_, stopped_);
-  } else {
-    out_ += "null";
-  }
-  out_ += "}\n";
+  json_.ArrayEnd();
+  WriteErrors(json_, open_.front().errors);
+  json_.Attribute("stopped", [&] {
+    if (stopped_ != nullptr) {
+      json_.String(stopped_);
+    } else {
+      json_.Null();
+    }
+  });
+  json_.ObjectEnd();
+  writer_.Text() += '\n';
   Written();
 }

@@ -1,16 +1,15 @@
 #pragma once
 // The JSON listing: the walk's events as one JSON document, written as they
-// come. It also renders the text listing from the very same events (into a
-// writer of its own that may just count): the walk's size limit rests on the
-// text's bytes whatever the format, and the two can never disagree.
+// come (through the tee, which counts the text listing of the same events:
+// the two can never disagree).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "config/listing_sink.h"
 #include "config/record_layout.h"
+#include "output/json_writer.h"
 #include "output/listing_writer.h"
-#include "output/text_listing.h"
 
 // The version of the document's layout, raised with every change to it:
 // 2 added the positions and sizes of frames and buttons, 3 whether the file
@@ -27,10 +26,8 @@ struct JsonFileInfo {
 
 class JsonListing : public ListingSink {
  public:
-  // json: where the document goes (LF line ends); text: where the text
-  // listing rendered from the same events goes (a DiscardDestination when
-  // only its size is wanted).
-  JsonListing(ListingWriter& json, ListingWriter& text, const JsonFileInfo& file);
+  // json: where the document goes (LF line ends).
+  JsonListing(ListingWriter& json, const JsonFileInfo& file);
 
   void BeginList(const char* listName) override;
   void EndList() override;
@@ -52,8 +49,7 @@ class JsonListing : public ListingSink {
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
   bool WantsDetails() const override { return true; }
-  std::uint64_t TextBytes() const override { return text_.TextBytes(); }
-  std::uint64_t OwnBytes() const override { return json_.Bytes(); }
+  std::uint64_t OwnBytes() const override { return writer_.Bytes(); }
 
  private:
   // An object open in the document, with the errors found at its place.
@@ -62,24 +58,27 @@ class JsonListing : public ListingSink {
     bool devicePanelsOpen = false;  // a device: its "panels" array is open
   };
 
-  void Open(const char* fields);
+  template <typename Begin>
+  void Open(const char* children, const Begin& begin);
   void Close();
+  void OpenPanels();
   void AddError(const std::string& message);
-  void Comma();
-  void Written() { json_.Written(); }
+  void Written() { writer_.Written(); }
 
-  ListingWriter& json_;
-  std::string& out_;
-  TextListing text_;
+  ListingWriter& writer_;
+  JsonWriter json_;
   std::vector<Node> open_;
-  // Whether the array being filled already holds an element.
-  std::vector<bool> arrayHasElement_;
   const char* stopped_ = nullptr;
 };
 
-// The JSON of one IR code record with its decodes, as the listing writes it.
+// The JSON of one IR code record with its decodes (a short form's among
+// them) and, for a short form that breaks its form, why; as the listing
+// writes it.
 void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::size_t decodeCount,
-                      bool withAddress, std::string& out);
+                      const char* shortFormError, bool withAddress, std::string& out);
 
-// The JSON of one decode.
-void AppendDecodeJson(const Decode& decode, std::string& out);
+// The JSON of one decode, and of an IR code record, as values of a
+// document.
+void WriteDecodeJson(JsonWriter& json, const Decode& decode);
+void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode* decodes,
+                     std::size_t decodeCount, const char* shortFormError, bool withAddress);

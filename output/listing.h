@@ -23,8 +23,8 @@ constexpr char kTruncatedInputNote[] =
 // Lists the image (library: the external decoder library or nullptr) into
 // the destination; returns 0, or the error number of a write that failed.
 int WriteTextListing(const ConfigImage& image, const DecoderLibrary* library,
-                      ByteDestination& destination, bool crlfLineEnds = kTextLineEndsCrLf,
-                      WalkLimits limits = {});
+                     ByteDestination& destination, bool crlfLineEnds = kTextLineEndsCrLf,
+                     WalkLimits limits = {});
 
 // The JSON listing of the image; fileName is the input's name as given.
 int WriteJsonListing(const ConfigImage& image, const DecoderLibrary* library,

@@ -62,9 +62,7 @@ class ListingWriter {
   int Error() const { return error_; }
 
   // The bytes of the listing so far, as the destination holds them.
-  std::uint64_t Bytes() const {
-    return crlf_ ? BytesWithCrLf() : flushedBytes_ + buffer_.size();
-  }
+  std::uint64_t Bytes() const { return crlf_ ? BytesWithCrLf() : flushedBytes_ + buffer_.size(); }
 
  private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;

@@ -1,10 +1,9 @@
 #include "output/text_listing.h"
 
 #include "ircode/number_text.h"
+#include "output/decode_text.h"
 
 namespace {
-
-constexpr char kReadError[] = "Error in address";
 
 void AppendReadErrors(int count, std::string& text) {
   for (int i = 0; i < count; ++i) text += kReadError;

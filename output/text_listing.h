@@ -7,6 +7,9 @@
 #include "config/listing_sink.h"
 #include "output/listing_writer.h"
 
+// A checked read past the loaded bytes, as the listing reports it.
+constexpr char kReadError[] = "Error in address";
+
 class TextListing : public ListingSink {
  public:
   explicit TextListing(ListingWriter& writer) : writer_(writer), text_(writer.Text()) {}
@@ -21,7 +24,6 @@ class TextListing : public ListingSink {
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override;
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
-  std::uint64_t TextBytes() const override { return writer_.Bytes(); }
 
  private:
   ListingWriter& writer_;

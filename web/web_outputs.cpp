@@ -10,20 +10,52 @@
 #include "output/export_listing.h"
 #include "output/listing.h"
 #include "output/listing_writer.h"
+#include "output/render.h"
 #include "web/zip_archive.h"
 
 namespace {
 
 constexpr char kZipExtension[] = ".zip";
 
-// The files of the Flipper folder, in the folder that the command line
-// writes, with the folder's own entry first.
-bool ZipFolder(const std::string& folder, const std::vector<ExportFile>& files,
-               std::string& archive) {
-  std::vector<ZipEntry> entries{{folder + "/", ""}};
-  for (const ExportFile& file : files) entries.push_back({folder + "/" + file.name, file.text});
-  return WriteZip(entries, archive);
-}
+// The page's buffer: the bytes of a one-file output, or the files of a
+// folder, which go into a zip archive that holds the folder (its own entry
+// first) once they are all there. The notes are kept, a line each.
+class PageBuffer : public RenderDestination {
+ public:
+  PageBuffer(WebOutput& output, std::string folder) : output_(output), folder_(std::move(folder)) {}
+
+  bool BeginFile(const std::string& name) override {
+    if (!name.empty()) {
+      files_.push_back({folder_ + "/" + name, ""});
+      current_ = &files_.back().bytes;
+    }
+    return true;
+  }
+  bool Write(const char* data, std::size_t size) override {
+    (current_ != nullptr ? *current_ : output_.bytes).append(data, size);
+    return true;
+  }
+  bool EndFile() override {
+    current_ = nullptr;
+    return true;
+  }
+  std::string MessageName() const override { return output_.name; }
+  void Note(const std::string& line) override { output_.notes.push_back(line); }
+  OutputFailure Failure() const override { return {}; }
+
+  // The folder's files as the zip archive; false when they do not fit one.
+  bool ZipFolder() {
+    std::vector<ZipEntry> entries{{folder_ + "/", ""}};
+    for (ZipEntry& file : files_) entries.push_back(std::move(file));
+    return WriteZip(entries, output_.bytes);
+  }
+
+ private:
+  WebOutput& output_;
+  const std::string folder_;
+  std::vector<ZipEntry> files_;
+  std::string* current_ = nullptr;
+};
 
 }  // namespace
 
@@ -38,51 +70,27 @@ WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::str
   if (image->Truncated()) {
     output.notes.push_back(fileName + ": " + kTruncatedInputNote);
   }
-  StringDestination destination(output.bytes);
-  switch (format) {
-    case OutputFormat::kText:
-      output.written = WriteTextListing(*image, nullptr, destination, false) == 0;
-      return output;
-    case OutputFormat::kJson:
-      output.written = WriteJsonListing(*image, nullptr, fileName, destination) == 0;
-      return output;
-    default:
-      break;
-  }
-  ExportFileCollector files;
-  ExportSummary summary;
-  ExportImage(format, *image, nullptr, files, &summary);
-  output.notes.insert(output.notes.end(), summary.notes.begin(), summary.notes.end());
-  if (!summary.stopped.empty()) output.notes.push_back(outputName + ": " + summary.stopped);
-  if (format == OutputFormat::kFlipper) output.name += kZipExtension;
-  if (summary.noCode) {
+  PageBuffer buffer(output, outputName);
+  const RenderResult result = Render(format, *image, nullptr, fileName, buffer);
+  if (FormatWritesFolder(format)) output.name += kZipExtension;
+  if (result.noCode) {
     // Nothing to download, as the command line writes nothing.
     output.notes.push_back(fileName + " holds " + NoCodeToExport(format));
     return output;
   }
-  if (format == OutputFormat::kFlipper) {
-    output.written = ZipFolder(outputName, files.Files(), output.bytes);
+  output.written = !result.failed;
+  if (output.written && FormatWritesFolder(format)) {
+    output.written = buffer.ZipFolder();
     if (!output.written) output.notes.push_back("too many files for one zip archive");
-    return output;
   }
-  if (!files.Files().empty()) output.bytes = std::move(files.Files().front().text);
-  output.written = true;
   return output;
 }
 
 WebOutput DecodedOutput(const std::string& codeLines, OutputFormat format) {
   WebOutput output;
-  CodeAnalyzer analyzer;
-  for (const CodeText& code : CodesOfLines(codeLines)) {
-    const DecodedCode decoded = DecodeCode(code.text, analyzer);
-    if (!decoded.valid) {
-      output.notes.push_back("code of " + code.origin + ": " + decoded.error);
-    } else if (format == OutputFormat::kJson) {
-      AppendDecodedCodeJson(decoded, output.bytes);
-    } else {
-      AppendDecodedCodeText(decoded, output.bytes);
-    }
-  }
-  output.written = format == OutputFormat::kText || format == OutputFormat::kJson;
+  PageBuffer buffer(output, "");
+  ListedCodes codes(CodesOfLines(codeLines));
+  const RenderResult result = RenderDecoded(format, codes, nullptr, buffer);
+  output.written = !result.failed && !result.noCode;
   return output;
 }

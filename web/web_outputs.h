@@ -27,5 +27,5 @@ WebOutput FileOutput(const std::uint8_t* bytes, std::size_t size, const std::str
                      OutputFormat format);
 
 // Pronto hex codes, one a line, decoded as `cfgshow --decode -f FORMAT`
-// does (text or JSON).
+// does, in any format.
 WebOutput DecodedOutput(const std::string& codeLines, OutputFormat format);

@@ -38,7 +38,7 @@ TEST(DecodeThresholdBits, SamplesMarksWithTheSpaceAfterAndCountsEqualAsOne) {
 
   DecodeThresholdBits(context, 2, 3, 1200.0f, +1);  // equal to the threshold: 1
   EXPECT_EQ(context.bits[0], 0x05);
-  DecodeThresholdBits(context, 2, 3, 500.0f, +1);   // every bit 1: empty class means
+  DecodeThresholdBits(context, 2, 3, 500.0f, +1);  // every bit 1: empty class means
   EXPECT_EQ(context.bits[0], 0x07);
   EXPECT_EQ(context.counts[0], 0);
   EXPECT_EQ(context.means[0], 0.0f);
@@ -49,8 +49,8 @@ TEST(DecodeThresholdBits, RoundsClassMeansToSinglePrecision) {
   const std::vector<float> durations{0, 0.1f, 0, 0.2f, 0, 0.4f};
   SignalContext context = ContextOver(durations);
   DecodeThresholdBits(context, 1, 3, 1.0f, -1);
-  const float sum = static_cast<float>(static_cast<double>(static_cast<float>(
-                                           static_cast<double>(0.1f) + 0.2f)) + 0.4f);
+  const float sum = static_cast<float>(
+      static_cast<double>(static_cast<float>(static_cast<double>(0.1f) + 0.2f)) + 0.4f);
   EXPECT_EQ(context.means[0], static_cast<float>(static_cast<double>(sum) / 3));
 }
 

@@ -24,7 +24,8 @@ std::string Summary(const ActionMeaning& meaning) {
   std::string text;
   auto add = [&text](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
   if (meaning.device.address != 0) add("device " + NameOf(meaning.device));
-  if (meaning.special != SpecialJump::kNone) add(std::string("special ") + SpecialJumpName(meaning.special));
+  if (meaning.special != SpecialJump::kNone)
+    add(std::string("special ") + SpecialJumpName(meaning.special));
   if (meaning.target.address != 0 && meaning.special == SpecialJump::kNone) {
     add("target " + NameOf(meaning.target));
   }
@@ -95,12 +96,12 @@ TEST(ActionMeaning, NamesHardKeysByTheModelFamily) {
     const char* name;  // nullptr: the family has no such key
   };
   const Case cases[] = {
-      {0x00060001, 0, "Left"},       {0x00060001, 2, "Vol-"},        {0x00060001, 6, "Mute"},
-      {0x00060001, 7, nullptr},      {0x00060301, 7, "Far Left"},    {0x00060301, 8, "Far Right"},
-      {0x00060301, 9, nullptr},      {0x00000A01, 2, "Mute"},        {0x00000A01, 5, "Vol-"},
-      {0x00000B01, 7, "M"},          {0x00000B01, 8, "Return"},      {0x00000B01, 9, "Ex"},
-      {0x00000B01, 13, "Down"},      {0x00000B01, 14, "Home"},       {0x00000B01, 17, "Ahead"},
-      {0x00000B01, 18, nullptr},     {0x00000B01, 0xFFFFFFFF, nullptr},
+      {0x00060001, 0, "Left"},   {0x00060001, 2, "Vol-"},           {0x00060001, 6, "Mute"},
+      {0x00060001, 7, nullptr},  {0x00060301, 7, "Far Left"},       {0x00060301, 8, "Far Right"},
+      {0x00060301, 9, nullptr},  {0x00000A01, 2, "Mute"},           {0x00000A01, 5, "Vol-"},
+      {0x00000B01, 7, "M"},      {0x00000B01, 8, "Return"},         {0x00000B01, 9, "Ex"},
+      {0x00000B01, 13, "Down"},  {0x00000B01, 14, "Home"},          {0x00000B01, 17, "Ahead"},
+      {0x00000B01, 18, nullptr}, {0x00000B01, 0xFFFFFFFF, nullptr},
   };
   for (const Case& c : cases) {
     const char* name = HardKeyCodeName(LayoutFor(c.capabilities), c.code);

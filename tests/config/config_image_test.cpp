@@ -76,10 +76,14 @@ TEST(PrintLabel, PrintsLabelsInQuotes) {
   };
   const LabelCase cases[] = {
       {std::string(1, '\0'), "\"\""},
-      {"\x01" "A", "\"A\""},
-      {"\x01\x01", "\"\x01\""},                       // a single byte that is no glyph
-      {"\x02\xA5 ", "\"\xA5 \""},                     // a glyph byte among others
-      {"\x05" "a\"\n\x80\xFF", "\"a\"\n\x80\xFF\""},  // bytes as stored
+      {"\x01"
+       "A",
+       "\"A\""},
+      {"\x01\x01", "\"\x01\""},    // a single byte that is no glyph
+      {"\x02\xA5 ", "\"\xA5 \""},  // a glyph byte among others
+      {"\x05"
+       "a\"\n\x80\xFF",
+       "\"a\"\n\x80\xFF\""},  // bytes as stored
   };
   for (const LabelCase& c : cases) {
     std::vector<std::uint8_t> bytes(16, 0);
@@ -91,11 +95,11 @@ TEST(PrintLabel, PrintsLabelsInQuotes) {
 
 TEST(PrintLabel, SpellsOutEveryGlyph) {
   const std::pair<std::uint8_t, const char*> glyphs[] = {
-      {0xA5, "Power Toggle"}, {0x86, "Stop"},          {0x85, "Pause"},
-      {0x87, "Play"},         {0x89, "Reverse Play"},  {0xAB, "Eject"},
-      {0xA2, "Step Forward"}, {0xBE, "Step Back"},     {0xBA, "Track Forwards"},
-      {0xAA, "Track Back"},   {0xA0, "Scan Back"},     {0xB3, "Scan Forward"},
-      {0xA7, "Down Arrow"},   {0xAC, "Up Arrow"},      {0x95, "Left Arrow"},
+      {0xA5, "Power Toggle"}, {0x86, "Stop"},         {0x85, "Pause"},
+      {0x87, "Play"},         {0x89, "Reverse Play"}, {0xAB, "Eject"},
+      {0xA2, "Step Forward"}, {0xBE, "Step Back"},    {0xBA, "Track Forwards"},
+      {0xAA, "Track Back"},   {0xA0, "Scan Back"},    {0xB3, "Scan Forward"},
+      {0xA7, "Down Arrow"},   {0xAC, "Up Arrow"},     {0x95, "Left Arrow"},
       {0x97, "Right Arrow"},
   };
   for (const auto& [glyph, name] : glyphs) {

@@ -56,12 +56,24 @@ TEST(IconReader, GivesTheKnownAnswersOfEveryEncoding) {
       {0x0701, 3, 2, {0x01, 0x02}, "colour256", nullptr},
       // Control pairs: (literal, run), the odd tail (c, 0x81), (0xFF, k),
       // (run, literal), (run, 0), and a picture that ends early.
-      {0x8701, 9, 1, {0x82, 0x02, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x80, 0x81, 0x07, 0x00, 0x00},
-       "colour256-compressed", "P1 P2 P3 P4 P5 P6 P5 P6 P7"},
-      {0x8701, 12, 1, {0xFF, 0x03, 0x09, 0x08, 0x07, 0x06, 0x02, 0x81, 0x01, 0x02, 0x03, 0x04, 0x01,
-                       0x00, 0x05, 0x05, 0x00, 0x00},
-       "colour256-compressed", "P9 P8 P7 P6 P1 P2 P1 P2 P3 P4 P5 P5"},
-      {0x8701, 10, 1, {0x01, 0x02, 0x01, 0x02, 0x03, 0x04, 0x00, 0x00}, "colour256-compressed",
+      {0x8701,
+       9,
+       1,
+       {0x82, 0x02, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x80, 0x81, 0x07, 0x00, 0x00},
+       "colour256-compressed",
+       "P1 P2 P3 P4 P5 P6 P5 P6 P7"},
+      {0x8701,
+       12,
+       1,
+       {0xFF, 0x03, 0x09, 0x08, 0x07, 0x06, 0x02, 0x81, 0x01, 0x02, 0x03, 0x04, 0x01, 0x00, 0x05,
+        0x05, 0x00, 0x00},
+       "colour256-compressed",
+       "P9 P8 P7 P6 P1 P2 P1 P2 P3 P4 P5 P5"},
+      {0x8701,
+       10,
+       1,
+       {0x01, 0x02, 0x01, 0x02, 0x03, 0x04, 0x00, 0x00},
+       "colour256-compressed",
        nullptr},
   };
   for (const Case& c : cases) {
@@ -70,8 +82,8 @@ TEST(IconReader, GivesTheKnownAnswersOfEveryEncoding) {
     const auto image = ImageOf(config.Bytes());
     IconReader icons(*image);
     const Icon& icon = *icons.At(address);
-    SCOPED_TRACE(testing::Message() << std::hex << c.type << std::dec << " " << c.width << "x"
-                                    << c.height);
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << c.type << std::dec << " " << c.width << "x" << c.height);
     EXPECT_EQ(IconEncodingName(icon.encoding), std::string(c.encoding));
     EXPECT_EQ(icon.width, c.width);
     EXPECT_EQ(icon.height, c.height);
@@ -100,8 +112,8 @@ TEST(IconReader, ReadsBackEveryEncodingAsAnEditorWritesIt) {
   for (IconEncoding encoding : encodings) {
     for (const Size& size : sizes) {
       const bool grey2 = encoding == IconEncoding::kGrey2;
-      const bool colour = encoding == IconEncoding::kColour256 ||
-                          encoding == IconEncoding::kColour256Compressed;
+      const bool colour =
+          encoding == IconEncoding::kColour256 || encoding == IconEncoding::kColour256Compressed;
       Picture picture = MixedPicture(size.width, size.height, colour ? 256 : grey2 ? 2 : 4, ++seed);
       // Two levels other than black and white.
       if (grey2) {
@@ -112,8 +124,8 @@ TEST(IconReader, ReadsBackEveryEncodingAsAnEditorWritesIt) {
       const auto image = ImageOf(config.Bytes());
       IconReader icons(*image);
       const Icon& icon = *icons.At(address);
-      SCOPED_TRACE(testing::Message() << IconEncodingName(encoding) << " " << size.width << "x"
-                                      << size.height);
+      SCOPED_TRACE(testing::Message()
+                   << IconEncodingName(encoding) << " " << size.width << "x" << size.height);
       ASSERT_TRUE(icon.Good()) << IconFaultMessage(icon);
       EXPECT_EQ(icon.encoding, encoding);
       EXPECT_EQ(icon.Coloured(), colour);
@@ -131,9 +143,8 @@ TEST(IconReader, ReportsADamagedIconAtTheIcon) {
   };
   auto icon = [](std::uint16_t type, std::uint16_t width, std::uint16_t height,
                  std::vector<std::uint8_t> data, int sizeAdjust = 0) {
-    return [=](ConfigBuilder& config) {
-      return config.Icon(type, width, height, data, sizeAdjust);
-    };
+    return
+        [=](ConfigBuilder& config) { return config.Icon(type, width, height, data, sizeAdjust); };
   };
   const Case cases[] = {
       {"its header is cut by the file's end",
@@ -143,8 +154,8 @@ TEST(IconReader, ReportsADamagedIconAtTheIcon) {
          return address;
        },
        IconFault::kPastTheEnd, "the record runs past the end of the file"},
-      {"its size runs one byte past the end", icon(0x0100, 4, 1, {0x1B}, 1),
-       IconFault::kPastTheEnd, "the record runs past the end of the file"},
+      {"its size runs one byte past the end", icon(0x0100, 4, 1, {0x1B}, 1), IconFault::kPastTheEnd,
+       "the record runs past the end of the file"},
       {"its size is less than its header", icon(0x0100, 0, 0, {}, -1), IconFault::kSizeTooSmall,
        "its size 7 is less than its 8-byte header"},
       {"type bits that no encoding has", icon(0x0102, 4, 1, {0x1B}), IconFault::kUnknownType,
@@ -167,8 +178,8 @@ TEST(IconReader, ReportsADamagedIconAtTheIcon) {
        IconFault::kTooLittleData, nullptr},
       {"a control pair cut by the data's end", icon(0x8701, 9, 1, {0x01}),
        IconFault::kTooLittleData, nullptr},
-      {"a control byte of 0x80", icon(0x8701, 4, 1, {0x80, 0x02, 1, 2}),
-       IconFault::kBadPackedData, "invalid control bytes at data byte 0"},
+      {"a control byte of 0x80", icon(0x8701, 4, 1, {0x80, 0x02, 1, 2}), IconFault::kBadPackedData,
+       "invalid control bytes at data byte 0"},
       {"two literal control bytes", icon(0x8701, 8, 1, {0x01, 0x01, 5, 5, 6, 6, 0x82, 0x83}),
        IconFault::kBadPackedData, nullptr},
       {"a second control byte of 0x80", icon(0x8701, 8, 1, {0x01, 0x01, 5, 5, 6, 6, 0x02, 0x80}),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,8 @@ TEST(IrCodeRecord, PrintsNameFrequencyAndDumpOfALearnedCode) {
   const Case cases[] = {
       {Code(0x0000, 109, {24, 48, 24, 480}, {24, 96}),
        "\t\"Key\"\tfreq=38.0KHz\n\t0000 006D 0002 0001 0018 0030 0018 01E0 0018 0060 \n"},
-      {Code(0x0100, 109, {24, 48}, {}), "\t\"Key\"\tfreq=0.0KHz\n\t0100 006D 0001 0000 0018 0030 \n"},
+      {Code(0x0100, 109, {24, 48}, {}),
+       "\t\"Key\"\tfreq=0.0KHz\n\t0100 006D 0001 0000 0018 0030 \n"},
       {Code(0x0000, 0, {24, 48}, {}), "\t\"Key\"\tfreq=0.0KHz\n\t0000 0000 0001 0000 0018 0030 \n"},
       // Shifted layout: the dump starts with the zero word in the format's place.
       {shifted, "\t\"Key\"\tfreq=38.0KHz\n\t0000 006D 0000 0001 0018 0030 \n"},
@@ -70,7 +72,7 @@ TEST(IrCodeRecord, DumpsToTheRecordEndAndNoFurther) {
   // Total 9: the last word starts at offset 8, its second byte lies after the record.
   EXPECT_EQ(ListIrCodeAt(config, record), "\t7000 12AB \n");
 
-  for (std::uint16_t total : {0, 5}) {
+  for (std::uint16_t total : std::initializer_list<std::uint16_t>{0, 5}) {
     ConfigBuilder tiny;
     const std::uint32_t at = tiny.Words({total, 0, 0, 0x7000, 0x1234});
     EXPECT_EQ(ListIrCodeAt(tiny, at), "\t\n");

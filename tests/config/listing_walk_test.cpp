@@ -55,18 +55,17 @@ TEST_F(DeviceWalk, ListsHardKeysInOrderAndLeftRightOnlyWithHardKeys) {
   config.SetLists(home, 0, macro);
 
   const std::string common = "\n\tVol-  " + CodeText(4) + "\n\tVol+  " + CodeText(5) +
-                             "\n\tChan- " + CodeText(6) + "\n\tChan+ " + CodeText(7) +
-                             "\n\tMute " + CodeText(8);
-  EXPECT_EQ(ListConfig(config),
-            "\n\nHOME(" + Hex8(home) + ") \"TV\"\n\tAction " + CodeText(1) +
-                "\n\tLeft  \"Prog-\"" + CodeText(2) + "\n\tRight  \"Prog+\"" + CodeText(3) +
-                common + "\n\nMACRO(" + Hex8(macro) + ") \"Macro\"\n\tAction " + CodeText(1) +
-                common);
+                             "\n\tChan- " + CodeText(6) + "\n\tChan+ " + CodeText(7) + "\n\tMute " +
+                             CodeText(8);
+  EXPECT_EQ(ListConfig(config), "\n\nHOME(" + Hex8(home) + ") \"TV\"\n\tAction " + CodeText(1) +
+                                    "\n\tLeft  \"Prog-\"" + CodeText(2) + "\n\tRight  \"Prog+\"" +
+                                    CodeText(3) + common + "\n\nMACRO(" + Hex8(macro) +
+                                    ") \"Macro\"\n\tAction " + CodeText(1) + common);
 }
 
 TEST_F(DeviceWalk, SkipsEmptyKeyListsAndShowsHeadingsOfListsWithoutCodes) {
   Device device{"Amp"};
-  device.action = config.Actions({});               // count 0: no heading
+  device.action = config.Actions({});                  // count 0: no heading
   device.volumeUp = config.Actions({{2, 0}, {3, 0}});  // no IR code: heading alone
   device.mute = config.Actions({{2, 0}, {1, Code(9)}, {4, 0}});
   config.SetLists(0, config.DeviceRecord(device), 0);
@@ -108,10 +107,11 @@ TEST_F(DeviceWalk, TakesCountsAsUnsigned) {
 
 TEST_F(DeviceWalk, ListsNestedFramesInPlaceAndReportsOtherKinds) {
   const std::uint32_t inner = config.Frame({ButtonChild(Button("Inner", 2))});
-  const std::uint32_t outer =
-      config.Frame({ButtonChild(Button("Before", 1)), FrameChild(inner), ButtonChild(Button("After", 3))});
+  const std::uint32_t outer = config.Frame(
+      {ButtonChild(Button("Before", 1)), FrameChild(inner), ButtonChild(Button("After", 3))});
   const std::uint32_t panel = config.Panel(
-      "Main", {FrameChild(outer), OtherChild(7, 0x80001234, 513, 65535), ButtonChild(Button("Last", 4))});
+      "Main",
+      {FrameChild(outer), OtherChild(7, 0x80001234, 513, 65535), ButtonChild(Button("Last", 4))});
   Device device{"TV"};
   device.firstPanel = panel;
   config.SetLists(config.DeviceRecord(device), 0, 0);
@@ -166,7 +166,8 @@ TEST_F(DeviceWalk, EndsDeviceAndPanelChainsThatComeBack) {
   config.Put32(deviceB + kDeviceNext, deviceA);
   config.SetLists(deviceA, 0, 0);
   EXPECT_EQ(ListConfig(config),
-            "\n\nHOME(" + Hex8(deviceA) + ") \"X\"\npanel \"A\"\npanel \"B\"\nError in panel list: " +
+            "\n\nHOME(" + Hex8(deviceA) +
+                ") \"X\"\npanel \"A\"\npanel \"B\"\nError in panel list: " +
                 Hex8(panelA | 0x80000000u) + " listed already\n\nHOME(" + Hex8(deviceB) +
                 ") \"Y\"\n\nError in HOME list: " + Hex8(deviceA) + " listed already");
 }
@@ -181,7 +182,8 @@ TEST_F(DeviceWalk, DoesNotEnterAFrameThatContainsItself) {
   const std::uint32_t self = config.Frame({FrameChild(0)});
   config.Put32(self + kFrameChildren + kChildRecord, self);
   Device device{"TV"};
-  device.firstPanel = config.Panel("Main", {FrameChild(frameA), FrameChild(self), FrameChild(frameB)});
+  device.firstPanel =
+      config.Panel("Main", {FrameChild(frameA), FrameChild(self), FrameChild(frameB)});
   config.SetLists(config.DeviceRecord(device), 0, 0);
   const std::string text = ListConfig(config);
   const std::string inA = "\n\t\"In A\"" + CodeText(1);

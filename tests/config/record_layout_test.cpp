@@ -35,10 +35,9 @@ std::string ListAllKeys(Layout layout) {
   Device device{"Keys"};
   std::uint16_t tag = 0;
   for (std::uint32_t* key : {&device.action, &device.left, &device.right, &device.volumeDown,
-                             &device.volumeUp, &device.channelDown, &device.channelUp,
-                             &device.mute, &device.farLeft, &device.farRight, &device.m,
-                             &device.back, &device.ex, &device.up, &device.leftArrow,
-                             &device.rightArrow, &device.down}) {
+                             &device.volumeUp, &device.channelDown, &device.channelUp, &device.mute,
+                             &device.farLeft, &device.farRight, &device.m, &device.back, &device.ex,
+                             &device.up, &device.leftArrow, &device.rightArrow, &device.down}) {
     *key = CodeList(config, ++tag);
   }
   device.leftName = "L";
@@ -57,12 +56,12 @@ TEST(RecordLayout, ListsEveryKeyOfEachDeviceLayoutInItsPlace) {
     std::string macroKeys;
   };
   const std::string common = "\n\tVol-  " + CodeText(4) + "\n\tVol+  " + CodeText(5) +
-                             "\n\tChan- " + CodeText(6) + "\n\tChan+ " + CodeText(7) +
-                             "\n\tMute " + CodeText(8);
+                             "\n\tChan- " + CodeText(6) + "\n\tChan+ " + CodeText(7) + "\n\tMute " +
+                             CodeText(8);
   const std::string action = "\n\tAction " + CodeText(1);
   const std::string leftRight = "\n\tLeft  \"L\"" + CodeText(2) + "\n\tRight  \"R\"" + CodeText(3);
-  const std::string farKeys = "\n\tFar Left  \"FL\"" + CodeText(9) + "\n\tFar Right  \"FR\"" +
-                              CodeText(10);
+  const std::string farKeys =
+      "\n\tFar Left  \"FL\"" + CodeText(9) + "\n\tFar Right  \"FR\"" + CodeText(10);
   const std::string marantzKeys = "\n\tM " + CodeText(11) + "\n\tReturn " + CodeText(12) +
                                   "\n\tEx " + CodeText(13) + "\n\tUp " + CodeText(14) +
                                   "\n\tLeft arrow " + CodeText(15) + "\n\tRight arrow " +
@@ -117,9 +116,8 @@ TEST(RecordLayout, IsChosenByTheCapabilityBits) {
     const char* frames;
   };
   const Case cases[] = {
-      {0, "grey", "grey"},           {0x100, "colour", "colour"},
-      {0x800, "marantz", "grey"},    {0x900, "marantz", "colour"},
-      {0xFFFFF6FF, "grey", "grey"},  // every other bit
+      {0, "grey", "grey"},          {0x100, "colour", "colour"},  {0x800, "marantz", "grey"},
+      {0x900, "marantz", "colour"}, {0xFFFFF6FF, "grey", "grey"},  // every other bit
   };
   for (const Case& c : cases) {
     const RecordLayout& layout = LayoutFor(c.capabilities);

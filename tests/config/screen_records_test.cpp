@@ -17,8 +17,9 @@ namespace cfgtest {
 namespace {
 
 std::string Text(const Label& label) {
-  return label.text == nullptr ? "" : std::string(reinterpret_cast<const char*>(label.text),
-                                                  label.length);
+  return label.text == nullptr
+             ? ""
+             : std::string(reinterpret_cast<const char*>(label.text), label.length);
 }
 
 TEST(ScreenColours, ResolveGreyBytesColourWordsAndThePalette) {
@@ -68,14 +69,15 @@ TEST(ScreenRecords, FontSizesAndAlignments) {
 // colours) that holds a button with an icon and colours in each state, and
 // an inactive one; a hidden second panel.
 TEST(ScreenRecords, TheWalkHandsThemToASinkThatWantsDetails) {
-  for (Layout layout : {Layout::kGrey, Layout::kColour, Layout::kMarantz,
-                        Layout::kMarantzColourFrames}) {
+  for (Layout layout :
+       {Layout::kGrey, Layout::kColour, Layout::kMarantz, Layout::kMarantzColourFrames}) {
     const bool colour = layout == Layout::kColour || layout == Layout::kMarantzColourFrames;
     SCOPED_TRACE(static_cast<int>(layout));
     ConfigBuilder config(layout, RecordSizes::kFull);
     std::uint32_t icons[4];
     for (int i = 0; i < 4; ++i) {
-      icons[i] = AddIcon(config, IconEncoding::kGrey4, Bevel(20, 10, 3, i, 0, 1));
+      icons[i] = AddIcon(config, IconEncoding::kGrey4,
+                         Bevel(20, 10, 3, static_cast<std::uint8_t>(i), 0, 1));
     }
     ButtonLook look;
     look.idTag = "Tab:2";
@@ -95,8 +97,8 @@ TEST(ScreenRecords, TheWalkHandsThemToASinkThatWantsDetails) {
     frameLook.fontSize = 6;
     frameLook.textOptions = kTextAlignLeft;
     frameLook.colours = colour ? ColourWord(215, 220) : GreyColourByte(0, 1);
-    const std::uint32_t frame = config.Frame(
-        {ButtonChild(button, 3, 4), ButtonChild(inactive, 30, 4)}, 20, 10, frameLook);
+    const std::uint32_t frame =
+        config.Frame({ButtonChild(button, 3, 4), ButtonChild(inactive, 30, 4)}, 20, 10, frameLook);
     const std::uint32_t hidden = config.Panel("Hidden", {});
     config.HidePanel(hidden);
     Device device{"TV"};

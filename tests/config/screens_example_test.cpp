@@ -49,8 +49,8 @@ TEST(ScreensExample, HoldsEveryEncodingStateAndActionType) {
       inactiveWithIcon |= !screen.active && screen.icons[screen.ShownState()] != 0;
     }
     for (const FrameEvent& frame : capture.frames) {
-      framedIconAndLabel |=
-          frame.screen.icon != 0 && frame.screen.name.label.length > 0 && frame.screen.fontSize != 0;
+      framedIconAndLabel |= frame.screen.icon != 0 && frame.screen.name.label.length > 0 &&
+                            frame.screen.fontSize != 0;
     }
     EXPECT_TRUE(allFourStates);
     EXPECT_TRUE(inactiveWithIcon);

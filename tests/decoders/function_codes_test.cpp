@@ -6,13 +6,15 @@
 
 namespace {
 
-int ReverseByte(int v) { return static_cast<int>(ReverseBits32(static_cast<std::uint32_t>(v)) >> 24); }
+int ReverseByte(int v) {
+  return static_cast<int>(ReverseBits32(static_cast<std::uint32_t>(v)) >> 24);
+}
 
 TEST(FunctionCodes, MapKnownValues) {
-  const std::pair<int, int> functionCodes[] = {{0, 181}, {1, 185}, {2, 183},  {8, 53},
+  const std::pair<int, int> functionCodes[] = {{0, 181},   {1, 185},  {2, 183},  {8, 53},
                                                {128, 189}, {255, 18}, {85, 104}, {170, 95}};
   for (const auto& [value, efc] : functionCodes) EXPECT_EQ(FunctionCode(value), efc) << value;
-  const std::pair<std::int32_t, int> commandCodes[] = {{0, 18},    {1, 10},   {2, 34}, {128, 14},
+  const std::pair<std::int32_t, int> commandCodes[] = {{0, 18},    {1, 10},   {2, 34},  {128, 14},
                                                        {255, 181}, {256, 10}, {-2, 165}};
   for (const auto& [value, efc] : commandCodes) EXPECT_EQ(CommandCodeToEfc(value), efc) << value;
 }

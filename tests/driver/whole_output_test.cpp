@@ -17,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names in a folder, sorted.
-std::vector<std::string> EntriesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // ".NAME.XXXXXX": hidden, named after the target, six letters or digits.
 bool IsTemporaryNameOf(const std::string& entry, const std::string& target) {
   const std::string prefix = "." + target + ".";

@@ -18,13 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 const std::vector<std::vector<int>> kClosedSets = {{2}, {0, 2}, {0, 1, 2}};
-
-std::size_t EntriesIn(const std::string& folder) {
-  return static_cast<std::size_t>(
-      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
 
 std::string Describe(const std::vector<int>& descriptors) {
   std::string text = "closed:";
@@ -44,7 +38,7 @@ TEST(ClosedStandardStreams, ListAsUsual) {
         << Describe(closed);
     const ProcessEnd missing = RunLaunched(folder, {"notes"}, settings);
     EXPECT_EQ(missing.exitStatus, kExitFileError) << Describe(closed);
-    EXPECT_EQ(EntriesIn(folder), 2u) << Describe(closed);
+    EXPECT_EQ(EntryCountIn(folder), 2u) << Describe(closed);
   }
 }
 

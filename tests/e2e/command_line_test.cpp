@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::size_t FilesIn(const std::string& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 // Compares listings line by line so that a failure shows the first line that differs.

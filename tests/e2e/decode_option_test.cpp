@@ -75,13 +75,13 @@ TEST(DecodeOption, ReportsBadCodesAndDecodesTheOthers) {
   const std::string folder = ScratchFolder("decode-bad");
   const std::string input = Joined(Words(kNec), " ") +
                             "\n"
-                            "0000 006D 0001\n"                      // line 2: too short
-                            "0000 006D 0002 0000 0018 0030\n"       // line 3: counts and words
-                            "0000 0000 0001 0000 0018 0030\n"       // line 4: no time unit
-                            "0000 00GD 0001 0000 0018 0030\n"       // line 5: not hex
-                            "900A 006D 0000 0001 04FB 0812\n"       // line 6: no complement
-                            "5000 0073 0000 0001 0020 000C\n"       // line 7: device of RC5
-                            "7000 1234 0000 0000\n";                // line 8: not analysed
+                            "0000 006D 0001\n"                 // line 2: too short
+                            "0000 006D 0002 0000 0018 0030\n"  // line 3: counts and words
+                            "0000 0000 0001 0000 0018 0030\n"  // line 4: no time unit
+                            "0000 00GD 0001 0000 0018 0030\n"  // line 5: not hex
+                            "900A 006D 0000 0001 04FB 0812\n"  // line 6: no complement
+                            "5000 0073 0000 0001 0020 000C\n"  // line 7: device of RC5
+                            "7000 1234 0000 0000\n";           // line 8: not analysed
   const ToolRun run = RunToolWithInput(folder, {"--decode"}, input);
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.standardOutput, ExpectedLine(kNec) + "freq=0.0KHz\n");
@@ -100,9 +100,8 @@ TEST(DecodeOption, ReportsBadCodesAndDecodesTheOthers) {
 
 TEST(DecodeOption, WritesJsonLinesAndOutputFiles) {
   const std::string folder = ScratchFolder("decode-json");
-  const ToolRun run =
-      RunTool(folder, {"--decode", "--format=json", "-o", "codes.jsonl", Joined(Words(kNec), " "),
-                       "6000 0000 0000 0001 0030 00D1"});
+  const ToolRun run = RunTool(folder, {"--decode", "--format=json", "-o", "codes.jsonl",
+                                       Joined(Words(kNec), " "), "6000 0000 0000 0001 0030 00D1"});
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_EQ(run.standardOutput, "");
   const std::string lines = ReadFileBytes(folder + "/codes.jsonl");
@@ -123,26 +122,27 @@ TEST(DecodeOption, ALineTooLongIsAnErrorOfItsOwn) {
   // is named, and the lines after it are decoded.
   const std::string folder = ScratchFolder("decode-long-line");
   const std::string longLine(std::size_t{4} << 20, '0');
-  const std::string input =
-      Joined(Words(kNec), " ") + "\n" + longLine + "0\n" + longLine + "\n" + Joined(Words(kSony), " ");
+  const std::string input = Joined(Words(kNec), " ") + "\n" + longLine + "0\n" + longLine + "\n" +
+                            Joined(Words(kSony), " ");
   const ToolRun run = RunToolWithInput(folder, {"--decode"}, input);
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.standardOutput, ExpectedLine(kNec) + ExpectedLine(kSony));
   EXPECT_EQ(run.standardError,
             "cfgshow: code of line 2: the line is longer than 4 MiB\n"
-            "cfgshow: code of line 3: word 1 \"" + longLine +
-                "\" is not a 16-bit hexadecimal number\n");
+            "cfgshow: code of line 3: word 1 \"" +
+                longLine + "\" is not a 16-bit hexadecimal number\n");
 }
 
 TEST(DecodeOption, PassesOverAByteOrderMarkAndShowsControlBytesEscaped) {
   const std::string folder = ScratchFolder("decode-controls");
-  const std::string input = "\xEF\xBB\xBF" + Joined(Words(kNec), " ") + "\n" +
-                            std::string("0000 \x1B[2J\0x 0001\n", 17);
+  const std::string input =
+      "\xEF\xBB\xBF" + Joined(Words(kNec), " ") + "\n" + std::string("0000 \x1B[2J\0x 0001\n", 17);
   const ToolRun run = RunToolWithInput(folder, {"--decode"}, input);
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.standardOutput, ExpectedLine(kNec));
-  EXPECT_EQ(run.standardError,
-            "cfgshow: code of line 2: word 2 \"\\x1b[2J\\x00x\" is not a 16-bit hexadecimal number\n");
+  EXPECT_EQ(
+      run.standardError,
+      "cfgshow: code of line 2: word 2 \"\\x1b[2J\\x00x\" is not a 16-bit hexadecimal number\n");
   const ToolRun argument = RunTool(folder, {"--decode", "0000 \x7F 0001"});
   EXPECT_EQ(argument.standardError,
             "cfgshow: code of argument 1: word 2 \"\\x7f\" is not a 16-bit hexadecimal number\n");
@@ -154,7 +154,8 @@ TEST(DecodeOption, AnExportKeepsTheCodesItsBoundHoldsAndCountsTheRest) {
   constexpr std::size_t kCodes = 250000;
   std::string input;
   for (std::size_t i = 0; i < kCodes; ++i) input += "0000 006D 0001 0000 0010 0010\n";
-  const ToolRun run = RunToolWithInput(ScratchFolder("decode-bound"), {"--decode", "-f", "lirc"}, input);
+  const ToolRun run =
+      RunToolWithInput(ScratchFolder("decode-bound"), {"--decode", "-f", "lirc"}, input);
   EXPECT_EQ(run.exitStatus, 0);
   const std::string& conf = run.standardOutputBytes;
   EXPECT_LE(conf.size(), std::size_t{64} << 20);

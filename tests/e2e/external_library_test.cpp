@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "external/library_loader.h"
 #include "external/external_decoder.h"
+#include "external/library_loader.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/example_config.h"
 #include "tests/support/listing_capture.h"
@@ -85,8 +85,7 @@ TEST(WithStandIn, LoadsAndAnswersTheProtocolQuery) {
 TEST(WithStandIn, PrintsEveryDecodeOnALineOfItsOwnBeforeTheBuiltInOnes) {
   const std::string folder = PrepareRun("decodes", kTwoDecodes);
   EXPECT_EQ(RunTool(folder, {"remote.ccf"}).exitStatus, 0);
-  EXPECT_EQ(CodeLine(folder),
-            "\t\"Key\"\t\t(FIRST):5\n\t\t(%s%d):1.2:3 EFC=018 {50% %d {%s}}\n");
+  EXPECT_EQ(CodeLine(folder), "\t\"Key\"\t\t(FIRST):5\n\t\t(%s%d):1.2:3 EFC=018 {50% %d {%s}}\n");
 }
 
 TEST(WithStandIn, ReceivesTheCarrierInHertzAndTruncatedDurations) {
@@ -101,8 +100,8 @@ TEST(WithStandIn, ReceivesTheCarrierInHertzAndTruncatedDurations) {
 TEST(WithStandIn, NeverReadsPastTheTextBuffers) {
   const std::string folder = PrepareRun("unterminated", "unterminated\n");
   EXPECT_EQ(RunTool(folder, {"remote.ccf"}).exitStatus, 0);
-  EXPECT_EQ(CodeLine(folder), "\t\"Key\"\t\t(" + std::string(255, 'N') + "): {" +
-                                  std::string(255, 'M') + "}\n");
+  EXPECT_EQ(CodeLine(folder),
+            "\t\"Key\"\t\t(" + std::string(255, 'N') + "): {" + std::string(255, 'M') + "}\n");
 }
 
 TEST(WithStandIn, LeavesTheListingAsItIsWhenItFindsAndClaimsNothing) {

@@ -16,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-std::size_t EntriesIn(const std::string& folder) {
-  return static_cast<std::size_t>(
-      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 TEST(FileSafety, TheListingNeverReplacesItsInput) {
   enum class Link { kSameName, kHardLink };
   for (const Link link : {Link::kSameName, Link::kHardLink}) {
@@ -37,31 +31,35 @@ TEST(FileSafety, TheListingNeverReplacesItsInput) {
     EXPECT_EQ(run.exitStatus, kExitFileError) << argument;
     EXPECT_EQ(run.standardError, "cfgshow: remote.txt: the listing would replace the input\n");
     EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), input) << argument;
-    EXPECT_EQ(EntriesIn(folder), link == Link::kHardLink ? 2u : 1u) << argument;
+    EXPECT_EQ(EntryCountIn(folder), link == Link::kHardLink ? 2u : 1u) << argument;
   }
 }
 
-TEST(FileSafety, AMissingInputChangesNothing) {
-  const std::string folder = ScratchFolder("missing-input");
-  WriteFileBytes(folder + "/notes.txt", "my own notes\n");
-  const ToolRun run = RunTool(folder, {"notes"});
-  EXPECT_EQ(run.exitStatus, kExitFileError);
-  EXPECT_EQ(run.standardError,
-            "cfgshow: cannot open notes.ccf: " + std::string(std::strerror(ENOENT)) + "\n");
-  EXPECT_EQ(ReadFileBytes(folder + "/notes.txt"), "my own notes\n");
-  EXPECT_EQ(EntriesIn(folder), 1u);
-}
-
-TEST(FileSafety, AFolderIsNoInput) {
-  const std::string folder = ScratchFolder("folder-input");
-  fs::create_directory(folder + "/remote.ccf");
-  WriteFileBytes(folder + "/remote.txt", "old listing\n");
-  const ToolRun run = RunTool(folder, {"remote"});
-  EXPECT_EQ(run.exitStatus, kExitFileError);
-  EXPECT_EQ(run.standardError,
-            "cfgshow: cannot open remote.ccf: " + std::string(std::strerror(EISDIR)) + "\n");
-  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), "old listing\n");
-  EXPECT_EQ(EntriesIn(folder), 2u);
+// An input that cannot be opened (none there, a folder) writes nothing and
+// leaves an old listing beside it as it was.
+TEST(FileSafety, AnInputThatCannotBeOpenedChangesNothing) {
+  const struct {
+    const char* what;
+    const char* argument;
+    const char* input;  // made as a folder; nullptr: none
+    const char* listing;
+    int error;
+  } cases[] = {
+      {"missing", "notes", nullptr, "notes.txt", ENOENT},
+      {"folder", "remote", "remote.ccf", "remote.txt", EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = ScratchFolder(std::string("unopened-input-") + c.what);
+    if (c.input != nullptr) fs::create_directory(folder + "/" + c.input);
+    WriteFileBytes(folder + "/" + c.listing, "old listing\n");
+    const ToolRun run = RunTool(folder, {c.argument});
+    EXPECT_EQ(run.exitStatus, kExitFileError);
+    EXPECT_EQ(run.standardError, "cfgshow: cannot open " + std::string(c.argument) +
+                                     ".ccf: " + std::strerror(c.error) + "\n");
+    EXPECT_EQ(ReadFileBytes(folder + "/" + c.listing), "old listing\n");
+    EXPECT_EQ(EntryCountIn(folder), c.input != nullptr ? 2u : 1u);
+  }
 }
 
 TEST(FileSafety, AnOldListingIsReplacedWhole) {
@@ -71,9 +69,8 @@ TEST(FileSafety, AnOldListingIsReplacedWhole) {
   WriteFileBytes(folder + "/remote.txt", oldListing);
   const ToolRun run = RunTool(folder, {"remote"});
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
-  EXPECT_EQ(ReadListing(folder + "/remote.txt"),
-            ReadFileBytes(ExampleListing()));
-  EXPECT_EQ(EntriesIn(folder), 2u);
+  EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
+  EXPECT_EQ(EntryCountIn(folder), 2u);
 }
 
 TEST(FileSafety, AFileLongerThan512KiBIsListedFromItsFirstBytesAndSaysSo) {

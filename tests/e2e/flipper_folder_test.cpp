@@ -18,8 +18,8 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "tests/support/process_launcher.h"
@@ -35,15 +35,6 @@ const std::vector<std::string> kExampleFiles = {"Amplifier.ir", "Cable.ir",     
                                                 "Home.ir",      "Satellite.ir", "TV.ir",
                                                 "VCR.ir",       "Watch_TV.ir"};
 const std::string kCode = "0000 006D 0001 0000 0010 0010";
-
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A scratch folder with the folder "work", where the program runs: it holds
 // the example as remote.ccf, "docs" with other files, "v" of ".ir" files
@@ -65,24 +56,38 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
   const struct {
     std::vector<std::string> arguments;  // "{work}" stands for the folder's full path
     int exitStatus;
-    std::string message;  // the whole standard error stream of a refusal
+    std::string message;   // the whole standard error stream of a refusal
     const char* replaced;  // the folder replaced, or "" when nothing may change
   } cases[] = {
-      {{"-f", "flipper", "-o", "docs", "remote.ccf"}, kExitFileError,
-       "cfgshow: docs holds other files: not replaced\n", ""},
-      {{"-f", "flipper", "-o", "{work}", "remote.ccf"}, kExitFileError,
-       "cfgshow: {work}: the export would replace the input\n", ""},
-      {{"-f", "flipper", "-o", "../work", "remote.ccf"}, kExitFileError,
-       "cfgshow: ../work: the export would replace the input\n", ""},
-      {{"-f", "flipper", "-o", ".", "remote.ccf"}, kExitFileError,
-       "cfgshow: .: the export would replace the input\n", ""},
-      {{"-f", "flipper", "-o", "r.flipper", "r.flipper/remote.ccf"}, kExitFileError,
-       "cfgshow: r.flipper: the export would replace the input\n", ""},
+      {{"-f", "flipper", "-o", "docs", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: docs holds other files: not replaced\n",
+       ""},
+      {{"-f", "flipper", "-o", "{work}", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: {work}: the export would replace the input\n",
+       ""},
+      {{"-f", "flipper", "-o", "../work", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: ../work: the export would replace the input\n",
+       ""},
+      {{"-f", "flipper", "-o", ".", "remote.ccf"},
+       kExitFileError,
+       "cfgshow: .: the export would replace the input\n",
+       ""},
+      {{"-f", "flipper", "-o", "r.flipper", "r.flipper/remote.ccf"},
+       kExitFileError,
+       "cfgshow: r.flipper: the export would replace the input\n",
+       ""},
       // Decoded codes are one device, whose export is one file.
-      {{"--decode", "-f", "flipper", "-o", "docs", kCode}, kExitFileError,
-       "cfgshow: docs is a folder: the Flipper export of decoded codes is one file\n", ""},
-      {{"--decode", "-f", "flipper", "-o", "v/", kCode}, kExitFileError,
-       "cfgshow: v/ is a folder: the Flipper export of decoded codes is one file\n", ""},
+      {{"--decode", "-f", "flipper", "-o", "docs", kCode},
+       kExitFileError,
+       "cfgshow: docs is a folder: the Flipper export of decoded codes is one file\n",
+       ""},
+      {{"--decode", "-f", "flipper", "-o", "v/", kCode},
+       kExitFileError,
+       "cfgshow: v/ is a folder: the Flipper export of decoded codes is one file\n",
+       ""},
       {{"-f", "flipper", "-o", "v", "remote.ccf"}, kExitListed, "", "v"},
       {{"-f", "flipper", "-o", "v/", "remote.ccf"}, kExitListed, "", "v"},
   };
@@ -94,7 +99,8 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
     for (std::string& argument : arguments) {
       if (argument == "{work}") argument = full;
     }
-    if (message.find("{work}") != std::string::npos) message.replace(message.find("{work}"), 6, full);
+    if (message.find("{work}") != std::string::npos)
+      message.replace(message.find("{work}"), 6, full);
     const std::string what = arguments[arguments.size() - 2] + " " + arguments.back();
     const std::vector<std::string> before = FolderContents(work);
     const ToolRun run = RunTool(work, arguments);
@@ -104,10 +110,9 @@ TEST(FlipperFolder, ReplacesOnlyAFolderOfIrFilesThatDoesNotHoldTheInput) {
       EXPECT_EQ(FolderContents(work), before) << what;
       continue;
     }
-    EXPECT_EQ(Names(work + "/" + c.replaced), kExampleFiles) << what;
+    EXPECT_EQ(EntriesIn(work + "/" + c.replaced), kExampleFiles) << what;
     // Nothing beside it: no hidden folder of the export, none moved aside.
-    EXPECT_EQ(Names(work),
-              (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
+    EXPECT_EQ(EntriesIn(work), (std::vector<std::string>{"docs", "r.flipper", "remote.ccf", "v"}))
         << what;
   }
 }
@@ -120,10 +125,12 @@ TEST(FlipperFolder, SeesTheInputThroughLinksAndKeepsTheFolderMode) {
   const std::vector<std::string> before = FolderContents(work);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-f", "flipper", "-o", "r.flipper", "link.ccf"},
-        std::vector<std::string>{"-f", "flipper", "-o", "linked.flipper", "r.flipper/remote.ccf"}}) {
+        std::vector<std::string>{"-f", "flipper", "-o", "linked.flipper",
+                                 "r.flipper/remote.ccf"}}) {
     const ToolRun run = RunTool(work, arguments);
     EXPECT_EQ(run.exitStatus, kExitFileError) << arguments[3];
-    EXPECT_EQ(run.standardError, "cfgshow: " + arguments[3] + ": the export would replace the input\n");
+    EXPECT_EQ(run.standardError,
+              "cfgshow: " + arguments[3] + ": the export would replace the input\n");
     EXPECT_EQ(FolderContents(work), before) << arguments[3];
   }
   for (const fs::perms mode : {fs::perms::owner_all, fs::perms::owner_all | fs::perms::group_read |
@@ -132,7 +139,7 @@ TEST(FlipperFolder, SeesTheInputThroughLinksAndKeepsTheFolderMode) {
     const ToolRun run = RunTool(work, {"-f", "flipper", "-o", "v", "remote.ccf"});
     EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
     EXPECT_EQ(fs::status(work + "/v").permissions(), mode);
-    EXPECT_EQ(Names(work + "/v"), kExampleFiles);
+    EXPECT_EQ(EntriesIn(work + "/v"), kExampleFiles);
   }
 }
 #endif
@@ -156,7 +163,7 @@ TEST(FlipperFolder, WritesMoreFilesThanAProcessMayHaveOpen) {
   setrlimit(RLIMIT_NOFILE, &saved);
 #endif
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError.substr(0, 2000);
-  EXPECT_EQ(Names(folder + "/many.flipper").size(), static_cast<std::size_t>(kDevices));
+  EXPECT_EQ(EntriesIn(folder + "/many.flipper").size(), static_cast<std::size_t>(kDevices));
 }
 
 #ifndef _WIN32
@@ -201,9 +208,9 @@ TEST(FlipperFolder, ExportsSideBySideEachEndWholeAndLeaveNothingBeside) {
     for (const ToolRun& run : runs) {
       ASSERT_EQ(run.exitStatus, kExitListed) << "round " << round << ": " << run.standardError;
     }
-    ASSERT_EQ(Names(folder), (std::vector<std::string>{"remote.ccf", "side.flipper"}))
+    ASSERT_EQ(EntriesIn(folder), (std::vector<std::string>{"remote.ccf", "side.flipper"}))
         << "round " << round;
-    ASSERT_EQ(Names(folder + "/side.flipper"), kExampleFiles) << "round " << round;
+    ASSERT_EQ(EntriesIn(folder + "/side.flipper"), kExampleFiles) << "round " << round;
   }
 }
 

@@ -32,11 +32,6 @@ const std::string kOldListing = "old listing\n";
 constexpr auto kPatience = std::chrono::seconds(20);
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
-std::size_t EntriesIn(const std::string& folder) {
-  return static_cast<std::size_t>(
-      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 // A folder with an old listing STEM.txt and, unless the test makes its own,
 // the example as the input.
 std::string FolderWithOldListing(const std::string& name, bool copyInput = true,
@@ -81,7 +76,7 @@ TEST(InterruptedListing, AWriteThatFailsPartWayLeavesTheOldListing) {
     EXPECT_EQ(end.signal, c.signal) << Describe(end);
     EXPECT_EQ(end.standardError, c.standardError);
     EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), kOldListing);
-    EXPECT_EQ(EntriesIn(folder), 2u) << "no temporary file may be left";
+    EXPECT_EQ(EntryCountIn(folder), 2u) << "no temporary file may be left";
   }
 }
 
@@ -120,7 +115,7 @@ TEST(InterruptedListing, AReadErrorLeavesTheOldListing) {
   EXPECT_EQ(end.standardError,
             "cfgshow: cannot read remote.ccf: " + std::string(std::strerror(EIO)) + "\n");
   EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), kOldListing);
-  EXPECT_EQ(EntriesIn(folder), 2u);
+  EXPECT_EQ(EntryCountIn(folder), 2u);
 }
 #endif
 
@@ -195,7 +190,7 @@ TEST(InterruptedListing, ASignalLeavesTheOldListingUnlessIgnoredAtTheStart) {
       EXPECT_EQ(end.signal, c.signal) << name << ": " << Describe(end);
       EXPECT_EQ(ReadFileBytes(listing), kOldListing) << name;
     }
-    EXPECT_EQ(EntriesIn(folder), 2u) << name << ": no temporary file may be left";
+    EXPECT_EQ(EntryCountIn(folder), 2u) << name << ": no temporary file may be left";
   }
 }
 

@@ -23,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-std::size_t EntriesIn(const std::string& folder) {
-  return static_cast<std::size_t>(
-      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 struct stat StatusOf(const std::string& path) {
   struct stat status = {};
   EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
@@ -47,7 +41,7 @@ TEST(ListingReplacement, AHardLinkToTheOldListingKeepsTheOldText) {
   EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(ReadFileBytes(folder + "/kept.txt"), "old listing\n");
   EXPECT_NE(StatusOf(folder + "/remote.txt").st_ino, StatusOf(folder + "/kept.txt").st_ino);
-  EXPECT_EQ(EntriesIn(folder), 3u);
+  EXPECT_EQ(EntryCountIn(folder), 3u);
 }
 
 TEST(ListingReplacement, KeepsTheOldPermissionBitsOrTakesThoseOfAPlainCreate) {
@@ -104,7 +98,7 @@ TEST(ListingReplacement, ALongestNameIsReplacedAsANewFile) {
   EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
   EXPECT_NE(StatusOf(folder + "/" + name + ".txt").st_ino, oldInode);
   EXPECT_EQ(ReadFileBytes(folder + "/" + name + ".txt"), ReadFileBytes(ExampleListing()));
-  EXPECT_EQ(EntriesIn(folder), 2u);
+  EXPECT_EQ(EntryCountIn(folder), 2u);
 }
 
 TEST(ListingReplacement, FollowsSymbolicLinks) {
@@ -133,8 +127,8 @@ TEST(ListingReplacement, FollowsSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(folder + "/remote.txt")) << c.link;
     EXPECT_EQ(fs::read_symlink(folder + "/remote.txt").string(), link);
     EXPECT_EQ(ReadFileBytes(folder + "/" + c.target), ReadFileBytes(ExampleListing())) << c.link;
-    EXPECT_EQ(EntriesIn(folder), 3u) << c.link;
-    EXPECT_EQ(EntriesIn(folder + "/sub"), c.targetExists ? 2u : 3u) << c.link;
+    EXPECT_EQ(EntryCountIn(folder), 3u) << c.link;
+    EXPECT_EQ(EntryCountIn(folder + "/sub"), c.targetExists ? 2u : 3u) << c.link;
   }
 }
 
@@ -156,7 +150,7 @@ TEST(ListingReplacement, WritesDevicesInPlace) {
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.device;
     EXPECT_EQ(run.standardError, c.standardError) << c.device;
     EXPECT_EQ(fs::read_symlink(folder + "/remote.txt").string(), c.device);
-    EXPECT_EQ(EntriesIn(folder), 2u) << c.device;
+    EXPECT_EQ(EntryCountIn(folder), 2u) << c.device;
   }
 }
 
@@ -186,7 +180,7 @@ TEST(ListingReplacement, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   EXPECT_EQ(end.exitStatus, kExitListed) << end.standardError;
   EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   EXPECT_EQ(StatusOf(folder + "/remote.txt").st_ino, oldInode);
-  EXPECT_EQ(EntriesIn(folder), 2u);
+  EXPECT_EQ(EntryCountIn(folder), 2u);
 }
 
 // An export that holds no code writes nothing, also where it would have
@@ -208,7 +202,7 @@ TEST(ListingReplacement, AnExportOfNoCodeLeavesAFileItWouldWriteInPlaceAsItWas) 
   EXPECT_EQ(end.exitStatus, kExitListed);
   EXPECT_EQ(end.standardError, "cfgshow: remote.ccf holds no IR code to export as lirc\n");
   EXPECT_EQ(ReadFileBytes(folder + "/remote.lircd.conf"), "old export\n");
-  EXPECT_EQ(EntriesIn(folder), 2u);
+  EXPECT_EQ(EntryCountIn(folder), 2u);
 }
 
 TEST(ListingReplacement, AnUnwritableListingIsNotReplaced) {
@@ -226,7 +220,7 @@ TEST(ListingReplacement, AnUnwritableListingIsNotReplaced) {
   EXPECT_EQ(end.standardError,
             "cfgshow: cannot create remote.txt: " + std::string(std::strerror(EACCES)) + "\n");
   EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), "old listing\n");
-  EXPECT_EQ(EntriesIn(folder), 2u);
+  EXPECT_EQ(EntryCountIn(folder), 2u);
 }
 
 }  // namespace

@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t EntriesIn(const std::string& folder) {
-  return static_cast<std::size_t>(
-      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 std::string EmptyConfig() {
   const ConfigBuilder emptyLists;
   return std::string(emptyLists.Bytes().begin(), emptyLists.Bytes().end());
@@ -46,7 +41,7 @@ TEST(Options, HelpGoesToTheStandardOutput) {
         std::string(DecoderLibraryFileName())}) {
     EXPECT_NE(HelpText().find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(EntriesIn(folder), 0u);
+  EXPECT_EQ(EntryCountIn(folder), 0u);
 }
 
 TEST(Options, VersionIsTheProjectVersion) {
@@ -105,7 +100,7 @@ TEST(Options, AWrongCommandLineNamesTheProblemAndTouchesNothing) {
     EXPECT_EQ(run.exitStatus, kExitUsage) << shown;
     EXPECT_EQ(run.standardError, c.standardError) << shown;
     EXPECT_EQ(run.standardOutput, "") << shown;
-    EXPECT_EQ(EntriesIn(folder), 2u) << shown;
+    EXPECT_EQ(EntryCountIn(folder), 2u) << shown;
   }
 }
 
@@ -136,7 +131,7 @@ TEST(Options, MayFollowTheFileName) {
   const ToolRun help = RunTool(folder, {"remote", "--help"});
   EXPECT_EQ(help.exitStatus, kExitListed);
   EXPECT_EQ(help.standardOutput, HelpText());
-  EXPECT_EQ(EntriesIn(folder), 1u);
+  EXPECT_EQ(EntryCountIn(folder), 1u);
 }
 
 TEST(Options, NamesThatStartWithADash) {
@@ -158,7 +153,7 @@ TEST(Options, NamesThatStartWithADash) {
     const ToolRun run = RunTool(folder, c.arguments);
     EXPECT_EQ(run.exitStatus, kExitListed) << c.input << ": " << run.standardError;
     EXPECT_EQ(ReadListing(folder + "/" + c.listing), "\n") << c.input;
-    EXPECT_EQ(EntriesIn(folder), 2u) << c.input;
+    EXPECT_EQ(EntryCountIn(folder), 2u) << c.input;
   }
 }
 

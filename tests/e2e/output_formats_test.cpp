@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -55,9 +54,10 @@ TEST(OutputFormats, EachFormatIsNamedByItsExtensionBesideTheInput) {
   EXPECT_FALSE(irFiles.empty());
   for (const std::string& name : irFiles) {
     EXPECT_EQ(fs::path(name).extension(), ".ir") << name;
-    EXPECT_EQ(ReadFileBytes(folder + "/remote.flipper/" + name).rfind("Filetype: IR signals file\n"
-                                                                      "Version: 1\n",
-                                                                      0),
+    EXPECT_EQ(ReadFileBytes(folder + "/remote.flipper/" + name)
+                  .rfind("Filetype: IR signals file\n"
+                         "Version: 1\n",
+                         0),
               0u)
         << name;
   }
@@ -137,8 +137,8 @@ TEST(OutputFormats, AnUnknownFormatIsAUsageError) {
 
 TEST(OutputFormats, DecodedCodesExportAsOneDevice) {
   const std::string folder = ScratchFolder("decode-export");
-  const ToolRun run = RunTool(folder, {"--decode", "--format", "broadlink", "-o", "-",
-                                       "900A 006D 0000 0001 04FB 08F7"});
+  const ToolRun run = RunTool(
+      folder, {"--decode", "--format", "broadlink", "-o", "-", "900A 006D 0000 0001 04FB 08F7"});
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_NE(run.standardOutputBytes.find("\"decoded\": {\n      \"code_1\": \"JgB"),
             std::string::npos)

@@ -47,20 +47,29 @@ TEST(StandardOutput, ThatIsTheInputIsRefused) {
     const char* file;   // the file appended to as the standard output
     const char* message;
   } cases[] = {
-      {{"-o", "-", "remote.ccf"}, "", "remote.ccf",
+      {{"-o", "-", "remote.ccf"},
+       "",
+       "remote.ccf",
        "cfgshow: the standard output: the listing would replace the input\n"},
-      {{"-f", "broadlink", "-o", "-", "remote.ccf"}, "", "remote.ccf",
+      {{"-f", "broadlink", "-o", "-", "remote.ccf"},
+       "",
+       "remote.ccf",
        "cfgshow: the standard output: the export would replace the input\n"},
-      {{"--decode"}, "codes.txt", "codes.txt",
+      {{"--decode"},
+       "codes.txt",
+       "codes.txt",
        "cfgshow: the standard output: the output would replace the input\n"},
-      {{"--decode", "-o", "codes.txt"}, "codes.txt", "",
+      {{"--decode", "-o", "codes.txt"},
+       "codes.txt",
+       "",
        "cfgshow: codes.txt: the output would replace the input\n"},
   };
   for (const auto& c : cases) {
     const std::string folder = ScratchFolder("output-is-input");
     CopyInto(ExampleFile(), folder);
     WriteFileBytes(folder + "/codes.txt", kCode + "\n");
-    const ProcessEnd end = RunLaunched(folder, c.arguments, LaunchSettings(), ToolPath(), {c.input, c.file});
+    const ProcessEnd end =
+        RunLaunched(folder, c.arguments, LaunchSettings(), ToolPath(), {c.input, c.file});
     EXPECT_EQ(end.exitStatus, kExitFileError) << c.message;
     EXPECT_EQ(end.standardError, c.message);
     EXPECT_EQ(ReadFileBytes(folder + "/remote.ccf"), ReadFileBytes(ExampleFile())) << c.message;

@@ -13,10 +13,10 @@ namespace {
 
 TEST(BroadlinkExport, WritesPacketsOfEveryDeviceAsJson) {
   const ExportResult result = ExportBroadlink({
-      Device("DEVICE", "TV",
-             {Signal("Mute", 0x100, 38000, {500, 1500, 500, 109446}),
-              Signal("Say \"hi\" \\ now", 0x200, 36000, {500, 500})}),
-      Device("HOME", "Empty", {}),
+      DeviceOf("DEVICE", "TV",
+               {Signal("Mute", 0x100, 38000, {500, 1500, 500, 109446}),
+                Signal("Say \"hi\" \\ now", 0x200, 36000, {500, 500})}),
+      DeviceOf("HOME", "Empty", {}),
   });
   ASSERT_EQ(result.files.size(), 1u);
   EXPECT_EQ(result.files[0].name, "");
@@ -33,7 +33,7 @@ TEST(BroadlinkExport, WritesPacketsOfEveryDeviceAsJson) {
             "}\n");
   EXPECT_TRUE(result.notes.empty());
   // Without a code to send there is nothing to write.
-  EXPECT_TRUE(ExportBroadlink({Device("HOME", "Empty", {})}).files.empty());
+  EXPECT_TRUE(ExportBroadlink({DeviceOf("HOME", "Empty", {})}).files.empty());
 }
 
 struct TickCase {
@@ -62,7 +62,7 @@ TEST(BroadlinkExport, PacketsDecodeBackToTheDurations) {
   Durations durations;
   for (const TickCase& c : cases) durations.push_back(c.durationUs);
   const ExportResult result =
-      ExportBroadlink({Device("DEVICE", "TV", {Signal("All", 0x10, 38000, durations)})});
+      ExportBroadlink({DeviceOf("DEVICE", "TV", {Signal("All", 0x10, 38000, durations)})});
   Problems problems;
   const BroadlinkFileRead file = ReadBroadlinkFile(result.files[0].text);
   ASSERT_EQ(file.problems, Problems{});
@@ -123,7 +123,7 @@ TEST(BroadlinkExport, LeavesOutCodesItCannotSendAndWarnsOfOtherCarriers) {
     if (*c.note != '\0') notes.push_back(c.note);
     if (c.written) written.push_back(c.signal.name);
   }
-  const ExportResult result = ExportBroadlink({Device("DEVICE", "TV", signals)});
+  const ExportResult result = ExportBroadlink({DeviceOf("DEVICE", "TV", signals)});
   EXPECT_EQ(result.notes, notes);
   const BroadlinkFileRead file = ReadBroadlinkFile(result.files[0].text);
   EXPECT_EQ(file.problems, Problems{});

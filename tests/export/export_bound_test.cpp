@@ -79,7 +79,7 @@ std::vector<ExportDevice> DevicesOfOneName(int deviceCount, int signalCount) {
     for (int s = 0; s < signalCount; ++s) {
       signals.push_back(ShortSignal("Key " + std::to_string(s), address++));
     }
-    devices.push_back(Device(d % 2 == 0 ? "HOME" : "DEVICE", "TV", signals));
+    devices.push_back(DeviceOf(d % 2 == 0 ? "HOME" : "DEVICE", "TV", signals));
   }
   return devices;
 }
@@ -113,8 +113,8 @@ TEST(ExportBound, ShowsTheFirstHundredNotesAndCountsTheRest) {
     signals.push_back(UnavailableSignal("K", i, "the record runs past the end of the file"));
   }
   for (const Format& format : kFormats) {
-    const ExportResult result = ExportWith(*format.newWriter(kExportLimitBytes),
-                                           {Device("DEVICE", "TV", signals)});
+    const ExportResult result =
+        ExportWith(*format.newWriter(kExportLimitBytes), {DeviceOf("DEVICE", "TV", signals)});
     ASSERT_EQ(result.notes.size(), kMostNotes + 1) << format.name;
     EXPECT_EQ(result.notes[0],
               "DEVICE \"TV\" \"K\" (code 00000000): left out: the record runs past the end of "

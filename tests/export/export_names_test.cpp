@@ -113,7 +113,7 @@ TEST(ExportNames, SignalNamesAreLegalAndUniqueWithinTheirDevice) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     signals.push_back(ShortSignal(cases[i].name, static_cast<std::uint32_t>(0x100 + i)));
   }
-  ExpectNames({Device("DEVICE", "TV", signals)}, cases, false);
+  ExpectNames({DeviceOf("DEVICE", "TV", signals)}, cases, false);
 }
 
 TEST(ExportNames, DeviceNamesAreLegalAndUniqueInTheExport) {
@@ -138,7 +138,8 @@ TEST(ExportNames, DeviceNamesAreLegalAndUniqueInTheExport) {
       {"DEVICE", longName, std::string(126, 'x') + "_2", longName + "_2", longName + "_2"},
   };
   std::vector<ExportDevice> devices;
-  for (const NameCase& c : cases) devices.push_back(Device(c.list, c.name, {ShortSignal("K", 1)}));
+  for (const NameCase& c : cases)
+    devices.push_back(DeviceOf(c.list, c.name, {ShortSignal("K", 1)}));
   ExpectNames(devices, cases, true);
 }
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/config_image.h"
@@ -82,7 +82,8 @@ TEST(ExportOfFiles, FlipperFilesHoldEverySignal) {
       signals.insert(signals.end(), read.signals.begin(), read.signals.end());
     }
     ExpectEverySignalSentOrLeftOut(
-        model, signals.size(), LeftOutNotes(result.notes), [&](const ExportSignal& signal, std::size_t i) {
+        model, signals.size(), LeftOutNotes(result.notes),
+        [&](const ExportSignal& signal, std::size_t i) {
           if (signals[i].Value("type") == "raw") {
             EXPECT_EQ(Numbers(signals[i].Value("data")), signal.durationsUs) << signal.name;
           } else {
@@ -112,7 +113,8 @@ TEST(ExportOfFiles, BroadlinkPacketsDecodeBackToEverySignal) {
       }
     }
     ExpectEverySignalSentOrLeftOut(
-        model, packets.size(), LeftOutNotes(result.notes), [&](const ExportSignal& signal, std::size_t i) {
+        model, packets.size(), LeftOutNotes(result.notes),
+        [&](const ExportSignal& signal, std::size_t i) {
           Problems problems;
           const std::vector<std::uint32_t> ticks = BroadlinkPacketTicks(packets[i], problems);
           EXPECT_EQ(problems, Problems{});
@@ -141,7 +143,8 @@ std::vector<double> ProntoDurationsUs(const std::string& listedCode) {
   constexpr double kProntoUnitStepUs = 0.241246;
   std::vector<double> durations;
   for (std::size_t i = 4; i < words.size(); ++i) {
-    durations.push_back(static_cast<double>(words[i]) * words[1] * kProntoUnitStepUs);
+    durations.push_back(static_cast<double>(words[i]) * static_cast<double>(words[1]) *
+                        kProntoUnitStepUs);
   }
   return durations;
 }
@@ -164,7 +167,8 @@ TEST(ExportOfFiles, BroadlinkTicksOfTheExampleAreItsProntoDurations) {
   }
   ASSERT_FALSE(packets.empty());
   ExpectEverySignalSentOrLeftOut(
-      model, packets.size(), LeftOutNotes(result.notes), [&](const ExportSignal& signal, std::size_t i) {
+      model, packets.size(), LeftOutNotes(result.notes),
+      [&](const ExportSignal& signal, std::size_t i) {
         const std::string listed = lister.At(signal.address);
         SCOPED_TRACE(listed);
         const std::vector<double> pronto = ProntoDurationsUs(listed);
@@ -203,10 +207,9 @@ TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {
       }
     }
     std::vector<std::vector<std::uint32_t>> sent;
-    ExpectEverySignalSentOrLeftOut(model, buttons.size(), LeftOutNotes(result.notes),
-                                   [&](const ExportSignal& signal, std::size_t) {
-                                     sent.push_back(signal.durationsUs);
-                                   });
+    ExpectEverySignalSentOrLeftOut(
+        model, buttons.size(), LeftOutNotes(result.notes),
+        [&](const ExportSignal& signal, std::size_t) { sent.push_back(signal.durationsUs); });
     auto withoutFinalSpace = [](std::vector<std::vector<std::uint32_t>> codes) {
       for (auto& code : codes) code.pop_back();
       std::sort(codes.begin(), codes.end());
@@ -232,12 +235,13 @@ TEST(ExportOfFiles, LircRemotesHoldEveryCodeUpToItsLastMark) {
       const auto gap = static_cast<std::uint64_t>(remote.gap);
       std::uint64_t shortest = UINT64_MAX;
       for (const LircButton& button : remote.buttons) {
-        std::vector<std::uint32_t>& candidates = finalSpaces[{remote.frequency, button.durationsUs}];
-        const auto fitting = std::find_if(candidates.begin(), candidates.end(), [&](std::uint32_t f) {
-          return f == 0 ? gap == 1 : gap <= f && 10 * (f - gap) <= f;
-        });
-        ASSERT_NE(fitting, candidates.end()) << button.name << ": no code whose final space the gap "
-                                             << remote.gap << " fits";
+        std::vector<std::uint32_t>& candidates =
+            finalSpaces[{remote.frequency, button.durationsUs}];
+        const auto fitting = std::find_if(
+            candidates.begin(), candidates.end(),
+            [&](std::uint32_t f) { return f == 0 ? gap == 1 : gap <= f && 10 * (f - gap) <= f; });
+        ASSERT_NE(fitting, candidates.end())
+            << button.name << ": no code whose final space the gap " << remote.gap << " fits";
         shortest = std::min<std::uint64_t>(shortest, std::max<std::uint32_t>(*fitting, 1));
         candidates.erase(fitting);
       }

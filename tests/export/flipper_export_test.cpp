@@ -18,7 +18,7 @@ struct ParsedCase {
   const char* what;
   double carrierHz;
   Durations durations;
-  std::vector<ExportDecode> decodes;
+  std::vector<Decode> decodes;
   const char* expected;  // "raw", or "PROTOCOL ADDRESS / COMMAND"
 };
 
@@ -28,7 +28,7 @@ FlipperFileRead ExportCases(const std::vector<ParsedCase>& cases) {
   for (const ParsedCase& c : cases) {
     signals.push_back(Signal(c.what, 0x100, c.carrierHz, c.durations, c.decodes));
   }
-  const ExportResult result = ExportFlipper({Device("DEVICE", "TV", signals)});
+  const ExportResult result = ExportFlipper({DeviceOf("DEVICE", "TV", signals)});
   // Only raw signals above 56 kHz carry a note.
   for (const std::string& note : result.notes) {
     EXPECT_NE(note.find("above 56000 Hz"), std::string::npos) << note;
@@ -84,12 +84,15 @@ const PulseDistance kPioneerTiming{8500, 4225, 500, 500, 1500, 26500};
 TEST(FlipperExport, DecodesOfFlipperProtocolsBecomeParsedSignals) {
   const Durations nec = DurationsOf(NecFrame(4, 251, 8, 247));
   const Durations necExt = DurationsOf(NecFrame(26, 43, 16, 239));
-  const Durations samsung = DurationsOf(PulseDistanceFrame(kSamsungTiming, BytesLsbFirst({7, 7, 2, 253})));
-  const Durations pioneer = DurationsOf(PulseDistanceFrame(kPioneerTiming, BytesLsbFirst({0xAF, 0x50, 0x35, 0xCA})));
-  const Durations nec42 = DurationsOf(PulseDistanceFrame(kNecTiming, Concat({WithComplement(0x1ABC, 13), WithComplement(0x5D, 8)})));
+  const Durations samsung =
+      DurationsOf(PulseDistanceFrame(kSamsungTiming, BytesLsbFirst({7, 7, 2, 253})));
+  const Durations pioneer =
+      DurationsOf(PulseDistanceFrame(kPioneerTiming, BytesLsbFirst({0xAF, 0x50, 0x35, 0xCA})));
+  const Durations nec42 = DurationsOf(PulseDistanceFrame(
+      kNecTiming, Concat({WithComplement(0x1ABC, 13), WithComplement(0x5D, 8)})));
   const Bits nec42ExtBits = Concat({LsbFirst(0x2345678, 26), LsbFirst(0x9ABC, 16)});
   const Durations nec42Ext = DurationsOf(PulseDistanceFrame(kNecTiming, nec42ExtBits));
-  ExportDecode nec42ExtDecode = BuiltInDecode("s42", 0x1678, -1, 0xF1, true);
+  Decode nec42ExtDecode = BuiltInDecode("s42", 0x1678, -1, 0xF1, true);
   nec42ExtDecode.errorWord = std::uint64_t{0x9ABC} << 26 | 0x2345678;
   const Durations sony12 = DurationsOf(SonyFrame(12, 21, 1));
   const Durations sony15 = DurationsOf(SonyFrame(15, 100, 151));
@@ -98,52 +101,97 @@ TEST(FlipperExport, DecodesOfFlipperProtocolsBecomeParsedSignals) {
   const Durations rc5Odd = DurationsOf(Rc5Frame(true, 20, 53));
   const Durations kaseikyo = DurationsOf(PanasonicFrame({2, 32, 128, 0, 61, 128 ^ 61}));
   const Durations rca38 = DurationsOf(RcaFrame(15, 0x2A));
-  const ExportDecode sonyDecode = BuiltInDecode("SONY12", 1, -1, 21);
+  const Decode sonyDecode = BuiltInDecode("SONY12", 1, -1, 21);
   ExpectSignals({
       {"NEC", 38000, nec, {BuiltInDecode("NEC", 4, 251, 8)}, "NEC 04 00 00 00 / 08 00 00 00"},
-      {"NEC_as_listed", 38000, nec, {BuiltInDecode("NEC2", 4, -1, 8)},
+      {"NEC_as_listed",
+       38000,
+       nec,
+       {BuiltInDecode("NEC2", 4, -1, 8)},
        "NEC 04 00 00 00 / 08 00 00 00"},
-      {"NECext", 38000, necExt, {BuiltInDecode("NEC2", 26, 43, 16)},
+      {"NECext",
+       38000,
+       necExt,
+       {BuiltInDecode("NEC2", 26, 43, 16)},
        "NECext 1A 2B 00 00 / 10 EF 00 00"},
-      {"NEC_short_form", 38400, ShortFormDurations(ShortFormProtocol::kNec1, 4, 251, 8),
-       {ShortFormDecode("NEC1", 4, 251, 8)}, "NEC 04 00 00 00 / 08 00 00 00"},
-      {"Samsung32", 38000, samsung, {BuiltInDecode("NEC2", 7, 7, 2)},
+      {"NEC_short_form",
+       38400,
+       ShortFormDurations(ShortFormProtocol::kNec1, 4, 251, 8),
+       {ShortFormDecode("NEC1", 4, 251, 8)},
+       "NEC 04 00 00 00 / 08 00 00 00"},
+      {"Samsung32",
+       38000,
+       samsung,
+       {BuiltInDecode("NEC2", 7, 7, 2)},
        "Samsung32 07 00 00 00 / 02 00 00 00"},
-      {"Pioneer", 40000, pioneer, {BuiltInDecode("NEC2", 0xAF, 0x50, 0x35)},
+      {"Pioneer",
+       40000,
+       pioneer,
+       {BuiltInDecode("NEC2", 0xAF, 0x50, 0x35)},
        "Pioneer AF 00 00 00 / 35 00 00 00"},
-      {"NEC42", 38000, nec42, {BuiltInDecode("s42", 0x1ABC, -1, 0x5D)},
+      {"NEC42",
+       38000,
+       nec42,
+       {BuiltInDecode("s42", 0x1ABC, -1, 0x5D)},
        "NEC42 BC 1A 00 00 / 5D 00 00 00"},
       {"NEC42ext", 38000, nec42Ext, {nec42ExtDecode}, "NEC42ext 78 56 34 02 / BC 9A 00 00"},
       {"SIRC", 40000, sony12, {sonyDecode}, "SIRC 01 00 00 00 / 15 00 00 00"},
-      {"SIRC15", 40000, sony15, {BuiltInDecode("SONY15", 151, -1, 100)},
+      {"SIRC15",
+       40000,
+       sony15,
+       {BuiltInDecode("SONY15", 151, -1, 100)},
        "SIRC15 97 00 00 00 / 64 00 00 00"},
-      {"SIRC20", 40000, sony20, {BuiltInDecode("SONY20", 26, 73, 57)},
+      {"SIRC20",
+       40000,
+       sony20,
+       {BuiltInDecode("SONY20", 26, 73, 57)},
        "SIRC20 3A 09 00 00 / 39 00 00 00"},
       {"RC5", 36000, rc5, {BuiltInDecode("RC5", 20, -1, 53)}, "RC5 14 00 00 00 / 35 00 00 00"},
-      {"RC5_odd", 36000, rc5Odd, {BuiltInDecode("RC5", 20, -1, 53)},
+      {"RC5_odd",
+       36000,
+       rc5Odd,
+       {BuiltInDecode("RC5", 20, -1, 53)},
        "RC5 14 00 00 00 / 35 00 00 00"},
-      {"RC5_short_form", 36000, ShortFormDurations(ShortFormProtocol::kRc5, 0, -1, 12),
-       {ShortFormDecode("RC5", 0, -1, 12)}, "RC5 00 00 00 00 / 0C 00 00 00"},
-      {"RC5X_short_form", 36000, ShortFormDurations(ShortFormProtocol::kRc5, 5, -1, 70),
-       {ShortFormDecode("RC5", 5, -1, 70)}, "RC5X 05 00 00 00 / 06 00 00 00"},
-      {"RC6_short_form", 36000, ShortFormDurations(ShortFormProtocol::kRc6, 4, -1, 12),
-       {ShortFormDecode("RC6", 4, -1, 12)}, "RC6 04 00 00 00 / 0C 00 00 00"},
+      {"RC5_short_form",
+       36000,
+       ShortFormDurations(ShortFormProtocol::kRc5, 0, -1, 12),
+       {ShortFormDecode("RC5", 0, -1, 12)},
+       "RC5 00 00 00 00 / 0C 00 00 00"},
+      {"RC5X_short_form",
+       36000,
+       ShortFormDurations(ShortFormProtocol::kRc5, 5, -1, 70),
+       {ShortFormDecode("RC5", 5, -1, 70)},
+       "RC5X 05 00 00 00 / 06 00 00 00"},
+      {"RC6_short_form",
+       36000,
+       ShortFormDurations(ShortFormProtocol::kRc6, 4, -1, 12),
+       {ShortFormDecode("RC6", 4, -1, 12)},
+       "RC6 04 00 00 00 / 0C 00 00 00"},
       // Panasonic D 128, S 0, F 61 and RCA D 15, F 0x2A, as the firmware's
       // facts give them.
-      {"Kaseikyo", 37000, kaseikyo, {BuiltInDecode("PANASONIC", 128, 0, 61)},
+      {"Kaseikyo",
+       37000,
+       kaseikyo,
+       {BuiltInDecode("PANASONIC", 128, 0, 61)},
        "Kaseikyo 80 02 20 00 / D0 03 00 00"},
-      {"RCA", 38000, rca38, {BuiltInDecode("Emerson", 15, -1, 21)},
+      {"RCA",
+       38000,
+       rca38,
+       {BuiltInDecode("Emerson", 15, -1, 21)},
        "RCA 0F 00 00 00 / 54 00 00 00"},
       // Once and repeat frame of one Sony code: one decode.
-      {"SIRC_twice", 40000, Joined(sony12, sony12), {sonyDecode, sonyDecode},
+      {"SIRC_twice",
+       40000,
+       Joined(sony12, sony12),
+       {sonyDecode, sonyDecode},
        "SIRC 01 00 00 00 / 15 00 00 00"},
   });
 }
 
 TEST(FlipperExport, DoubtfulOrOutOfRangeDecodesStayRaw) {
   const Durations nec = DurationsOf(NecFrame(4, 251, 8, 0));
-  const ExportDecode necDecode = BuiltInDecode("NEC", 4, 251, 8);
-  const ExportDecode flaggedNec = BuiltInDecode("NEC", 4, 251, 8, true);
+  const Decode necDecode = BuiltInDecode("NEC", 4, 251, 8);
+  const Decode flaggedNec = BuiltInDecode("NEC", 4, 251, 8, true);
   ExpectSignals({
       {"flagged_NEC", 38000, nec, {flaggedNec}, "raw"},
       {"two_decodes", 38000, nec, {necDecode, BuiltInDecode("SONY12", 1, -1, 8)}, "raw"},
@@ -153,11 +201,16 @@ TEST(FlipperExport, DoubtfulOrOutOfRangeDecodesStayRaw) {
       {"SIRC_command_past_7_bits", 38000, nec, {BuiltInDecode("SONY12", 1, -1, 128)}, "raw"},
       {"SIRC20_device_past_5_bits", 38000, nec, {BuiltInDecode("SONY20", 32, 1, 8)}, "raw"},
       {"RC5_command_past_7_bits", 38000, nec, {BuiltInDecode("RC5", 1, -1, 128)}, "raw"},
-      {"RC5x_short_form", 36000, ShortFormDurations(ShortFormProtocol::kRc5x, 5, 70, 6),
-       {ShortFormDecode("RC5x", 5, 70, 6)}, "raw"},
-      {"Kaseikyo_device_low_nibble", 37000,
+      {"RC5x_short_form",
+       36000,
+       ShortFormDurations(ShortFormProtocol::kRc5x, 5, 70, 6),
+       {ShortFormDecode("RC5x", 5, 70, 6)},
+       "raw"},
+      {"Kaseikyo_device_low_nibble",
+       37000,
        DurationsOf(PanasonicFrame({2, 32, 129, 0, 61, 129 ^ 61})),
-       {BuiltInDecode("PANASONIC", 129, 0, 61)}, "raw"},
+       {BuiltInDecode("PANASONIC", 129, 0, 61)},
+       "raw"},
       {"no_decode", 38000, nec, {}, "raw"},
   });
 }
@@ -177,24 +230,46 @@ TEST(FlipperExport, CodesTheFlipperWouldSendOtherwiseStayRaw) {
       {3680, 3680, 460, 920, 1840, 8000},
       Concat({MsbFirst(15, 4), MsbFirst(0x2A, 8), MsbFirst(0, 4), MsbFirst(0xD5, 8)})));
   ExpectSignals({
-      {"lead-in_at_the_window's_edge", 38000,
+      {"lead-in_at_the_window's_edge",
+       38000,
        DurationsOf(PulseDistanceFrame(leadAtWindowEdge, BytesLsbFirst({4, 251, 8, 247}))),
-       {BuiltInDecode("NEC", 4, 251, 8)}, "raw"},
-      {"gap_within_the_split_time", 38000,
+       {BuiltInDecode("NEC", 4, 251, 8)},
+       "raw"},
+      {"gap_within_the_split_time",
+       38000,
        DurationsOf(PulseDistanceFrame(shortGap, BytesLsbFirst({4, 251, 8, 247}))),
-       {BuiltInDecode("NEC", 4, 251, 8)}, "raw"},
-      {"carrier_2.5_kHz_off", 40500, DurationsOf(NecFrame(4, 251, 8, 247)),
-       {BuiltInDecode("NEC", 4, 251, 8)}, "raw"},
-      {"Samsung-style_with_two_address_bytes", 38000, samsungTwoAddresses,
-       {BuiltInDecode("NEC2", 7, 8, 2)}, "raw"},
-      {"Pioneer_frames_25.6_ms_apart", 40000, Joined(pioneerShortGap, pioneerShortGap),
-       {BuiltInDecode("NEC2", 0xAF, 0x50, 0x35), BuiltInDecode("NEC2", 0xAF, 0x50, 0x35)}, "raw"},
-      {"RCA_in_its_usual_timing", 38000, rcaIrpTiming, {BuiltInDecode("Emerson", 15, -1, 21)},
+       {BuiltInDecode("NEC", 4, 251, 8)},
        "raw"},
-      {"RCA_at_58_kHz", 58000, DurationsOf(RcaFrame(15, 0x2A)), {BuiltInDecode("RCA", 15, -1, 0x2A)},
+      {"carrier_2.5_kHz_off",
+       40500,
+       DurationsOf(NecFrame(4, 251, 8, 247)),
+       {BuiltInDecode("NEC", 4, 251, 8)},
        "raw"},
-      {"RC5_at_40_kHz", 40000, DurationsOf(Rc5Frame(false, 20, 53)),
-       {BuiltInDecode("RC5", 20, -1, 53)}, "raw"},
+      {"Samsung-style_with_two_address_bytes",
+       38000,
+       samsungTwoAddresses,
+       {BuiltInDecode("NEC2", 7, 8, 2)},
+       "raw"},
+      {"Pioneer_frames_25.6_ms_apart",
+       40000,
+       Joined(pioneerShortGap, pioneerShortGap),
+       {BuiltInDecode("NEC2", 0xAF, 0x50, 0x35), BuiltInDecode("NEC2", 0xAF, 0x50, 0x35)},
+       "raw"},
+      {"RCA_in_its_usual_timing",
+       38000,
+       rcaIrpTiming,
+       {BuiltInDecode("Emerson", 15, -1, 21)},
+       "raw"},
+      {"RCA_at_58_kHz",
+       58000,
+       DurationsOf(RcaFrame(15, 0x2A)),
+       {BuiltInDecode("RCA", 15, -1, 0x2A)},
+       "raw"},
+      {"RC5_at_40_kHz",
+       40000,
+       DurationsOf(Rc5Frame(false, 20, 53)),
+       {BuiltInDecode("RC5", 20, -1, 53)},
+       "raw"},
   });
 }
 
@@ -208,7 +283,8 @@ TEST(FlipperExport, LearnedCodesBecomeTheFlippersProtocolsWhereTheyPlayTheSame) 
   const LearnedCase cases[] = {
       {LearnedCode("NEC", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()),
        "NEC 04 00 00 00 / 08 00 00 00"},
-      {LearnedCode("Samsung", 38.0, PulseDistanceFrame(kSamsungTiming, BytesLsbFirst({7, 7, 2, 253}))),
+      {LearnedCode("Samsung", 38.0,
+                   PulseDistanceFrame(kSamsungTiming, BytesLsbFirst({7, 7, 2, 253}))),
        "Samsung32 07 00 00 00 / 02 00 00 00"},
       {LearnedCode("Pioneer", 40.0,
                    PulseDistanceFrame(kPioneerTiming, BytesLsbFirst({0xAF, 0x50, 0x35, 0xCA}))),
@@ -242,22 +318,21 @@ TEST(FlipperExport, LearnedCodesBecomeTheFlippersProtocolsWhereTheyPlayTheSame) 
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const FlipperSignalRead& signal = file.signals[i];
     SCOPED_TRACE(signal.Value("name"));
-    const std::string written =
-        signal.Value("type") == "raw"
-            ? "raw"
-            : signal.Value("protocol") + " " + signal.Value("address") + " / " +
-                  signal.Value("command");
+    const std::string written = signal.Value("type") == "raw"
+                                    ? "raw"
+                                    : signal.Value("protocol") + " " + signal.Value("address") +
+                                          " / " + signal.Value("command");
     EXPECT_EQ(written, cases[i].expected);
   }
 }
 
 TEST(FlipperExport, WritesOneFileOfFieldsPerDevice) {
   const ExportResult result = ExportFlipper({
-      Device("DEVICE", "TV",
-             {Signal("Power", 0x100, 38000, DurationsOf(NecFrame(4, 251, 8, 247)),
-                     {BuiltInDecode("NEC", 4, 251, 8)}),
-              Signal("Input", 0x200, 36000.4, {889, 889, 1778, 90000})}),
-      Device("DEVICE", "Amp", {ShortSignal("Mute", 0x300)}),
+      DeviceOf("DEVICE", "TV",
+               {Signal("Power", 0x100, 38000, DurationsOf(NecFrame(4, 251, 8, 247)),
+                       {BuiltInDecode("NEC", 4, 251, 8)}),
+                Signal("Input", 0x200, 36000.4, {889, 889, 1778, 90000})}),
+      DeviceOf("DEVICE", "Amp", {ShortSignal("Mute", 0x300)}),
   });
   ASSERT_EQ(result.files.size(), 2u);
   EXPECT_EQ(result.files[0].name, "TV.ir");
@@ -284,7 +359,7 @@ TEST(FlipperExport, WritesOneFileOfFieldsPerDevice) {
 // Firmware before January 2025 stops with an error sending a raw signal above
 // 56 kHz: the signal is written, with a comment above it and a note.
 TEST(FlipperExport, RawSignalsAbove56KHzAreWrittenWithAWarning) {
-  const ExportResult result = ExportFlipper({Device(
+  const ExportResult result = ExportFlipper({DeviceOf(
       "DEVICE", "Cable",
       {Signal("Guide", 0x100, 56000.4, {500, 1000}), Signal("Up", 0x200, 56000.5, {500, 1000})})});
   const std::string warning =
@@ -301,13 +376,15 @@ TEST(FlipperExport, RawSignalsAbove56KHzAreWrittenWithAWarning) {
             "frequency: 56000\n"
             "duty_cycle: 0.330000\n"
             "data: 500 1000\n"
-            "# " + warning + "\n"
-            "#\n"
-            "name: Up\n"
-            "type: raw\n"
-            "frequency: 56001\n"
-            "duty_cycle: 0.330000\n"
-            "data: 500 1000\n");
+            "# " +
+                warning +
+                "\n"
+                "#\n"
+                "name: Up\n"
+                "type: raw\n"
+                "frequency: 56001\n"
+                "duty_cycle: 0.330000\n"
+                "data: 500 1000\n");
   EXPECT_EQ(ReadFlipperFile(result.files[0].text).problems, Problems{});
 }
 
@@ -340,7 +417,7 @@ TEST(FlipperExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
        "Flipper signal needs"},
   };
   const auto [signals, notes, kept] = SplitLeftOutCases(cases);
-  const ExportResult result = ExportFlipper({Device("DEVICE", "TV", signals)});
+  const ExportResult result = ExportFlipper({DeviceOf("DEVICE", "TV", signals)});
   EXPECT_EQ(LeftOutNotes(result.notes), notes);
   ASSERT_EQ(result.files.size(), 1u);
   const FlipperFileRead file = ReadFlipperFile(result.files[0].text);
@@ -353,8 +430,8 @@ TEST(FlipperExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
 
 TEST(FlipperExport, DeviceWithoutSignalToSendGetsNoFile) {
   const ExportResult result = ExportFlipper({
-      Device("DEVICE", "Empty", {}),
-      Device("MACRO", "Unsendable", {Signal("Flat", 0x40, 0, {500, 500})}),
+      DeviceOf("DEVICE", "Empty", {}),
+      DeviceOf("MACRO", "Unsendable", {Signal("Flat", 0x40, 0, {500, 500})}),
   });
   EXPECT_TRUE(result.files.empty());
   EXPECT_EQ(result.notes,

@@ -1,6 +1,8 @@
 // The Flipper's frames as the export renders them, against the frames the
 // firmware's own encoder tests publish and against the tests' own checker;
 // and the rule that decides when a code plays as a parsed signal.
+#include "export/flipper_timing.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "export/flipper_timing.h"
 #include "tests/support/export_fixtures.h"
 #include "tests/support/export_readers.h"
 #include "tests/support/flipper_checker.h"
@@ -44,17 +45,21 @@ struct KnownFrame {
 // address 0x93, command 0xA0, both with toggle 0.
 TEST(FlipperTiming, FramesAreThoseOfTheFirmwaresEncoderTests) {
   const KnownFrame cases[] = {
-      {"RC5", {"RC5", 0x13, 0x11}, false,
+      {"RC5",
+       {"RC5", 0x13, 0x11},
+       false,
        "888 888 1776 1776 1776 888 888 1776 888 888 1776 1776 1776 888 888 888 888 1776 888"},
-      {"RC6", {"RC6", 0x93, 0xA0}, false,
+      {"RC6",
+       {"RC6", 0x93, 0xA0},
+       false,
        "2666 889 444 888 444 444 444 444 444 888 1332 888 444 444 888 888 444 444 888 444 444 444 "
        "444 888 888 888 444 444 444 444 444 444 444 444 444"},
   };
   for (const KnownFrame& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(FlipperFirstFrame(c.signal, c.toggle).durationsUs, Numbers(c.durations));
-    EXPECT_EQ(CheckerDurations(FlipperAirFrame(c.signal.protocol, c.signal.address,
-                                               c.signal.command, c.toggle)),
+    EXPECT_EQ(CheckerDurations(
+                  FlipperAirFrame(c.signal.protocol, c.signal.address, c.signal.command, c.toggle)),
               Numbers(c.durations));
   }
 }
@@ -104,10 +109,10 @@ TEST(FlipperTiming, EveryProtocolsFrameIsTheCheckersFrame) {
         }
       }
     }
-    EXPECT_TRUE(FlipperFirstFrame({row.protocol, row.largestAddress + 1, 0}, false)
-                    .durationsUs.empty());
-    EXPECT_TRUE(FlipperFirstFrame({row.protocol, 0, row.largestCommand + 1}, false)
-                    .durationsUs.empty());
+    EXPECT_TRUE(
+        FlipperFirstFrame({row.protocol, row.largestAddress + 1, 0}, false).durationsUs.empty());
+    EXPECT_TRUE(
+        FlipperFirstFrame({row.protocol, 0, row.largestCommand + 1}, false).durationsUs.empty());
   }
   EXPECT_TRUE(FlipperFirstFrame({"NEC2", 4, 8}, false).durationsUs.empty());
 }
@@ -163,16 +168,15 @@ TEST(FlipperTiming, ACodePlaysWithinTheDecodersWindows) {
 
 // The code's own toggle bit is the one compared, whichever it is.
 TEST(FlipperTiming, RcCodesPlayWithEitherToggle) {
-  for (const FlipperParsedSignal& signal : {FlipperParsedSignal{"RC5", 5, 33},
-                                            FlipperParsedSignal{"RC5X", 5, 97},
-                                            FlipperParsedSignal{"RC6", 4, 12}}) {
+  for (const FlipperParsedSignal& signal :
+       {FlipperParsedSignal{"RC5", 5, 33}, FlipperParsedSignal{"RC5X", 5, 97},
+        FlipperParsedSignal{"RC6", 4, 12}}) {
     for (bool toggle : {false, true}) {
       SCOPED_TRACE(signal.protocol + (toggle ? " toggle 1" : " toggle 0"));
       Durations code = FlipperFirstFrame(signal, toggle).durationsUs;
       code.push_back(90000);
       EXPECT_TRUE(FlipperPlaysAsCode(signal, Signal("RC", 1, 36000, code)));
-      EXPECT_EQ(FlipperMismatch(signal.protocol, signal.address, signal.command, 36000, code),
-                "");
+      EXPECT_EQ(FlipperMismatch(signal.protocol, signal.address, signal.command, 36000, code), "");
     }
   }
 }

@@ -18,13 +18,13 @@ std::string ExportedText(const std::vector<ExportDevice>& devices) {
 
 TEST(LircExport, WritesARemoteOfRawCodesPerDeviceCarrierAndGap) {
   const Durations longCode = {9000, 4500, 560, 560, 560, 1690, 560, 560, 560, 1690, 560, 40000};
-  const std::string text =
-      ExportedText({Device("DEVICE", "TV",
-                           {Signal("Power", 0x100, 38000, longCode),
-                            Signal("Input", 0x200, 36000.4, {889, 889, 1778, 0}),
-                            Signal("Mute", 0x300, 37999.6, {500, 1500, 500, 60000}),
-                            Signal("Vol+", 0x400, 38000, {500, 1500, 500, 43000})}),
-                    Device("HOME", "Amp", {Signal("Vol+", 0x500, 38000, {500, 1500, 500, 60000})})});
+  const std::string text = ExportedText(
+      {DeviceOf("DEVICE", "TV",
+                {Signal("Power", 0x100, 38000, longCode),
+                 Signal("Input", 0x200, 36000.4, {889, 889, 1778, 0}),
+                 Signal("Mute", 0x300, 37999.6, {500, 1500, 500, 60000}),
+                 Signal("Vol+", 0x400, 38000, {500, 1500, 500, 43000})}),
+       DeviceOf("HOME", "Amp", {Signal("Vol+", 0x500, 38000, {500, 1500, 500, 60000})})});
   EXPECT_EQ(text,
             "# Raw infrared codes: a remote per device, carrier and gap.\n"
             "#   TV: DEVICE \"TV\"\n"
@@ -112,7 +112,7 @@ TEST(LircExport, ARemotesGapFitsTheFinalSpaceOfEachOfItsCodes) {
   for (const GapCase& c : cases) {
     signals.push_back(Signal("Key", 0x100, c.carrierHz, {500, 1500, 500, c.finalSpaceUs}));
   }
-  const LircConfRead conf = ReadLircConf(ExportedText({Device("DEVICE", "TV", signals)}));
+  const LircConfRead conf = ReadLircConf(ExportedText({DeviceOf("DEVICE", "TV", signals)}));
   EXPECT_EQ(conf.problems, Problems{});
   std::vector<std::string> remotesOfCodes;
   std::vector<long> gapsOfCodes;
@@ -138,8 +138,8 @@ TEST(LircExport, ARemotesGapFitsTheFinalSpaceOfEachOfItsCodes) {
 
 TEST(LircExport, RemoteNamesOfFurtherCarriersAreUniqueInTheFile) {
   const LircConfRead conf = ReadLircConf(ExportedText({
-      Device("DEVICE", "TV", {ShortSignal("Power", 1), Signal("Input", 2, 56000, {500, 500})}),
-      Device("DEVICE", "tv_2", {ShortSignal("Power", 3)}),
+      DeviceOf("DEVICE", "TV", {ShortSignal("Power", 1), Signal("Input", 2, 56000, {500, 500})}),
+      DeviceOf("DEVICE", "tv_2", {ShortSignal("Power", 3)}),
   }));
   EXPECT_EQ(conf.problems, Problems{});
   std::vector<std::string> names;
@@ -166,7 +166,7 @@ TEST(LircExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
        "as its default and sends 38 kHz"},
   };
   const auto [signals, notes, kept] = SplitLeftOutCases(cases);
-  const ExportResult result = ExportLirc({Device("DEVICE", "TV", signals)});
+  const ExportResult result = ExportLirc({DeviceOf("DEVICE", "TV", signals)});
   EXPECT_EQ(result.notes, notes);
   ASSERT_EQ(result.files.size(), 1u);
   const LircConfRead conf = ReadLircConf(result.files[0].text);
@@ -189,8 +189,8 @@ TEST(LircExport, LeavesOutCodesItCannotSendWithACommentAndANote) {
 // code at all has no file, which lircd would reject for holding no remote.
 TEST(LircExport, DeviceWithoutCodeToSendKeepsOnlyItsComments) {
   const std::vector<ExportDevice> unsendable = {
-      Device("DEVICE", "Empty", {}),
-      Device("MACRO", "Unsendable", {Signal("Zero", 0x40, 38000, {0, 500})}),
+      DeviceOf("DEVICE", "Empty", {}),
+      DeviceOf("MACRO", "Unsendable", {Signal("Zero", 0x40, 38000, {0, 500})}),
   };
   const std::string note =
       "MACRO \"Unsendable\" \"Zero\" (code 00000040): left out: a duration of 0 \xC2\xB5s, which "
@@ -200,14 +200,15 @@ TEST(LircExport, DeviceWithoutCodeToSendKeepsOnlyItsComments) {
   EXPECT_TRUE(none.files.empty());
 
   std::vector<ExportDevice> devices = unsendable;
-  devices.push_back(Device("HOME", "Amp", {Signal("Vol+", 0x50, 38000, {500, 1500, 500, 9000})}));
+  devices.push_back(DeviceOf("HOME", "Amp", {Signal("Vol+", 0x50, 38000, {500, 1500, 500, 9000})}));
   const ExportResult result = ExportLirc(devices);
   EXPECT_EQ(result.notes, std::vector<std::string>{note});
   ASSERT_EQ(result.files.size(), 1u);
   const std::string text = result.files[0].text;
   EXPECT_EQ(text.substr(0, text.find("\nbegin remote")),
             "# Raw infrared codes: a remote per device, carrier and gap.\n"
-            "#   Amp: HOME \"Amp\"\n\n# " + note + "\n");
+            "#   Amp: HOME \"Amp\"\n\n# " +
+                note + "\n");
   EXPECT_EQ(ReadLircConf(text).remotes.size(), 1u);
 }
 

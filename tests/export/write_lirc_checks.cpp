@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   }
   std::vector<NamedConfig> files = cfgtest::FuzzSeeds();
   files.push_back({"realistic_reduced", cfgtest::BuildRealisticConfig(80 * 1024)});
-  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(40)) files.push_back(std::move(generated));
+  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(40))
+    files.push_back(std::move(generated));
   int status = 0;
   for (const NamedConfig& file : files) {
     auto image = std::make_unique<ConfigImage>();

@@ -73,7 +73,7 @@ std::vector<ExportDevice> Devices(const std::vector<SampleCode>& sample) {
   std::vector<ExportDevice> devices;
   for (const SampleCode& code : sample) {
     if (devices.empty() || devices.back().list != code.list || devices.back().name != code.device) {
-      devices.push_back(Device(code.list, code.device, {}));
+      devices.push_back(DeviceOf(code.list, code.device, {}));
     }
     devices.back().signals.push_back(code.signal);
   }

@@ -31,17 +31,17 @@ TEST(IrpParser, ExpressionsMeanWhatTheNotationSays) {
   } cases[] = {
       {"1+2*3", 7},
       {"(1+2)*3", 9},
-      {"2**3**2", 512},          // ** binds to the right
-      {"10-4-3", 3},             // - to the left
-      {"-S:4:0-S:4:4+15", -7},   // bit fields bind tighter than the minus: -15 - 7 + 15
-      {"~Y:1:1", 1},             // bit 1 of ~Y
+      {"2**3**2", 512},         // ** binds to the right
+      {"10-4-3", 3},            // - to the left
+      {"-S:4:0-S:4:4+15", -7},  // bit fields bind tighter than the minus: -15 - 7 + 15
+      {"~Y:1:1", 1},            // bit 1 of ~Y
       {"(~Y:1:1)^(F:1)", 1},
-      {"~(D+S):8", 0xFF},        // the low byte of the complement of 0x100
+      {"~(D+S):8", 0xFF},  // the low byte of the complement of 0x100
       {"#(F&25)", 1},
       {"#D", 2},
       {"X::4", 0xA},
       {"((M^N)::4)^(M^N)", 1},
-      {"F:-4", 0x0},             // the 4 low bits of F (0xF0) reversed
+      {"F:-4", 0x0},  // the 4 low bits of F (0xF0) reversed
       {"F:-8", 0x0F},
       {"1-(#D+#S)%2", 0},
       {"D==168 || D==170", 0},
@@ -54,8 +54,9 @@ TEST(IrpParser, ExpressionsMeanWhatTheNotationSays) {
     std::string error;
     const int node = ParseIrpExpression(c.text, irp, error);
     ASSERT_NE(node, kNoNode) << c.text << ": " << error;
-    NamedValues lookup{irp, {{"S", 0x7F}, {"D", 0x81}, {"F", 0xF0}, {"X", 0xAB}, {"Y", 1},
-                             {"M", 0x12}, {"N", 0x13}}};
+    NamedValues lookup{
+        irp,
+        {{"S", 0x7F}, {"D", 0x81}, {"F", 0xF0}, {"X", 0xAB}, {"Y", 1}, {"M", 0x12}, {"N", 0x13}}};
     std::int64_t value = 0;
     ASSERT_TRUE(EvaluateIrp(irp.nodes, node, lookup, value)) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
@@ -65,9 +66,10 @@ TEST(IrpParser, ExpressionsMeanWhatTheNotationSays) {
 TEST(IrpParser, AProtocolsTreeHoldsItsSpecStreamsAndParameters) {
   IrpProtocol irp;
   std::string error;
-  ASSERT_TRUE(ParseIrp("{38.4k,564}<1,-1|1,-3>(16,-8,D:8,S:8,F:8,~F:8,1,^108m,(16,-4,1,^108m)*) "
-                       "[D:0..255,S:0..255=255-D,F:0..255,T@:0..1=0]",
-                       irp, error))
+  ASSERT_TRUE(
+      ParseIrp("{38.4k,564}<1,-1|1,-3>(16,-8,D:8,S:8,F:8,~F:8,1,^108m,(16,-4,1,^108m)*) "
+               "[D:0..255,S:0..255=255-D,F:0..255,T@:0..1=0]",
+               irp, error))
       << error;
   EXPECT_DOUBLE_EQ(irp.carrierHz, 38400);
   EXPECT_DOUBLE_EQ(irp.UnitUs(), 564);
@@ -81,10 +83,12 @@ TEST(IrpParser, AProtocolsTreeHoldsItsSpecStreamsAndParameters) {
   ASSERT_EQ(body.items.size(), 9u);
   EXPECT_EQ(body.items[5].kind, IrpItemKind::kBitField);
   EXPECT_TRUE(irp.bitFields[static_cast<std::size_t>(body.items[5].index)].complemented);
-  EXPECT_EQ(irp.durations[static_cast<std::size_t>(body.items[7].index)].kind, IrpDurationKind::kExtent);
+  EXPECT_EQ(irp.durations[static_cast<std::size_t>(body.items[7].index)].kind,
+            IrpDurationKind::kExtent);
   EXPECT_EQ(irp.streams[static_cast<std::size_t>(body.items[8].index)].repeat, IrpRepeat::kStar);
   // A general spec in any order, units in carrier periods, a comment.
-  ASSERT_TRUE(ParseIrp("{msb,1p,36k,25%}<6,-10|6,-16>(15,-10,D:8 /* the device */,6,^100m)*", irp, error))
+  ASSERT_TRUE(
+      ParseIrp("{msb,1p,36k,25%}<6,-10|6,-16>(15,-10,D:8 /* the device */,6,^100m)*", irp, error))
       << error;
   EXPECT_TRUE(irp.msbFirst);
   EXPECT_NEAR(irp.UnitUs(), 1e6 / 36000, 1e-9);

@@ -190,8 +190,11 @@ std::vector<KnownAnswer> KnownAnswers() {
       NecDitto());
   add("NEC2", {{"D", 4}, {"S", 7}, {"F", 8}}, none, NecFrameOf(9024, NecBytes(4, 7, 8, 247)));
   add("RC5", {{"D", 5}, {"F", 100}, {"T", 1}}, none,
-      Timeline().Frame().Mark(889).Send(Bits{false, true} + Msb(5, 5) + Msb(100 & 63, 6), kRc5Zero,
-                                        kRc5One).PadTo(114000));
+      Timeline()
+          .Frame()
+          .Mark(889)
+          .Send(Bits{false, true} + Msb(5, 5) + Msb(100 & 63, 6), kRc5Zero, kRc5One)
+          .PadTo(114000));
   add("Sony12", {{"D", 1}, {"F", 21}}, none, SonyFrame(Lsb(21, 7) + Lsb(1, 5)));
   add("Panasonic", {{"D", 128}, {"S", 5}, {"F", 61}}, none,
       KaseikyoFrame(Lsb(2, 8) + Lsb(32, 8) + Lsb(128, 8) + Lsb(5, 8) + Lsb(61, 8) + Lsb(184, 8)));
@@ -263,8 +266,8 @@ std::vector<KnownAnswer> KnownAnswers() {
                         Lsb(12, 8),
                     100 * 432.0),
       Timeline().Mark(3456).Space(3456).Mark(432).Space(43200));
-  add("Kaseikyo56",
-      {{"M", 0x12}, {"N", 0x34}, {"D", 5}, {"S", 6}, {"E", 7}, {"F", 8}, {"G", 9}}, none,
+  add("Kaseikyo56", {{"M", 0x12}, {"N", 0x34}, {"D", 5}, {"S", 6}, {"E", 7}, {"F", 8}, {"G", 9}},
+      none,
       KaseikyoFrame(Lsb(0x12, 8) + Lsb(0x34, 8) + Lsb(4, 4) + Lsb(5, 4) + Lsb(6, 8) + Lsb(7, 8) +
                     Lsb(8, 8) + Lsb(9, 8)));
   add("JVC-56", {{"D", 1}, {"S", 2}, {"X", 4}, {"F", 8}}, none,
@@ -294,15 +297,21 @@ std::vector<KnownAnswer> KnownAnswers() {
           .Space(3556)
           .Send(Msb(0x45 & 63, 6) + Msb(0x2A, 6), kRc5Zero, kRc5One)
           .PadTo(114000));
-  const Timeline rc57f = Timeline().Frame().Mark(889).Send(Bits{false, true} + Msb(0x25 & 31, 5) +
-                                                               Msb(0x55, 7),
-                                                           kRc5Zero, kRc5One).PadTo(114000);
+  const Timeline rc57f =
+      Timeline()
+          .Frame()
+          .Mark(889)
+          .Send(Bits{false, true} + Msb(0x25 & 31, 5) + Msb(0x55, 7), kRc5Zero, kRc5One)
+          .PadTo(114000);
   add("RC5-7F", {{"D", 0x25}, {"F", 0x55}, {"T", 1}}, none, rc57f);
   add("RC5-7F-57", {{"D", 0x25}, {"F", 0x55}, {"T", 1}}, none, rc57f);
   // The same 15 bits split as D:6 and F:6 (the second start bit ~F's bit 6).
-  const Timeline streamZap = Timeline().Frame().Mark(889).Send(Bits{false, true} + Msb(0x25, 6) +
-                                                                   Msb(0x55 & 63, 6),
-                                                               kRc5Zero, kRc5One).PadTo(114000);
+  const Timeline streamZap =
+      Timeline()
+          .Frame()
+          .Mark(889)
+          .Send(Bits{false, true} + Msb(0x25, 6) + Msb(0x55 & 63, 6), kRc5Zero, kRc5One)
+          .PadTo(114000);
   add("StreamZap", {{"D", 0x25}, {"F", 0x55}, {"T", 1}}, none, streamZap, "RC5-7F");
   add("StreamZap-57", {{"D", 0x25}, {"F", 0x55}, {"T", 1}}, none, streamZap, "RC5-7F-57");
 
@@ -350,12 +359,19 @@ std::vector<KnownAnswer> KnownAnswers() {
   {
     Timeline t;
     t.Frame().Mark(4500).Space(4500).Send(Lsb(7, 8) + Lsb(7, 8), {560, -560}, {560, -1680});
-    t.Mark(560).Space(5040).Send(Lsb(0xA, 4) + Lsb(0x15, 8) + Lsb(0xEA, 8), {560, -560}, {560, -1680});
-    add("Samsung36", {{"D", 7}, {"S", 7}, {"E", 0xA}, {"F", 0x15}}, none, t.Mark(560).PadTo(108000));
+    t.Mark(560).Space(5040).Send(Lsb(0xA, 4) + Lsb(0x15, 8) + Lsb(0xEA, 8), {560, -560},
+                                 {560, -1680});
+    add("Samsung36", {{"D", 7}, {"S", 7}, {"E", 0xA}, {"F", 0x15}}, none,
+        t.Mark(560).PadTo(108000));
   }
   add("Samsung20", {{"D", 5}, {"S", 9}, {"F", 0x3C}}, none,
-      Timeline().Frame().Mark(4512).Space(4512).Send(Lsb(5, 6) + Lsb(9, 6) + Lsb(0x3C, 8), kNecZero,
-                                                     kNecOne).Mark(564).PadTo(100000));
+      Timeline()
+          .Frame()
+          .Mark(4512)
+          .Space(4512)
+          .Send(Lsb(5, 6) + Lsb(9, 6) + Lsb(0x3C, 8), kNecZero, kNecOne)
+          .Mark(564)
+          .PadTo(100000));
 
   // 11. Denon and Sharp halves: D:5, F or ~F, two extra bits.
   add("Denon{1}", {{"D", 3}, {"F", 0x45}}, none, DenonHalf(Lsb(3, 5) + Lsb(0x45, 8) + Lsb(0, 2)));
@@ -368,26 +384,34 @@ std::vector<KnownAnswer> KnownAnswers() {
   // 12. RCA at 38.7 kHz.
   const Bits rca = Msb(0xA, 4) + Msb(0x5C, 8) + Msb(0x5, 4) + Msb(0xA3, 8);
   add("RCA-38", {{"D", 0xA}, {"F", 0x5C}}, none, RcaFrame(3680, rca, 460));
-  add("RCA-38(Old)", {{"D", 0xA}, {"F", 0x5C}}, RcaFrame(18400, rca, 920), RcaFrame(3680, rca, 920));
+  add("RCA-38(Old)", {{"D", 0xA}, {"F", 0x5C}}, RcaFrame(18400, rca, 920),
+      RcaFrame(3680, rca, 920));
 
   // 13. Mitsubishi: 300 us unit, spaces of 3 and 7 units.
   add("Mitsubishi", {{"D", 0x47}, {"F", 0xA3}}, none,
-      Timeline().Send(Lsb(0x47, 8) + Lsb(0xA3, 8), {300, -900}, {300, -2100}).Mark(300).Space(24000));
+      Timeline()
+          .Send(Lsb(0x47, 8) + Lsb(0xA3, 8), {300, -900}, {300, -2100})
+          .Mark(300)
+          .Space(24000));
 
   // 14. Thomson: 500 us unit, 0 = 500/2000, 1 = 500/4500, 80 ms frames.
   add("Thomson", {{"D", 0x13}, {"T", 1}, {"F", 0x2D}}, none,
-      Timeline().Frame().Send(Lsb(3, 4) + Bits{true, true} + Lsb(0x2D, 6), {500, -2000},
-                              {500, -4500}).Mark(500).PadTo(80000),
+      Timeline()
+          .Frame()
+          .Send(Lsb(3, 4) + Bits{true, true} + Lsb(0x2D, 6), {500, -2000}, {500, -4500})
+          .Mark(500)
+          .PadTo(80000),
       "Thomson7");
   add("Thomson7", {{"D", 5}, {"T", 0}, {"F", 0x51}}, none,
-      Timeline().Frame().Send(Lsb(5, 4) + Bits{false} + Lsb(0x51, 7), {500, -2000},
-                              {500, -4500}).Mark(500).PadTo(80000));
+      Timeline()
+          .Frame()
+          .Send(Lsb(5, 4) + Bits{false} + Lsb(0x51, 7), {500, -2000}, {500, -4500})
+          .Mark(500)
+          .PadTo(80000));
 
   // 15. Grundig16: two bits per symbol after an 806/2960/1346 us lead-in.
-  const std::vector<Symbol> grundig{{-2312, 1156},
-                                    {-1734, 578, -578, 578},
-                                    {-1156, 578, -1156, 578},
-                                    {-578, 578, -1734, 578}};
+  const std::vector<Symbol> grundig{
+      {-2312, 1156}, {-1734, 578, -578, 578}, {-1156, 578, -1156, 578}, {-578, 578, -1734, 578}};
   auto grundigFrame = [&grundig](bool t, std::uint8_t f, std::uint8_t d) {
     Timeline frame;
     frame.Mark(806).Space(2960).Mark(1346).SendPairs(Bits{t} + Msb(f, 8) + Msb(d, 7), grundig);
@@ -413,8 +437,12 @@ std::vector<KnownAnswer> KnownAnswers() {
 
   // 17. Bose: 500 us unit, lead-in 1000/1500, most significant bit first.
   add("Bose", {{"F", 0x3C}}, none,
-      Timeline().Mark(1000).Space(1500).Send(Msb(0x3C, 8) + Msb(0xC3, 8), {500, -500},
-                                             {500, -1500}).Mark(500).Space(50000));
+      Timeline()
+          .Mark(1000)
+          .Space(1500)
+          .Send(Msb(0x3C, 8) + Msb(0xC3, 8), {500, -500}, {500, -1500})
+          .Mark(500)
+          .Space(50000));
 
   // 18. Nokia (RCMM).
   add("Nokia32", {{"D", 0x12}, {"S", 0x34}, {"T", 1}, {"X", 0x56}, {"F", 0x78}}, none,
@@ -425,9 +453,13 @@ std::vector<KnownAnswer> KnownAnswers() {
 
   // 19. Metz19: 106 us unit, 0 = 424/954, 1 = 424/1696.
   add("Metz19", {{"T", 1}, {"D", 5}, {"F", 0x2A}}, none,
-      Timeline().Mark(848).Space(2332).Send(Bits{true} + Msb(5, 3) + Msb(2, 3) + Msb(0x2A, 6) +
-                                                Msb(0x15, 6),
-                                            {424, -954}, {424, -1696}).Mark(424).Space(125000));
+      Timeline()
+          .Mark(848)
+          .Space(2332)
+          .Send(Bits{true} + Msb(5, 3) + Msb(2, 3) + Msb(0x2A, 6) + Msb(0x15, 6), {424, -954},
+                {424, -1696})
+          .Mark(424)
+          .Space(125000));
 
   // 20. SonyDSP: a fixed sequence of Sony frames around F.
   {
@@ -486,14 +518,15 @@ TEST(ExtendedKnownAnswers, TheDecoderNamesTheDescribedDurations) {
     press.whole = answer.intro;
     for (const SignedDurations* part : {&answer.repeat, &answer.ending})
       press.whole.insert(press.whole.end(), part->begin(), part->end());
-    const ProntoStyle style = answer.ending.empty() ? ProntoStyle::kIntroRepeat : ProntoStyle::kOnceOnly;
+    const ProntoStyle style =
+        answer.ending.empty() ? ProntoStyle::kIntroRepeat : ProntoStyle::kOnceOnly;
     const ProntoCode code = ProntoOfPress(press, protocol.irp.carrierHz, style, 0, 1);
     const std::vector<ExtendedDecode> all = ExtendedDecodesOf(code, true);
     const auto match = std::find_if(all.begin(), all.end(), [&](const ExtendedDecode& decode) {
       return decode.name == protocol.name;
     });
-    ASSERT_NE(match, all.end()) << answer.name << ": " << ProntoText(code) << "\n  matches: "
-                                << DescribeDecodes(all);
+    ASSERT_NE(match, all.end()) << answer.name << ": " << ProntoText(code)
+                                << "\n  matches: " << DescribeDecodes(all);
     const IrpValues reported = ValuesOf(*match);
     for (const auto& [name, value] : answer.values) {
       const auto it = reported.find(name);

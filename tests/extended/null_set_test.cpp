@@ -63,8 +63,10 @@ TEST(ExtendedNullSet, ShapesWithoutAProtocolAreNotNamed) {
       {"Furby without carrier", 0, FurbyFrame(0x0A5A, 3500), {}},
   };
   for (const Shape& shape : shapes) {
-    const ProntoCode code = ProntoOf(LearnedCode(shape.what, shape.carrierKHz, shape.once, shape.repeat));
-    EXPECT_EQ(DescribeDecodes(ExtendedDecodesOf(code)), "(none)") << shape.what << ": " << ProntoText(code);
+    const ProntoCode code =
+        ProntoOf(LearnedCode(shape.what, shape.carrierKHz, shape.once, shape.repeat));
+    EXPECT_EQ(DescribeDecodes(ExtendedDecodesOf(code)), "(none)")
+        << shape.what << ": " << ProntoText(code);
   }
 }
 

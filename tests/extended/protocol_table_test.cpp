@@ -66,8 +66,8 @@ TEST(ExtendedProtocolTable, RowsOptionsAndContinuedLines) {
   EXPECT_TRUE(second.decodeOnly);
   EXPECT_TRUE(second.rejectRepeatless);
   EXPECT_DOUBLE_EQ(second.minimumLeadOutUs, 7000);
-  EXPECT_EQ(second.device, 0);  // H
-  EXPECT_EQ(second.function, 1);  // C
+  EXPECT_EQ(second.device, 0);             // H
+  EXPECT_EQ(second.function, 1);           // C
   EXPECT_TRUE(second.AcceptsCarrier(38));  // no carrier: any
   const ExtendedProtocol& third = table.Rows()[2];
   EXPECT_TRUE(third.AcceptsCarrier(39.1));
@@ -84,7 +84,8 @@ TEST(ExtendedProtocolTable, RowsWithErrorsAreLeftOutAndNamed) {
       {"No equals {38k,500}<1,-1|1,-3>(D:8)*", "a row is NAME = IRP"},
       {"Broken = {38k,500}<1,-1|1,-3>(D:8", "Broken: expected another character"},
       {"Words = {38k,500,fast}<1,-1|1,-3>(D:8)*", "Words: unknown word in the general spec"},
-      {"Option = {38k,500}<1,-1|1,-3>(D:8)* [D:0..255] ; louder", "Option: unknown option 'louder'"},
+      {"Option = {38k,500}<1,-1|1,-3>(D:8)* [D:0..255] ; louder",
+       "Option: unknown option 'louder'"},
       {"Tolerance = {38k,500}<1,-1|1,-3>(D:8)* [D:0..255] ; relative-tolerance 2",
        "Tolerance: unknown option 'relative-tolerance 2'"},
       {"Condition = {38k,500}<1,-1|1,-3>(D:8)* [D:0..255] ; prefer X when Q > 1",
@@ -94,25 +95,28 @@ TEST(ExtendedProtocolTable, RowsWithErrorsAreLeftOutAndNamed) {
        "Twice: more than one part sent while the key is held"},
       {"Wide = {38k,500}<1,-1|1,-3>(D:65)* [D:0..255]",
        "Wide: a bit field's width must be a constant of 1 to 64"},
-      {"Symbols = {38k,500}<1|2|3>(D:8)* [D:0..255]", "Symbols: a bit spec needs 2, 4, 8 or 16 symbols"},
+      {"Symbols = {38k,500}<1|2|3>(D:8)* [D:0..255]",
+       "Symbols: a bit spec needs 2, 4, 8 or 16 symbols"},
       {"Range = {38k,500}<1,-1|1,-3>(D:8)* [D:9..1]", "Range: an empty parameter range"},
   };
   for (const auto& c : cases) {
-    const ExtendedProtocolTable table(std::string("Good = {38k,500}<1,-1|1,-3>(D:8,1,-9m)* [D:0..255]\n") +
-                                      c.row + "\n");
+    const ExtendedProtocolTable table(
+        std::string("Good = {38k,500}<1,-1|1,-3>(D:8,1,-9m)* [D:0..255]\n") + c.row + "\n");
     EXPECT_EQ(Names(table), std::vector<std::string>{"Good"}) << c.row;
     ASSERT_EQ(table.Errors().size(), 1u) << c.row;
     EXPECT_EQ(table.Errors()[0].substr(0, 8), "line 2: ") << c.row;
-    EXPECT_EQ(table.Errors()[0].substr(8, std::string(c.error).size()), c.error) << table.Errors()[0];
+    EXPECT_EQ(table.Errors()[0].substr(8, std::string(c.error).size()), c.error)
+        << table.Errors()[0];
   }
-  const ExtendedProtocolTable twice("Same = {38k,500}<1,-1|1,-3>(D:8,1,-9m)* [D:0..255]\n"
-                                    "Same = {38k,500}<1,-1|1,-3>(D:8,1,-9m)* [D:0..255]\n");
+  const ExtendedProtocolTable twice(
+      "Same = {38k,500}<1,-1|1,-3>(D:8,1,-9m)* [D:0..255]\n"
+      "Same = {38k,500}<1,-1|1,-3>(D:8,1,-9m)* [D:0..255]\n");
   EXPECT_EQ(twice.Errors(), std::vector<std::string>{"line 2: Same: a second row of that name"});
 }
 
 // Decodes a code of the first row of the table.
-std::vector<ExtendedDecode> DecodesOfFirstRow(const ExtendedProtocolTable& table, const IrpValues& values,
-                                              double carrierHz) {
+std::vector<ExtendedDecode> DecodesOfFirstRow(const ExtendedProtocolTable& table,
+                                              const IrpValues& values, double carrierHz) {
   RenderedPress press;
   std::string why;
   EXPECT_TRUE(RenderIrp(table.Rows()[0].irp, values, 2, press, why)) << why;
@@ -135,9 +139,8 @@ TEST(ExtendedProtocolTable, PreferencesAreFollowedThroughRowsThatDoNotMatch) {
   // D drops E only for devices above 100.
   const char* frame = "<1,-1|1,-3>(16,-8,D:8,~D:8,1,-40m)* [D:0..255]";
   const std::string text = std::string("A = {38k,500}") + frame + " ; prefer B\n" +
-                           "B = {56k,500}" + frame + " ; prefer C\n" +
-                           "C = {38k,500}" + frame + "\n" +
-                           "D = {38k,500}" + frame + " ; prefer E when D > 100\n" +
+                           "B = {56k,500}" + frame + " ; prefer C\n" + "C = {38k,500}" + frame +
+                           "\n" + "D = {38k,500}" + frame + " ; prefer E when D > 100\n" +
                            "E = {38k,500}" + frame + "\n";
   const ExtendedProtocolTable table(text);
   ASSERT_EQ(table.Errors(), std::vector<std::string>{});

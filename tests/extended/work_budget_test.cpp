@@ -21,7 +21,8 @@ constexpr std::uint64_t kOvershootSteps = 4096;
 ProntoCode LongestNecCode() {
   Pairs frames;
   const Pairs frame = NecFrame(4, 7, 8, 247);
-  while (frames.size() + frame.size() <= 0xFFFF) frames.insert(frames.end(), frame.begin(), frame.end());
+  while (frames.size() + frame.size() <= 0xFFFF)
+    frames.insert(frames.end(), frame.begin(), frame.end());
   return ProntoOf(LearnedCode("Held", 38.0, frames));
 }
 
@@ -63,9 +64,10 @@ TEST(ExtendedWorkBudget, AFileStopsAtItsLimit) {
 
 TEST(ExtendedWorkBudget, AnOrdinaryCodeTakesLittleOfIt) {
   ExtendedDecoder decoder;
-  for (const IrCode& code : {LearnedCode("NEC", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()),
-                             LearnedCode("RC5", 36.0, Rc5Frame(true, 5, 53), Rc5Frame(true, 5, 53)),
-                             LearnedCode("Sony", 40.0, SonyFrame(12, 21, 1), SonyFrame(12, 21, 1))}) {
+  for (const IrCode& code :
+       {LearnedCode("NEC", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()),
+        LearnedCode("RC5", 36.0, Rc5Frame(true, 5, 53), Rc5Frame(true, 5, 53)),
+        LearnedCode("Sony", 40.0, SonyFrame(12, 21, 1), SonyFrame(12, 21, 1))}) {
     ExtendedWorkBudget budget;
     std::vector<ExtendedDecode> decodes;
     EXPECT_EQ(decoder.Decode(ProntoOf(code), budget, decodes), ExtendedOutcome::kComplete);
@@ -78,9 +80,9 @@ TEST(ExtendedWorkBudget, AnOrdinaryCodeTakesLittleOfIt) {
 // none takes more than a code's steps.
 TEST(ExtendedWorkBudget, CraftedCodesKeepToTheCodeLimit) {
   ExtendedDecoder decoder;
-  for (const IrCode& code : {AlternatingSpacesCode("Crafted", 16000, false),
-                             AlternatingSpacesCode("Crafted", 16000, true),
-                             ZeroSpacesCode("Crafted", 16000)}) {
+  for (const IrCode& code :
+       {AlternatingSpacesCode("Crafted", 16000, false),
+        AlternatingSpacesCode("Crafted", 16000, true), ZeroSpacesCode("Crafted", 16000)}) {
     ExtendedWorkBudget budget;
     std::vector<ExtendedDecode> decodes;
     decoder.Decode(ProntoOf(code), budget, decodes);

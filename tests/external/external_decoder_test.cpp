@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decoders/code_analysis.h"
+#include "output/decode_text.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(ExternalDecodePass, ComesBeforeTheBuiltInDecodesAndKeepsTheLibrarysNumber
   CodeAnalyzer(&library).Analyze({durations.data(), 0.0f, 2, 0}, decodes);
   ASSERT_GE(decodes.size(), 1u);
   EXPECT_EQ(decodes[0].source, DecodeSource::kLibrary);
-  EXPECT_EQ(decodes[0].protocol, "FIRST");
+  EXPECT_EQ(decodes[0].libraryProtocol, "FIRST");
   EXPECT_EQ(decodes[0].device, 1);
   EXPECT_EQ(decodes[0].subdevice, kNoNumber);
   EXPECT_EQ(decodes[0].function, 9);
@@ -147,7 +148,7 @@ TEST_F(ExternalDecodePass, ComesBeforeTheBuiltInDecodesAndKeepsTheLibrarysNumber
   EXPECT_EQ(decodes[0].extraText, "never printed");
   decodes.clear();
   CodeAnalyzer().Analyze({durations.data(), 0.0f, 2, 0}, decodes);
-  for (const ::Decode& decode : decodes) EXPECT_NE(decode.protocol, "FIRST");
+  for (const ::Decode& decode : decodes) EXPECT_NE(decode.libraryProtocol, "FIRST");
 }
 
 }  // namespace

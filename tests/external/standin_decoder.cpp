@@ -67,11 +67,11 @@ void CopyText(char* buffer, const std::string& text) {
 
 }  // namespace
 
-STANDIN_EXPORT std::int32_t DECODER_LIBRARY_CALL Quillon(
-    std::int32_t* decodeState, std::int32_t* durations, std::int32_t frequencyHz,
-    std::int32_t oncePairs, std::int32_t repeatPairs, char* protocolName, std::int32_t* device,
-    std::int32_t* subdevice, std::int32_t* obc, std::int32_t* commandCodes, char* miscText,
-    char* extraText) {
+STANDIN_EXPORT std::int32_t DECODER_LIBRARY_CALL
+Quillon(std::int32_t* decodeState, std::int32_t* durations, std::int32_t frequencyHz,
+        std::int32_t oncePairs, std::int32_t repeatPairs, char* protocolName, std::int32_t* device,
+        std::int32_t* subdevice, std::int32_t* obc, std::int32_t* commandCodes, char* miscText,
+        char* extraText) {
   std::vector<std::string> decodes;
   for (const std::string& line : ScriptLines()) {
     if (line.rfind("stderr ", 0) == 0) {

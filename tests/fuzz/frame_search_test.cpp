@@ -9,6 +9,7 @@
 #include "analysis/segmentation.h"
 #include "decoders/code_analysis.h"
 #include "ircode/pronto_code.h"
+#include "output/decode_text.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/signal_builder.h"
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/fuzz_seeds.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/fuzz_seeds.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -81,8 +81,8 @@ TEST_P(RecordLayouts, DamagedFilesEndWithALineEndAndListAsThePlainWalk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecordLayouts, testing::ValuesIn(kLayoutCases),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<LayoutCase>& layout) {
+                           return std::string(layout.param.name);
                          });
 
 }  // namespace

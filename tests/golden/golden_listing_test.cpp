@@ -15,16 +15,6 @@
 namespace cfgtest {
 namespace {
 
-// The stand-in library's script for the listings with a library: it claims
-// three protocols, so that their built-in decodes give way, and reports two
-// decodes of every code, one of which shows the arguments it was given.
-const char kStandInScript[] =
-    "claim NEC\n"
-    "claim SONY12\n"
-    "claim JVC1\n"
-    "decode GOLD|7|-1|3|5,-1,-1,-1|misc text\n"
-    "echo\n";
-
 void CheckGoldenListings(const std::string& variant) {
   const std::string folder = ScratchFolder("golden" + variant);
   for (const NamedConfig& input : GoldenInputs()) {
@@ -41,7 +31,7 @@ TEST(GoldenListing, WithoutLibrary) { CheckGoldenListings(""); }
 
 TEST(WithStandInGoldenListing, WithLibrary) {
   const std::string folder = ScratchFolder("golden-script");
-  WriteFileBytes(folder + "/script.txt", kStandInScript);
+  WriteFileBytes(folder + "/script.txt", kGoldenStandInScript);
   SetEnvironment("CFGSHOW_STANDIN_SCRIPT", folder + "/script.txt");
   CheckGoldenListings(".standin");
   ClearEnvironment("CFGSHOW_STANDIN_SCRIPT");

@@ -60,10 +60,10 @@ TEST(ProntoHex, TakesCodesWhoseCountsMatchTheirWords) {
   EXPECT_EQ(code.Words(), (std::vector<std::uint16_t>{0, 0x6D, 1, 1, 24, 48, 24, 96}));
   EXPECT_TRUE(ProntoCodeFromWords({0x7000, 0, 0, 0}, code, error)) << "not a learned code: kept";
   const std::vector<std::uint16_t> bad[] = {
-      {0, 0x6D, 1},                 // fewer than four words
-      {0, 0x6D, 1, 1, 24, 48},      // one pair short
-      {0, 0x6D, 0, 1, 24, 48, 1},   // one word too many
-      {0x100, 0, 0, 1, 24, 48},     // a learned code without a time unit
+      {0, 0x6D, 1},                // fewer than four words
+      {0, 0x6D, 1, 1, 24, 48},     // one pair short
+      {0, 0x6D, 0, 1, 24, 48, 1},  // one word too many
+      {0x100, 0, 0, 1, 24, 48},    // a learned code without a time unit
   };
   for (const auto& words : bad) {
     error.clear();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ std::vector<std::uint16_t> Words(const std::string& pronto) {
 }
 
 TEST(ShortFormWord, IsOneOfTheFourForms) {
-  for (std::uint16_t word : {0x5000, 0x5001, 0x6000, 0x900A}) {
+  for (std::uint16_t word : std::initializer_list<std::uint16_t>{0x5000, 0x5001, 0x6000, 0x900A}) {
     EXPECT_TRUE(IsShortFormWord(word)) << std::hex << word;
   }
-  for (std::uint16_t word : {0x0000, 0x0100, 0x5002, 0x6001, 0x9000, 0x900B, 0xA000}) {
+  for (std::uint16_t word : std::initializer_list<std::uint16_t>{0x0000, 0x0100, 0x5002, 0x6001,
+                                                                 0x9000, 0x900B, 0xA000}) {
     EXPECT_FALSE(IsShortFormWord(word)) << std::hex << word;
   }
 }

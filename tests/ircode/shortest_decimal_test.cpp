@@ -37,14 +37,46 @@ T FromBits(Bits bits) {
 }
 
 TEST(ShortestDecimal, EdgeValuesAsToChars) {
-  const double doubles[] = {0.0, -0.0, 1.0, 0.1, 1e22, 1e23, 5e-324, DBL_MIN, DBL_MAX,
-                            1e15, 1e16, 123456789012345680.0, 0.000123, 1e-5, 38028.865814208984,
-                            std::ldexp(1.0, 60), std::ldexp(1.0, -1000), 9007199254740993.0,
-                            std::numeric_limits<double>::infinity(), -2.5e-7};
+  const double doubles[] = {0.0,
+                            -0.0,
+                            1.0,
+                            0.1,
+                            1e22,
+                            1e23,
+                            5e-324,
+                            DBL_MIN,
+                            DBL_MAX,
+                            1e15,
+                            1e16,
+                            123456789012345680.0,
+                            0.000123,
+                            1e-5,
+                            38028.865814208984,
+                            std::ldexp(1.0, 60),
+                            std::ldexp(1.0, -1000),
+                            9007199254740993.0,
+                            std::numeric_limits<double>::infinity(),
+                            -2.5e-7};
   for (const double value : doubles) EXPECT_EQ(ByRoundTrip(value), ToChars(value)) << value;
-  const float floats[] = {0.0f, -0.0f, 1.0f, 0.1f, 552.2121f, 8993.169f, 96006.016f, 1e10f,
-                          123456792.0f, 1e-45f, FLT_MIN, FLT_MAX, 3.0e-39f, 1e-5f, 100.0f,
-                          std::ldexp(1.0f, 90), std::ldexp(1.0f, -100), 16777216.0f, -7.0e-3f,
+  const float floats[] = {0.0f,
+                          -0.0f,
+                          1.0f,
+                          0.1f,
+                          552.2121f,
+                          8993.169f,
+                          96006.016f,
+                          1e10f,
+                          123456792.0f,
+                          1e-45f,
+                          FLT_MIN,
+                          FLT_MAX,
+                          3.0e-39f,
+                          1e-5f,
+                          100.0f,
+                          std::ldexp(1.0f, 90),
+                          std::ldexp(1.0f, -100),
+                          16777216.0f,
+                          -7.0e-3f,
                           -std::numeric_limits<float>::infinity()};
   for (const float value : floats) EXPECT_EQ(ByRoundTrip(value), ToChars(value)) << value;
 }

@@ -61,7 +61,7 @@ TEST(FileNames, LongNamesAreKeptWhole) {
 }
 
 TEST(FileNames, CutsANameAtACharacterBoundaryInThePlatformsUnits) {
-  const std::string e = "\xC3\xA9";              // 2 bytes, 1 UTF-16 unit
+  const std::string e = "\xC3\xA9";             // 2 bytes, 1 UTF-16 unit
   const std::string euro = "\xE2\x82\xAC";      // 3 bytes, 1 unit
   const std::string face = "\xF0\x9F\x98\x80";  // 4 bytes, 2 units
   const struct {

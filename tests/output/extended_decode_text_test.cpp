@@ -1,12 +1,13 @@
 // The text of an extended decode: the protocol's name, then its device,
 // subdevice and function, then every other parameter, values equal to the
 // protocol's defaults left out.
+#include "output/extended_decode_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "output/extended_decode_text.h"
 #include "tests/support/extended_fixture.h"
 #include "tests/support/irp_encoder.h"
 
@@ -35,7 +36,8 @@ TEST(ExtendedDecodeText, FieldsThenParametersWithoutDefaults) {
       {"NEC1", {{"D", 4}, {"S", 7}, {"F", 8}}, "\tNEC1 D=4 S=7 F=8"},
       {"RC6", {{"D", 4}, {"F", 12}, {"T", 1}}, "\tRC6 D=4 F=12 T=1"},
       {"RC6", {{"D", 4}, {"F", 12}, {"T", 0}}, "\tRC6 D=4 F=12"},
-      {"Kaseikyo", {{"M", 18}, {"N", 52}, {"D", 5}, {"S", 90}, {"F", 60}, {"E", 9}},
+      {"Kaseikyo",
+       {{"M", 18}, {"N", 52}, {"D", 5}, {"S", 90}, {"F", 60}, {"E", 9}},
        "\tKaseikyo D=5 S=90 F=60 E=9 M=18 N=52"},
       {"Apple", {{"D", 238}, {"F", 21}, {"PairID", 75}}, "\tApple F=21 PairID=75"},
       {"Apple", {{"D", 224}, {"F", 21}, {"PairID", 75}}, "\tApple D=224 F=21 PairID=75"},
@@ -44,7 +46,8 @@ TEST(ExtendedDecodeText, FieldsThenParametersWithoutDefaults) {
       {"Lutron", {{"X", 0x123456}}, "\tLutron X=1193046"},
       {"Humax 4Phase", {{"D", 1}, {"S", 2}, {"F", 3}}, "\tHumax 4Phase D=1 S=2 F=3"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TextOfFirstDecode(c.protocol, c.values), c.text) << c.protocol;
+  for (const auto& c : cases)
+    EXPECT_EQ(TextOfFirstDecode(c.protocol, c.values), c.text) << c.protocol;
 }
 
 TEST(ExtendedDecodeText, AbsentNumbersAreLeftOut) {

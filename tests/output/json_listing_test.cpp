@@ -11,6 +11,7 @@
 #include "config/config_image.h"
 #include "output/json_text.h"
 #include "output/listing.h"
+#include "output/listing_tee.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/decoder_fixture.h"
 #include "tests/support/golden_files.h"
@@ -38,11 +39,10 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   ListingWriter json(keepJson ? static_cast<ByteDestination&>(jsonText) : discard, false);
   StringDestination textDestination(outputs.text);
   ListingWriter text(textDestination, kTextLineEndsCrLf);
-  JsonListing listing(json, text,
-                      {"file.ccf", image->LoadedByteCount(), image->Truncated(),
-                       image->Capabilities(),
-                       &LayoutFor(image->Capabilities())});
-  ListingWalk(*image, listing, TestLibrary(), limits).ListAll();
+  JsonListing listing(json, {"file.ccf", image->LoadedByteCount(), image->Truncated(),
+                             image->Capabilities(), &LayoutFor(image->Capabilities())});
+  ListingTee tee(text, &listing);
+  ListingWalk(*image, tee, TestLibrary(), limits).ListAll();
   json.Finish();
   text.Finish();
   outputs.text = LfLineEnds(outputs.text);
@@ -82,8 +82,7 @@ TEST(JsonListing, StopsWhereTheTextStops) {
   for (std::size_t at = 0; (at = outputs.text.find("\t7000 ", at)) != std::string::npos; ++at) {
     ++textCodes;
   }
-  for (std::size_t at = 0; (at = outputs.json.find("\"pronto\":", at)) != std::string::npos;
-       ++at) {
+  for (std::size_t at = 0; (at = outputs.json.find("\"pronto\":", at)) != std::string::npos; ++at) {
     ++jsonCodes;
   }
   EXPECT_GT(textCodes, 0u);
@@ -123,8 +122,7 @@ TEST(JsonListing, SaysWhetherTheFileWasLongerThanTheBytesRead) {
   EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":false,"),
             std::string::npos);
   bytes.push_back(0);
-  EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":true,"),
-            std::string::npos);
+  EXPECT_NE(ListAsJson(bytes).json.find("\"bytes\":524288,\"truncated\":true,"), std::string::npos);
 }
 
 TEST(JsonText, LabelsAreWindows1252AndCannotBreakTheDocument) {

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   }
   std::vector<cfgtest::NamedConfig> files = cfgtest::FuzzSeeds();
   files.push_back({"realistic_reduced", cfgtest::BuildRealisticConfig(80 * 1024)});
-  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(60)) files.push_back(std::move(generated));
+  for (cfgtest::NamedConfig& generated : cfgtest::GeneratedFiles(60))
+    files.push_back(std::move(generated));
   for (const cfgtest::NamedConfig& file : files) {
     const auto& bytes = file.config.Bytes();
     cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + file.name + ".ccf",

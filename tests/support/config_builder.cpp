@@ -150,7 +150,9 @@ std::uint32_t ConfigBuilder::Label(const std::string& text) {
 
 std::uint32_t ConfigBuilder::Words(const std::vector<std::uint16_t>& words) {
   const std::uint32_t address = Reserve(2 * words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) Put16(address + 2 * i, words[i]);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    Put16(address + static_cast<std::uint32_t>(2 * i), words[i]);
+  }
   return address;
 }
 

@@ -79,9 +79,9 @@ struct Device {
 // The record layouts a file can have, set in its header's capability word.
 enum class Layout {
   kGrey,
-  kColour,                // colour devices and frames
-  kMarantz,               // Marantz devices, grey frames
-  kMarantzColourFrames,   // Marantz devices, colour frames
+  kColour,               // colour devices and frames
+  kMarantz,              // Marantz devices, grey frames
+  kMarantzColourFrames,  // Marantz devices, colour frames
 };
 
 // How large the header and the button records are. kShort is what the
@@ -173,8 +173,8 @@ class ConfigBuilder {
   std::uint32_t Frame(const std::vector<Child>& children, std::uint16_t width = 0,
                       std::uint16_t height = 0);
   // A frame with its label, icon, font and colours (full-size records only).
-  std::uint32_t Frame(const std::vector<Child>& children, std::uint16_t width,
-                      std::uint16_t height, const FrameLook& look);
+  std::uint32_t Frame(const std::vector<Child>& children, std::uint16_t width, std::uint16_t height,
+                      const FrameLook& look);
   // An icon record: its type word, size and data (see icon_pictures.h);
   // sizeAdjust is added to the record's correct size, to break it.
   std::uint32_t Icon(std::uint16_t type, std::uint16_t width, std::uint16_t height,

@@ -160,8 +160,8 @@ ConfigBuilder BuildFrameFanOut(int childCount, int depth, bool buttonAtTheBottom
   ConfigBuilder config;
   std::uint32_t frame = config.Frame({});
   if (buttonAtTheBottom) {
-    const std::uint32_t code = config.IrCodeRecord(
-        LearnedCode("Power", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()));
+    const std::uint32_t code =
+        config.IrCodeRecord(LearnedCode("Power", 38.0, NecFrame(4, 251, 8, 247), NecRepeatFrame()));
     frame = config.Frame({ButtonChild(config.Button("Power", config.IrActions({code})))});
   }
   for (int level = 1; level < depth; ++level) {
@@ -223,7 +223,8 @@ ConfigBuilder BuildSharedActionList(const IrCode& code, int buttonCount) {
   const std::uint32_t actions =
       config.IrActions(std::vector<std::uint32_t>(kMaxActions, config.IrCodeRecord(code)));
   std::vector<Child> children;
-  for (int i = 0; i < buttonCount; ++i) children.push_back(ButtonChild(config.Button("B", actions)));
+  for (int i = 0; i < buttonCount; ++i)
+    children.push_back(ButtonChild(config.Button("B", actions)));
   Device device{"Repeats"};
   device.firstPanel = config.Panel("Repeats", children);
   config.SetLists(0, config.DeviceRecord(device), 0);
@@ -252,8 +253,8 @@ ConfigBuilder BuildManyNamedDevices(int deviceCount, int buttonCount) {
     // 65 kHz and down).
     IrCode code = LearnedCode("C", 38.0, Pairs{{560, 560}});
     code.frequencyWord = static_cast<std::uint16_t>(64 + i);
-    buttons.push_back(
-        ButtonChild(config.Button("B" + std::to_string(i), config.IrActions({config.IrCodeRecord(code)}))));
+    buttons.push_back(ButtonChild(
+        config.Button("B" + std::to_string(i), config.IrActions({config.IrCodeRecord(code)}))));
   }
   const std::uint32_t panel = config.Panel("Shared", buttons);
   const std::uint32_t name = config.Label(std::string(kLongestLabel, 'D'));

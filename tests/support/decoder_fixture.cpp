@@ -1,12 +1,13 @@
 #include "tests/support/decoder_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include "decoders/code_analysis.h"
+#include "output/decode_text.h"
 #include "tests/support/listing_capture.h"
 
 namespace cfgtest {
@@ -95,17 +96,63 @@ std::string DecodesOf(double carrierKHz, const Pairs& once, const Pairs& repeat)
   return DecodesOf(LearnedCode("code", carrierKHz, once, repeat));
 }
 
+namespace {
+
+void AppendNumber(std::string& text, std::int64_t value) {
+  text += value == kNoNumber ? "-" : std::to_string(value);
+}
+
+std::string Hex(std::uint64_t value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+std::string FieldsOf(const std::vector<Decode>& decodes) {
+  std::string text;
+  for (const Decode& decode : decodes) {
+    if (!text.empty()) text += "; ";
+    if (decode.source == DecodeSource::kLibrary) text += "library ";
+    if (decode.source == DecodeSource::kPronto) text += "pronto ";
+    text += ProtocolName(decode) + " ";
+    AppendNumber(text, decode.device);
+    text += '.';
+    AppendNumber(text, decode.subdevice);
+    text += ':';
+    AppendNumber(text, decode.function);
+    if (decode.hasErrorWord) text += " error=" + Hex(decode.errorWord);
+    if (decode.unit != kNoNumber) text += " unit=" + std::to_string(decode.unit);
+    if (decode.toggle) text += " toggle";
+    if (decode.backHalf) text += " back-half";
+    if (decode.bitCount != 0) text += " bits=" + std::to_string(decode.bitCount);
+    if (decode.Form() == PrintForm::kPhaseBits) text += " value=" + Hex(decode.bits);
+  }
+  return text;
+}
+
+std::vector<Decode> DecodeValuesOf(double carrierKHz, const Pairs& once, const Pairs& repeat) {
+  std::vector<Decode> decodes;
+  CodeAnalyzer(TestLibrary())
+      .Analyze(ProntoOf(LearnedCode("code", carrierKHz, once, repeat)), decodes);
+  return decodes;
+}
+
 void ExpectDecodes(const std::vector<DecodeCase>& cases) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(DecodesOf(c.carrierKHz, c.once, c.repeat), c.expected);
+    EXPECT_EQ(FieldsOf(DecodeValuesOf(c.carrierKHz, c.once, c.repeat)), c.fields);
   }
 }
 
 void ExpectExactDecodes(const std::vector<DecodeCase>& cases) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(ExactDecodesOf(static_cast<float>(c.carrierKHz), c.once, c.repeat), c.expected);
+    const float carrierKHz = static_cast<float>(c.carrierKHz);
+    EXPECT_EQ(ExactDecodesOf(carrierKHz, c.once, c.repeat), c.expected);
+    EXPECT_EQ(FieldsOf(ExactDecodeValuesOf(carrierKHz, c.once, c.repeat)), c.fields);
   }
 }
 

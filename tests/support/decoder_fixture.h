@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "decoders/decode.h"
 #include "external/external_decoder.h"
+#include "protocols/decode.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/signal_builder.h"
 
@@ -26,25 +26,46 @@ std::vector<Decode> ExactDecodeValuesOf(float carrierKHz, const Pairs& once,
                                         const Pairs& repeat = {});
 std::string ExactDecodesOf(float carrierKHz, const Pairs& once, const Pairs& repeat = {});
 
-// A table row of decoder tests: a code and the decodes it must give.
+// The fields of decodes, one after the other ("; " between them), each as
+// "PROTOCOL device.subdevice:function" ("-" for a number it does not carry)
+// and its flags: " error=0x…", " unit=N", " toggle", " back-half",
+// " bits=N", " value=0x…"; a library decode starts with "library ", a short
+// form's with "pronto ".
+std::string FieldsOf(const std::vector<Decode>& decodes);
+
+// The decodes of a learned code through its burst words, as the listing
+// analyses them.
+std::vector<Decode> DecodeValuesOf(double carrierKHz, const Pairs& once, const Pairs& repeat = {});
+
+// A table row of decoder tests: a code, the text the listing shows for its
+// decodes and their fields (as FieldsOf writes them).
 struct DecodeCase {
-  DecodeCase(const char* what, double carrierKHz, Pairs once, std::string expected)
-      : what(what), carrierKHz(carrierKHz), once(std::move(once)), expected(std::move(expected)) {}
-  DecodeCase(const char* what, double carrierKHz, Pairs once, Pairs repeat, std::string expected)
-      : what(what),
-        carrierKHz(carrierKHz),
-        once(std::move(once)),
-        repeat(std::move(repeat)),
-        expected(std::move(expected)) {}
+  DecodeCase(const char* description, double carrier, Pairs onceFrames, std::string text,
+             std::string decodeFields)
+      : what(description),
+        carrierKHz(carrier),
+        once(std::move(onceFrames)),
+        expected(std::move(text)),
+        fields(std::move(decodeFields)) {}
+  DecodeCase(const char* description, double carrier, Pairs onceFrames, Pairs repeatFrames,
+             std::string text, std::string decodeFields)
+      : what(description),
+        carrierKHz(carrier),
+        once(std::move(onceFrames)),
+        repeat(std::move(repeatFrames)),
+        expected(std::move(text)),
+        fields(std::move(decodeFields)) {}
 
   const char* what;
   double carrierKHz;
   Pairs once;
   Pairs repeat;
   std::string expected;
+  std::string fields;
 };
 
-// Checks DecodesOf (through burst words) or ExactDecodesOf for every row.
+// Checks DecodesOf (through burst words) or ExactDecodesOf for every row,
+// and the fields of the same decodes.
 void ExpectDecodes(const std::vector<DecodeCase>& cases);
 void ExpectExactDecodes(const std::vector<DecodeCase>& cases);
 

@@ -6,13 +6,11 @@ namespace cfgtest {
 
 namespace {
 
-std::uint32_t Code(ConfigBuilder& config, const IrCode& code) {
-  return config.IrCodeRecord(code);
-}
+std::uint32_t Code(ConfigBuilder& config, const IrCode& code) { return config.IrCodeRecord(code); }
 
 std::uint32_t NecCode(ConfigBuilder& config, const std::string& name, std::uint8_t command) {
-  return Code(config, LearnedCode(name, 38.0, NecFrame(4, 251, command, 255 - command),
-                                  NecRepeatFrame()));
+  return Code(config,
+              LearnedCode(name, 38.0, NecFrame(4, 251, command, 255 - command), NecRepeatFrame()));
 }
 
 // Buttons and frames are laid out on the grey screen's 240 x 220 points.
@@ -46,19 +44,18 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
                    220, 110);
   const std::uint32_t tvMenuPanel = config.Panel(
       "Menu", {ButtonChild(config.Button("Back", config.Actions({{2, 0}}), 80, 40), 80, 90)});
-  const std::uint32_t tvMainPanel = config.Panel(
-      "Main",
-      {ButtonChild(IrButton(config, powerGlyph, tvPower, 60, 40), 90, 20),
-       FrameChild(tvKeypad, 10, 90)},
-      tvMenuPanel);
+  const std::uint32_t tvMainPanel =
+      config.Panel("Main",
+                   {ButtonChild(IrButton(config, powerGlyph, tvPower, 60, 40), 90, 20),
+                    FrameChild(tvKeypad, 10, 90)},
+                   tvMenuPanel);
 
   // VCR and amplifier: Sony 12 and 20 bit, RC5, Denon.
-  const std::uint32_t vcrPlay = Code(config, LearnedCode("Play", 40.0, SonyFrame(12, 26, 11),
-                                                         SonyFrame(12, 26, 11)));
-  const std::uint32_t vcrStop = Code(config, LearnedCode("Stop", 40.0, SonyFrame(20, 24, 26, 73),
-                                                         SonyFrame(20, 24, 26, 73)));
-  const std::uint32_t ampVolumeUp =
-      Code(config, LearnedCode("Vol+", 36.0, Rc5Frame(true, 16, 16)));
+  const std::uint32_t vcrPlay =
+      Code(config, LearnedCode("Play", 40.0, SonyFrame(12, 26, 11), SonyFrame(12, 26, 11)));
+  const std::uint32_t vcrStop =
+      Code(config, LearnedCode("Stop", 40.0, SonyFrame(20, 24, 26, 73), SonyFrame(20, 24, 26, 73)));
+  const std::uint32_t ampVolumeUp = Code(config, LearnedCode("Vol+", 36.0, Rc5Frame(true, 16, 16)));
   const std::uint32_t ampTuner =
       Code(config, LearnedCode("Tuner", 38.0, DenonFrame(8, 69, false), DenonFrame(8, 69, true)));
   const std::uint32_t vcrPanel = config.Panel(
@@ -74,9 +71,11 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
   const std::uint32_t dvdOpen =
       Code(config, LearnedCode("Open", 37.0, PanasonicFrame({2, 32, 176, 0, 1, 177})));
   const std::uint32_t cableGuide = Code(config, LearnedCode("Guide", 58.0, RcaFrame(5, 48)));
-  const std::uint32_t oldBoxUp = Code(
-      config, LearnedCode("Up", 0.0, {{300, 12000}, {300, 6000}, {300, 12000}, {300, 6000},
-                                      {300, 12000}, {300, 60000}}));
+  const std::uint32_t oldBoxUp =
+      Code(config,
+           LearnedCode(
+               "Up", 0.0,
+               {{300, 12000}, {300, 6000}, {300, 12000}, {300, 6000}, {300, 12000}, {300, 60000}}));
 
   const std::uint32_t sat = config.DeviceRecord(
       {"Satellite", 0, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right",
@@ -93,8 +92,8 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
   amplifier.volumeUp = config.IrActions({ampVolumeUp});
   amplifier.firstPanel = ampPanel;
   const std::uint32_t amp = config.DeviceRecord(amplifier);
-  const std::uint32_t vcr = config.DeviceRecord(
-      {"VCR", amp, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right", vcrPanel});
+  const std::uint32_t vcr =
+      config.DeviceRecord({"VCR", amp, 0, 0, 0, 0, 0, 0, 0, 0, "Left", "Right", vcrPanel});
   Device tv{"TV", vcr};
   tv.left = config.IrActions({tvChannelDown});
   tv.leftName = "Prog-";
@@ -122,7 +121,8 @@ ConfigBuilder BuildExampleConfig(Layout layout) {
   // keys are not listed.
   const std::uint32_t home = config.DeviceRecord(
       {"Home", 0, config.Actions({{3, 0}}), 0, 0, 0, 0, 0, 0, 0, "Left", "Right",
-       config.Panel("Welcome", {ButtonChild(IrButton(config, "TV on", tvPower, 120, 40), 60, 90)})});
+       config.Panel("Welcome",
+                    {ButtonChild(IrButton(config, "TV on", tvPower, 120, 40), 60, 90)})});
   Device watch{"Watch TV"};
   watch.action = config.IrActions({tvPower, satGuide});
   watch.left = config.IrActions({tvChannelDown});

@@ -1,5 +1,7 @@
 #include "tests/support/export_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 
@@ -17,26 +19,40 @@ Durations DurationsOf(const Pairs& pairs) {
   return durations;
 }
 
-ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
-                           std::int64_t function, bool flagged) {
-  ExportDecode decode;
-  decode.protocol = protocol;
-  decode.device = device;
-  decode.subdevice = subdevice;
-  decode.function = function;
-  decode.flagged = flagged;
+ProtocolId ProtocolNamed(const std::string& name) {
+  for (std::size_t id = 0; id < ProtocolCount(); ++id) {
+    if (name == ProtocolOf(static_cast<ProtocolId>(id)).name) return static_cast<ProtocolId>(id);
+  }
+  ADD_FAILURE() << "no protocol " << name;
+  return protocol::kLibrary;
+}
+
+namespace {
+
+std::int64_t NumberOrNone(std::int64_t value) { return value == -1 ? kNoNumber : value; }
+
+}  // namespace
+
+Decode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                     std::int64_t function, bool flagged) {
+  Decode decode;
+  decode.protocol = ProtocolNamed(protocol);
+  decode.device = NumberOrNone(device);
+  decode.subdevice = NumberOrNone(subdevice);
+  decode.function = NumberOrNone(function);
+  decode.hasErrorWord = flagged;
   return decode;
 }
 
-ExportDecode ShortFormDecode(const std::string& protocol, std::int64_t device,
-                             std::int64_t subdevice, std::int64_t function) {
-  ExportDecode decode = BuiltInDecode(protocol, device, subdevice, function);
-  decode.fromShortForm = true;
+Decode ShortFormDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                       std::int64_t function) {
+  Decode decode = BuiltInDecode(protocol, device, subdevice, function);
+  decode.source = DecodeSource::kPronto;
   return decode;
 }
 
 ExportSignal Signal(const std::string& name, std::uint32_t address, double carrierHz,
-                    const Durations& durationsUs, const std::vector<ExportDecode>& decodes) {
+                    const Durations& durationsUs, const std::vector<Decode>& decodes) {
   ExportSignal signal;
   signal.name = name;
   signal.address = address;
@@ -56,8 +72,8 @@ ExportSignal UnavailableSignal(const std::string& name, std::uint32_t address,
   return signal;
 }
 
-ExportDevice Device(const std::string& list, const std::string& name,
-                    const std::vector<ExportSignal>& signals) {
+ExportDevice DeviceOf(const std::string& list, const std::string& name,
+                      const std::vector<ExportSignal>& signals) {
   return ExportDevice{list, name, signals};
 }
 

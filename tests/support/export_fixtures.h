@@ -16,18 +16,24 @@ using Durations = std::vector<std::uint32_t>;
 // Marks and spaces of the pairs, rounded to whole microseconds.
 Durations DurationsOf(const Pairs& pairs);
 
-ExportDecode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
-                           std::int64_t function, bool flagged = false);
-ExportDecode ShortFormDecode(const std::string& protocol, std::int64_t device,
-                             std::int64_t subdevice, std::int64_t function);
+// The protocol of that name in the protocol table (the first row of the
+// name); fails the test where there is none.
+ProtocolId ProtocolNamed(const std::string& name);
+
+// Decodes by their protocol's name; -1 for a number the decode does not
+// carry. A flagged decode shows an error word (of 0).
+Decode BuiltInDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                     std::int64_t function, bool flagged = false);
+Decode ShortFormDecode(const std::string& protocol, std::int64_t device, std::int64_t subdevice,
+                       std::int64_t function);
 
 ExportSignal Signal(const std::string& name, std::uint32_t address, double carrierHz,
-                    const Durations& durationsUs, const std::vector<ExportDecode>& decodes = {});
+                    const Durations& durationsUs, const std::vector<Decode>& decodes = {});
 ExportSignal UnavailableSignal(const std::string& name, std::uint32_t address,
                                const std::string& reason);
 
-ExportDevice Device(const std::string& list, const std::string& name,
-                    const std::vector<ExportSignal>& signals);
+ExportDevice DeviceOf(const std::string& list, const std::string& name,
+                      const std::vector<ExportSignal>& signals);
 
 // A signal, and the note an export gives when it leaves it out.
 struct LeftOutCase {

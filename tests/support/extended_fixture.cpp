@@ -33,7 +33,8 @@ std::string ProntoText(const ProntoCode& code) {
 }
 
 IrpValues ValuesOf(const ExtendedDecode& decode) {
-  const ExtendedProtocol& protocol = ExtendedProtocols().Rows()[static_cast<std::size_t>(decode.protocol)];
+  const ExtendedProtocol& protocol =
+      ExtendedProtocols().Rows()[static_cast<std::size_t>(decode.protocol)];
   IrpValues values;
   auto field = [&](int parameter, std::int64_t value) {
     if (parameter < 0 || value == kNoExtendedNumber) return;

@@ -100,8 +100,8 @@ std::vector<AirDuration> Rc5(bool field, bool toggle, std::uint32_t address,
 // RC6 mode 0: after its lead-in, 21 bits most significant first, a 1 falling
 // (mark, space), halves of 444 us but 888 for the toggle, the fifth bit.
 std::vector<AirDuration> Rc6(bool toggle, std::uint32_t address, std::uint32_t command) {
-  const std::uint32_t word = 1u << 20 | (toggle ? 1u : 0u) << 16 | (address & 0xFF) << 8 |
-                             (command & 0xFF);
+  const std::uint32_t word =
+      1u << 20 | (toggle ? 1u : 0u) << 16 | (address & 0xFF) << 8 | (command & 0xFF);
   Air air;
   air.Lead(2666, 889);
   for (int i = 20; i >= 0; --i) {
@@ -157,8 +157,7 @@ std::vector<AirDuration> FlipperAirFrame(const std::string& protocol, std::uint3
     return PulseDistance(nec, {a | c << 16, 32});
   }
   if (protocol == "NEC42" && Fits(address, 13) && Fits(command, 8)) {
-    return PulseDistance(nec,
-                         {a | Inverted(a, 13) << 13 | c << 26 | Inverted(c, 8) << 34, 42});
+    return PulseDistance(nec, {a | Inverted(a, 13) << 13 | c << 26 | Inverted(c, 8) << 34, 42});
   }
   if (protocol == "NEC42ext" && Fits(address, 26) && Fits(command, 16)) {
     return PulseDistance(nec, {a | c << 26, 42});
@@ -206,13 +205,13 @@ std::string FlipperMismatch(const std::string& protocol, std::uint32_t address,
     bool toggled;
   };
   const Receiver receivers[] = {
-      {"NEC", 38000, 4000, false},      {"NECext", 38000, 4000, false},
-      {"NEC42", 38000, 4000, false},    {"NEC42ext", 38000, 4000, false},
+      {"NEC", 38000, 4000, false},       {"NECext", 38000, 4000, false},
+      {"NEC42", 38000, 4000, false},     {"NEC42ext", 38000, 4000, false},
       {"Samsung32", 38000, 5000, false}, {"Pioneer", 40000, 26000, false},
-      {"Kaseikyo", 38000, 4000, false}, {"RCA", 38000, 4000, false},
-      {"SIRC", 40000, 9000, false},     {"SIRC15", 40000, 9000, false},
-      {"SIRC20", 40000, 9000, false},   {"RC5", 36000, 2700, true},
-      {"RC5X", 36000, 2700, true},      {"RC6", 36000, 2700, true},
+      {"Kaseikyo", 38000, 4000, false},  {"RCA", 38000, 4000, false},
+      {"SIRC", 40000, 9000, false},      {"SIRC15", 40000, 9000, false},
+      {"SIRC20", 40000, 9000, false},    {"RC5", 36000, 2700, true},
+      {"RC5X", 36000, 2700, true},       {"RC6", 36000, 2700, true},
   };
   const Receiver* receiver = nullptr;
   for (const Receiver& r : receivers) {

@@ -22,4 +22,18 @@ std::vector<NamedConfig> GoldenInputs();
 void ExpectGoldenListing(const std::string& inputName, const std::string& variant,
                          const std::string& listing);
 
+// The same for the other outputs of the golden inputs (the JSON listing, the
+// exports, the decodes of their codes), committed in tests/golden/outputs as
+// NAME.txt: what the run said (its header), then the output itself up to
+// kLargestCommittedOutput bytes, else its length and SHA-256. On Windows
+// NAME.windows.txt where one is committed.
+constexpr std::size_t kLargestCommittedOutput = 16 * 1024;
+void ExpectGoldenOutput(const std::string& name, const std::string& header,
+                        const std::string& output);
+
+// The stand-in library's script for the golden runs with a library: it claims
+// three protocols, so that their built-in decodes give way, and reports two
+// decodes of every code, one of which shows the arguments it was given.
+extern const char kGoldenStandInScript[];
+
 }  // namespace cfgtest

@@ -124,7 +124,8 @@ Picture MixedPicture(std::uint16_t width, std::uint16_t height, int valueCount,
     const std::uint8_t value = static_cast<std::uint8_t>(next() % valueCount);
     // Half the time a run of up to 300, else a single pixel.
     const std::size_t length = next() % 2 == 0 ? 1 + next() % 300 : 1;
-    for (std::size_t j = 0; j < length && i < picture.pixels.size(); ++j) picture.pixels[i++] = value;
+    for (std::size_t j = 0; j < length && i < picture.pixels.size(); ++j)
+      picture.pixels[i++] = value;
   }
   return picture;
 }

@@ -31,8 +31,7 @@ Picture Bevel(std::uint16_t width, std::uint16_t height, std::uint8_t light, std
 Picture Bands(std::uint16_t width, std::uint16_t height, const std::vector<std::uint8_t>& indexes);
 // Runs of equal values and noise mixed (values below valueCount), the same
 // for the same seed: every path of the compressed encodings.
-Picture MixedPicture(std::uint16_t width, std::uint16_t height, int valueCount,
-                     std::uint32_t seed);
+Picture MixedPicture(std::uint16_t width, std::uint16_t height, int valueCount, std::uint32_t seed);
 
 // The data of each encoding. A 2-level picture holds at most two levels:
 // the first pixel's level is the clear bits' one.

@@ -189,8 +189,8 @@ bool Renderer::Items(const IrpItems& items, Part part, int scope) {
         if (scope < 0) return Fail("a bit field outside any bit spec");
         if (scope != bitsScope_ && !Flush()) return false;
         bitsScope_ = scope;
-        const auto sent =
-            static_cast<std::uint64_t>(BitFieldValue(value, width, shift, field.complemented, false));
+        const auto sent = static_cast<std::uint64_t>(
+            BitFieldValue(value, width, shift, field.complemented, false));
         const bool highFirst = irp_.msbFirst != field.reversed;
         for (std::int64_t b = 0; b < width; ++b)
           bits_.push_back(((sent >> (highFirst ? width - 1 - b : b)) & 1) != 0);
@@ -255,7 +255,8 @@ bool Renderer::Press(int repeatCopies, RenderedPress& press) {
     }
     scopes.push_back(scope);
     origin_ = now_;
-    if (!Items(IrpItems(s.items.begin(), s.items.begin() + child), Part::kIntro, scope)) return false;
+    if (!Items(IrpItems(s.items.begin(), s.items.begin() + child), Part::kIntro, scope))
+      return false;
   }
   const IrpStream& held = irp_.streams[static_cast<std::size_t>(held_)];
   if (held.bitspec != kNoNode) {
@@ -328,9 +329,9 @@ ProntoCode ProntoOfPress(const RenderedPress& press, double carrierHz, ProntoSty
                          double jitter, std::uint64_t seed) {
   ProntoCode code;
   code.format = carrierHz > 0 ? kFormatWithCarrier : kFormatWithoutCarrier;
-  code.frequencyWord = carrierHz > 0
-                           ? static_cast<std::uint16_t>(std::lround(1e6 / (carrierHz * kProntoTickUs)))
-                           : kUnmodulatedFrequencyWord;
+  code.frequencyWord =
+      carrierHz > 0 ? static_cast<std::uint16_t>(std::lround(1e6 / (carrierHz * kProntoTickUs)))
+                    : kUnmodulatedFrequencyWord;
   const double unitUs = code.frequencyWord * kProntoTickUs;
   TestRandom random(seed);
   SignedDurations once;

@@ -7,6 +7,7 @@
 #include "config/ir_code_record.h"
 #include "decoders/code_analysis.h"
 #include "output/listing.h"
+#include "output/listing_tee.h"
 #include "output/text_listing.h"
 
 namespace cfgtest {
@@ -61,8 +62,8 @@ std::string ListIrCodeAt(const ConfigBuilder& config, std::uint32_t address) {
   std::string text;
   StringDestination destination(text);
   ListingWriter writer(destination, false);
-  TextListing sink(writer);
-  ListingWalk(*image, sink, TestLibrary()).ListIrCode(address);
+  ListingTee tee(writer);
+  ListingWalk(*image, tee, TestLibrary()).ListIrCode(address);
   writer.Finish();
   return text;
 }

@@ -57,8 +57,8 @@ class ScreenReadingSink : public ScreenCapture {
     for (std::uint32_t icon : button.screen.icons) Icon(icon);
   }
   void OtherAction(const OtherActionEvent& action) override {
-    const std::uint64_t key = (std::uint64_t{action.firstValue} << 32 | action.secondValue) * 31 +
-                              action.type;
+    const std::uint64_t key =
+        (std::uint64_t{action.firstValue} << 32 | action.secondValue) * 31 + action.type;
     if (!actionsMet_.insert(key).second) return;
     DescribeAction(image_, layout_, {action.type, action.firstValue, action.secondValue});
     ++figures_.actions;

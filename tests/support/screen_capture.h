@@ -16,7 +16,7 @@ namespace cfgtest {
 // An image loaded with the bytes (the image is too large for the stack).
 std::unique_ptr<ConfigImage> ImageOf(const std::vector<std::uint8_t>& bytes);
 
-class ScreenCapture : public ListingSink {
+class ScreenCapture : public MeasuredListing {
  public:
   void BeginDevice(const DeviceEvent& device) override { devices.push_back(device); }
   void BeginHardKey(const HardKeyEvent&) override {}
@@ -31,6 +31,7 @@ class ScreenCapture : public ListingSink {
   void LimitReached(LimitKind) override {}
   void EndListing() override {}
   bool WantsDetails() const override { return true; }
+  // No text listing: no bound on its size.
   std::uint64_t TextBytes() const override { return 0; }
 
   // The icons of devices, frames and buttons, each address once, in the

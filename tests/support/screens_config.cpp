@@ -112,11 +112,12 @@ void ScreensBuilder::MakeIcons() {
                      Bevel(kButtonWidth, kButtonHeight, kBlack, kDarkGrey, kWhite));
   blueButton_ = AddIcon(config_, IconEncoding::kColour256Compressed,
                         Bands(kButtonWidth, kButtonHeight, {kPaletteNavy, 216, 217, kPaletteBlue}));
-  titleBar_ = AddIcon(config_, IconEncoding::kColour256,
-                      Bands(240, 24, {kPaletteNavy, 221, 222, 223}));
-  homeIcon_ = AddIcon(config_, IconEncoding::kGrey4Compressed, Bevel(32, 24, kWhite, kLightGrey,
-                                                                    kBlack, 1));
-  homeSelected_ = AddIcon(config_, IconEncoding::kGrey4, Bevel(32, 24, kBlack, kDarkGrey, kWhite, 1));
+  titleBar_ =
+      AddIcon(config_, IconEncoding::kColour256, Bands(240, 24, {kPaletteNavy, 221, 222, 223}));
+  homeIcon_ = AddIcon(config_, IconEncoding::kGrey4Compressed,
+                      Bevel(32, 24, kWhite, kLightGrey, kBlack, 1));
+  homeSelected_ =
+      AddIcon(config_, IconEncoding::kGrey4, Bevel(32, 24, kBlack, kDarkGrey, kWhite, 1));
   tvIcon_ = AddIcon(config_, IconEncoding::kColour256Compressed,
                     Bands(32, 24, {kPaletteBlack, kPaletteRed, kPaletteYellow}));
 }
@@ -142,11 +143,12 @@ ScreensBuilder::TvPanelsMade ScreensBuilder::TvPanels(std::uint32_t tvDevice, st
     return ButtonChild(Button(name, config_.Actions({{kActionTypeJump, target}}), Plain(3, 0)), x,
                        y);
   };
-  const std::uint32_t navigate = config_.Panel(
-      "Navigate", {FrameChild(Title("Navigate"), 0, 0), special("Forward", 0xBBBBBBBB, 20, 40),
-                   special("Back", 0xCCCCCCCC, 90, 40), special("Down", 0xDDDDDDDD, 160, 40),
-                   special("Up", 0xEEEEEEEE, 20, 100), special("Mouse", 0xFFFFFFFF, 90, 100)},
-      service);
+  const std::uint32_t navigate =
+      config_.Panel("Navigate",
+                    {FrameChild(Title("Navigate"), 0, 0), special("Forward", 0xBBBBBBBB, 20, 40),
+                     special("Back", 0xCCCCCCCC, 90, 40), special("Down", 0xDDDDDDDD, 160, 40),
+                     special("Up", 0xEEEEEEEE, 20, 100), special("Mouse", 0xFFFFFFFF, 90, 100)},
+                    service);
 
   std::vector<Child> digits;
   for (std::uint8_t digit = 1; digit <= 6; ++digit) {
@@ -174,12 +176,12 @@ ScreensBuilder::TvPanelsMade ScreensBuilder::TvPanels(std::uint32_t tvDevice, st
   const std::uint32_t main = config_.Panel(
       "Main",
       {FrameChild(Title("Television"), 0, 0), ButtonChild(powerButton, 10, 30),
-       ButtonChild(Button("Service", config_.Actions({{kActionTypeJump, service, tvDevice}}),
-                          Plain(1, 0)),
-                   90, 30),
-       ButtonChild(Button("Next", config_.Actions({{kActionTypeJump, navigate, tvDevice}}),
-                          nextLook),
-                   170, 30),
+       ButtonChild(
+           Button("Service", config_.Actions({{kActionTypeJump, service, tvDevice}}), Plain(1, 0)),
+           90, 30),
+       ButtonChild(
+           Button("Next", config_.Actions({{kActionTypeJump, navigate, tvDevice}}), nextLook), 170,
+           30),
        FrameChild(keys, 10, 90)},
       navigate);
   return {main, powerButton};
@@ -229,8 +231,12 @@ ConfigBuilder ScreensBuilder::Build() {
   // amplifier's own actions, beeps and starts a timer.
   const std::uint32_t morning = config_.Timer(
       {0, kSaturday, Clock(22, 0), 0, 0, {kActionTypeBeep, BeepCode(100, 2000, 25)}, {0}});
-  const std::uint32_t weekdays = config_.Timer({morning, kWeekdays, Clock(7, 0), kWeekdays,
-                                                Clock(7, 30), {kActionTypeJump, tvMain, tvDevice},
+  const std::uint32_t weekdays = config_.Timer({morning,
+                                                kWeekdays,
+                                                Clock(7, 0),
+                                                kWeekdays,
+                                                Clock(7, 30),
+                                                {kActionTypeJump, tvMain, tvDevice},
                                                 {1, power}});
   config_.SetTimers(weekdays);
   // Vol+ is the hard key of code 3 on grey and colour devices, 6 on Marantz ones.
@@ -248,18 +254,19 @@ ConfigBuilder ScreensBuilder::Build() {
   const std::uint32_t welcome = config_.Panel(
       "Welcome",
       {FrameChild(Title("Welcome"), 0, 0),
-       ButtonChild(Button("TV", config_.Actions({{kActionTypeJump, tvMain, tvDevice}}),
-                          Bevelled(3)),
-                   20, 40),
+       ButtonChild(
+           Button("TV", config_.Actions({{kActionTypeJump, tvMain, tvDevice}}), Bevelled(3)), 20,
+           40),
        ButtonChild(Button("Amp", config_.Actions({{kActionTypeMarantzJump, ampPanel, ampDevice}}),
                           Bevelled(3)),
                    90, 40),
-       ButtonChild(Button("Watch\nTV", config_.Actions({{kActionTypeDeviceAlias, 0, macro}}),
-                          Plain(2, 0)),
-                   160, 40),
-       ButtonChild(Button("Louder", config_.Actions({{kActionTypeKeyAlias, volumeUpKey, ampDevice}}),
-                          Plain(1, kTextAlignLeft), 130, 30),
-                   20, 100)});
+       ButtonChild(
+           Button("Watch\nTV", config_.Actions({{kActionTypeDeviceAlias, 0, macro}}), Plain(2, 0)),
+           160, 40),
+       ButtonChild(
+           Button("Louder", config_.Actions({{kActionTypeKeyAlias, volumeUpKey, ampDevice}}),
+                  Plain(1, kTextAlignLeft), 130, 30),
+           20, 100)});
   Device home{"Home"};
   home.firstPanel = welcome;
   home.unselectedIcon = homeIcon_;

@@ -48,7 +48,8 @@ Pairs PulseDistanceFrame(const PulseDistance& timing, const Bits& bits) {
 
 Pairs PulseWidthFrame(const PulseWidth& timing, const Bits& bits) {
   Pairs pairs{{timing.leadMarkUs, timing.leadSpaceUs}};
-  for (bool bit : bits) pairs.push_back({bit ? timing.oneMarkUs : timing.zeroMarkUs, timing.spaceUs});
+  for (bool bit : bits)
+    pairs.push_back({bit ? timing.oneMarkUs : timing.zeroMarkUs, timing.spaceUs});
   pairs.back().spaceUs = timing.gapUs;
   return pairs;
 }
@@ -118,8 +119,8 @@ Pairs PanasonicFrame(const std::vector<std::uint8_t>& sixBytes) {
 
 Pairs RcaFrame(std::uint8_t device, std::uint8_t command) {
   const PulseDistance rca{4000, 4000, 500, 1000, 2000, 8000};
-  const Bits bits = Concat({MsbFirst(device, 4), MsbFirst(command, 8),
-                            MsbFirst(~device & 0xFu, 4), MsbFirst(~command & 0xFFu, 8)});
+  const Bits bits = Concat({MsbFirst(device, 4), MsbFirst(command, 8), MsbFirst(~device & 0xFu, 4),
+                            MsbFirst(~command & 0xFFu, 8)});
   return PulseDistanceFrame(rca, bits);
 }
 
@@ -155,7 +156,8 @@ ProntoCode ProntoOf(const IrCode& code) {
   pronto.oncePairs = static_cast<std::uint16_t>(code.onceWords.size() / 2);
   pronto.repeatPairs = static_cast<std::uint16_t>(code.repeatWords.size() / 2);
   pronto.burstWords = code.onceWords;
-  pronto.burstWords.insert(pronto.burstWords.end(), code.repeatWords.begin(), code.repeatWords.end());
+  pronto.burstWords.insert(pronto.burstWords.end(), code.repeatWords.begin(),
+                           code.repeatWords.end());
   return pronto;
 }
 

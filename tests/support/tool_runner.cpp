@@ -43,6 +43,17 @@ std::string ScratchFolder(const std::string& name) {
 
 bool FileExists(const std::string& path) { return fs::exists(fs::path(path)); }
 
+std::vector<std::string> EntriesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::size_t EntryCountIn(const std::string& folder) { return EntriesIn(folder).size(); }
+
 std::vector<std::string> FolderContents(const std::string& folder) {
   std::vector<std::string> contents;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
@@ -56,9 +67,7 @@ std::vector<std::string> FolderContents(const std::string& folder) {
 
 std::string ExampleFile() { return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.ccf"; }
 
-std::string ExampleListing() {
-  return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt";
-}
+std::string ExampleListing() { return std::string(CFGSHOW_EXAMPLES_DIR) + "/remote.expected.txt"; }
 
 std::string ToolPath() { return fs::path(CFGSHOW_BINARY).make_preferred().string(); }
 

@@ -7,7 +7,7 @@ namespace cfgtest {
 
 struct ToolRun {
   int exitStatus = -1;
-  std::string standardError;  // line ends taken back to LF, as by ReadListing
+  std::string standardError;        // line ends taken back to LF, as by ReadListing
   std::string standardOutput;       // likewise
   std::string standardOutputBytes;  // as written
 };
@@ -35,6 +35,10 @@ ToolRun RunToolWithInput(const std::string& folder, const std::vector<std::strin
 std::string CopyInto(const std::string& file, const std::string& folder);
 
 bool FileExists(const std::string& path);
+
+// The names in a folder (not below it), sorted, and their number.
+std::vector<std::string> EntriesIn(const std::string& folder);
+std::size_t EntryCountIn(const std::string& folder);
 
 // Every file and folder below the folder, sorted by path ("sub/" for a
 // folder, "sub/a.ir: BYTES" for a file), to tell what a run changed.

@@ -4,9 +4,8 @@
 // CreateProcess, so that its bytes on the standard error stream arrive as
 // written.
 #ifdef _WIN32
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstring>
@@ -35,8 +34,8 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
                       bool withOutput = true) {
   const fs::path errorFile = fs::path(ScratchFolder("windows-stderr")) / "stderr.out";
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE error = CreateFileA(errorFile.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE error = CreateFileA(errorFile.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                             &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -47,8 +46,8 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
   if (!arguments.empty()) commandLine += " " + arguments;
   PROCESS_INFORMATION process{};
   ProgramRun run;
-  if (CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     folder.string().c_str(), &startup, &process)) {
+  if (CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                     nullptr, folder.string().c_str(), &startup, &process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hThread);
@@ -63,7 +62,8 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
 }
 
 std::size_t FilesIn(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 TEST(WindowsBuild, ListsTheExampleWithCrLfLineEnds) {
