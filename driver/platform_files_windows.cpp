@@ -125,7 +125,7 @@ std::string WithoutEndSeparators(const std::string& name) {
 // is being renamed. GetLastError tells why the last try failed.
 template <typename Call>
 bool WhileBusy(const Call& call) {
-  constexpr int kBusyRetries = 50;
+  constexpr int kBusyRetries = 200;
   constexpr DWORD kBusyPauseMs = 10;
   for (int retry = 0;; ++retry) {
     if (call()) return true;
@@ -355,7 +355,14 @@ bool ExchangeFolders(const std::string&, const std::string&, int* error) {
 
 bool RemoveFolderTree(const std::string& name) {
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(Widen(name + "\\*").c_str(), &entry);
+  const std::wstring pattern = Widen(name + "\\*");
+  HANDLE search = INVALID_HANDLE_VALUE;
+  // Another process may be listing the folder (an export side by side
+  // checks what it holds): wait for it as for a rename.
+  WhileBusy([&] {
+    search = FindFirstFileW(pattern.c_str(), &entry);
+    return search != INVALID_HANDLE_VALUE;
+  });
   if (search != INVALID_HANDLE_VALUE) {
     do {
       const std::string entryName = Narrow(entry.cFileName, CP_UTF8);
@@ -373,7 +380,15 @@ bool RemoveFolderTree(const std::string& name) {
     } while (FindNextFileW(search, &entry));
     FindClose(search);
   }
-  return RemoveDirectoryW(Widen(name).c_str()) != 0;
+  const std::wstring wideName = Widen(name);
+  // A file that another process still has open (to learn its identity)
+  // goes only when that process lets go of it: the folder is not empty
+  // until then.
+  return WhileBusy([&] {
+    if (RemoveDirectoryW(wideName.c_str()) != 0) return true;
+    if (GetLastError() == ERROR_DIR_NOT_EMPTY) SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+  });
 }
 
 std::uint64_t ProcessNumber() { return GetCurrentProcessId(); }
