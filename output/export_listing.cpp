@@ -56,8 +56,8 @@ class ExportSink : public ListingSink {
       return;
     }
     const bool withText = devices_.WantsCodeText();
-    ExportSignal signal = ExportSignalOf(code.record, code.decodes, code.decodeCount,
-                                         code.shortFormError, withText);
+    ExportSignal signal =
+        ExportSignalOf(code.record, code.decodes, code.decodeCount, code.shortFormError, withText);
     if (!signalName_.empty()) signal.name = signalName_;
     if (!inKey_) {
       devices_.AddSignal(std::move(signal));

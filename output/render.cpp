@@ -108,7 +108,8 @@ RenderResult RenderDecoded(OutputFormat format, CodeSource& codes, const Decoder
     }
     if (collector != nullptr) {
       // Past the bound, only counted.
-      collector->AddSignal(DecodedCodeSignal(decoded, number, code.origin, exporter->WantsCodeText()));
+      collector->AddSignal(
+          DecodedCodeSignal(decoded, number, code.origin, exporter->WantsCodeText()));
       continue;
     }
     line.clear();

@@ -32,12 +32,9 @@ TEST(OutputFormats, EachFormatIsNamedByItsExtensionBesideTheInput) {
     const char* format;
     const char* output;
   };
-  const Case cases[] = {{"text", "remote.txt"},
-                        {"json", "remote.json"},
-                        {"lirc", "remote.lircd.conf"},
-                        {"broadlink", "remote.broadlink.json"},
-                        {"csv", "remote.csv"},
-                        {"esphome", "remote.esphome.yaml"},
+  const Case cases[] = {{"text", "remote.txt"},        {"json", "remote.json"},
+                        {"lirc", "remote.lircd.conf"}, {"broadlink", "remote.broadlink.json"},
+                        {"csv", "remote.csv"},         {"esphome", "remote.esphome.yaml"},
                         {"flipper", "remote.flipper"}};
   for (const Case& c : cases) {
     const ToolRun run = RunTool(folder, {"--format", c.format, "remote"});
