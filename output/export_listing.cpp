@@ -114,6 +114,7 @@ class ExportSink : public ListingSink {
 class ModelKeeper : public ExportWriter {
  public:
   ModelKeeper() : ExportWriter(~std::uint64_t{0}) {}
+  bool WantsCodeText() const override { return true; }
   std::vector<ExportDevice>& Devices() { return devices_; }
 
  protected:
