@@ -22,6 +22,10 @@ import sys
 
 import yaml
 
+# The walk of the JSON listing's IR codes, as the schema check has it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "output"))
+from check_json_listing import ir_codes  # noqa: E402
+
 HEADER = ["list", "device", "place", "name", "label", "carrier_hz", "protocol", "device_number",
           "subdevice", "function", "note", "pronto"]
 ID_PATTERN = re.compile(r"[a-z_][a-z0-9_]*\Z")
@@ -33,17 +37,6 @@ def run(arguments, stdin=None):
     if done.returncode != 0:
         sys.exit(f"{arguments} failed ({done.returncode}): {done.stderr.decode(errors='replace')}")
     return done.stdout, done.stderr.decode("utf-8", errors="replace")
-
-
-def ir_codes(node):
-    """The IR code objects of a listing, in walk order."""
-    if isinstance(node, dict):
-        if "ir_code" in node:
-            yield node["ir_code"]
-            return
-        for key in ("lists", "devices", "hard_keys", "panels", "children", "actions"):
-            for child in node.get(key, []):
-                yield from ir_codes(child)
 
 
 def is_button_code(code):
