@@ -10,6 +10,7 @@
 // sent modulated.
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,6 +90,28 @@ void AppendButton(std::string& text, const std::string& name, const std::string&
   text += "\"\n";
 }
 
+// Names given so far in the file: a name is free unless given, else
+// NAME_2, NAME_3... (the first free one).
+class TakenNames {
+ public:
+  std::string Free(const std::string& name) {
+    if (taken_.count(name) == 0) return name;
+    // The next number to try for the name, so that many copies of one name
+    // take linear time.
+    int& number = nextNumber_.emplace(name, 2).first->second;
+    std::string candidate;
+    do {
+      candidate = name + "_" + std::to_string(number++);
+    } while (taken_.count(candidate) != 0);
+    return candidate;
+  }
+  void Take(const std::string& name) { taken_.insert(name); }
+
+ private:
+  std::set<std::string> taken_;
+  std::map<std::string, int> nextNumber_;
+};
+
 class EsphomeWriter : public OneFileWriter {
  public:
   explicit EsphomeWriter(std::uint64_t limitBytes) : OneFileWriter(limitBytes, kHeader) {
@@ -127,16 +150,8 @@ class EsphomeWriter : public OneFileWriter {
     const std::string deviceName = DeviceBaseName(device, kFreeTextNames);
     std::string piece;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string base = deviceName + " " + names[i];
-      std::string name = base;
-      for (int number = 2; names_.count(name) != 0; ++number) {
-        name = base + "_" + std::to_string(number);
-      }
-      const std::string baseId = IdOf(name);
-      std::string id = baseId;
-      for (int number = 2; ids_.count(id) != 0; ++number) {
-        id = baseId + "_" + std::to_string(number);
-      }
+      const std::string name = names_.Free(deviceName + " " + names[i]);
+      const std::string id = ids_.Free(IdOf(name));
       piece.clear();
       if (!anyButton_) piece += kButtonsKey;
       AppendButton(piece, name, id, sent[i]->pronto);
@@ -144,8 +159,8 @@ class EsphomeWriter : public OneFileWriter {
         LeaveOut(names.size() - i);
         return;
       }
-      names_.insert(name);
-      ids_.insert(id);
+      names_.Take(name);
+      ids_.Take(id);
       anyButton_ = true;
       text_.Append(piece);
       CountWritten(1);
@@ -153,9 +168,9 @@ class EsphomeWriter : public OneFileWriter {
   }
 
  private:
-  // The names and ids given so far, each unique in the file.
-  std::set<std::string> names_;
-  std::set<std::string> ids_;
+  // Each unique in the file.
+  TakenNames names_;
+  TakenNames ids_;
   bool anyButton_ = false;
 };
 
