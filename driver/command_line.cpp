@@ -160,6 +160,8 @@ std::string HelpText() {
              "                         lirc       a LIRC configuration (.lircd.conf)\n"
              "                         broadlink  Home Assistant's Broadlink codes\n"
              "                                    (.broadlink.json)\n"
+             "                         csv        a table of every code (.csv)\n"
+             "                         esphome    ESPHome buttons (.esphome.yaml)\n"
              "  -o, --output PATH    write there instead; - is the standard output\n"
              "  --decode             decode Pronto hex codes instead of a file: each argument\n"
              "                       of several words is a code, single-word arguments in a\n"

@@ -38,7 +38,7 @@ constexpr std::uint32_t kHighestSafeCarrierHz = 40000;
 
 // Home Assistant's command and device names are free text: JSON keys that
 // keep blanks and the labels' characters beyond ASCII.
-const NameRules kRules{true, "", false, false, 0, true};
+const NameRules& kRules = kFreeTextNames;
 
 // The duration in whole ticks, rounded to the nearest, at least one and at
 // most what two bytes hold.

@@ -28,6 +28,10 @@ std::string LeftOutNote(const ExportDevice& device, const ExportSignal& signal,
   return CodeNote(device, signal, rules, "left out: " + reason);
 }
 
+const Decode* ExportedDecode(const std::vector<Decode>& decodes) {
+  return decodes.empty() ? nullptr : &decodes.front();
+}
+
 std::string ReasonNoFormatSends(const ExportSignal& signal) {
   if (!signal.unavailable.empty()) return signal.unavailable;
   if (signal.durationsUs.empty()) return "the code holds no durations";

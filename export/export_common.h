@@ -2,6 +2,7 @@
 // Pieces that the export writers share.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "export/export_model.h"
 #include "export/export_names.h"
@@ -20,6 +21,10 @@ std::string CodeNote(const ExportDevice& device, const ExportSignal& signal, con
 // The note on a code left out of an export for the given reason.
 std::string LeftOutNote(const ExportDevice& device, const ExportSignal& signal,
                         const NameRules& rules, const std::string& reason);
+
+// The decode of a code that the exports go by: its first, none when it has
+// none.
+const Decode* ExportedDecode(const std::vector<Decode>& decodes);
 
 // Why no format can send the code, or "" when a format may.
 std::string ReasonNoFormatSends(const ExportSignal& signal);

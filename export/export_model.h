@@ -20,6 +20,12 @@ struct ExportSignal {
                                            // durationsUs is then empty
   std::vector<Decode> decodes;             // the built-in and short-form decodes, in listing
                                            // order (never the external library's)
+  std::string place;                       // where the action is: "Vol+", "PANEL/BUTTON", with
+                                           // "#2"... for a key's or button's later codes; of a
+                                           // code given to decode the number of its origin
+  std::string label;                       // the IR code's own label, UTF-8; "" where it has none
+  std::uint16_t format = 0;                // the code's format word (0000: learned, modulated)
+  std::string pronto;                      // the record's words as the listing dumps them
 };
 
 struct ExportDevice {
@@ -54,3 +60,11 @@ ExportResult ExportLirc(const std::vector<ExportDevice>& devices);
 // One JSON file of Broadlink IR packets in the layout Home Assistant's
 // Broadlink integration keeps; every device has an object, maybe empty.
 ExportResult ExportBroadlink(const std::vector<ExportDevice>& devices);
+
+// One CSV table with a row per IR code action, also of codes that no other
+// format can send.
+ExportResult ExportCsv(const std::vector<ExportDevice>& devices);
+
+// One ESPHome YAML package: a template button per learned modulated code
+// that sends it through the device's remote transmitter.
+ExportResult ExportEsphome(const std::vector<ExportDevice>& devices);

@@ -19,6 +19,10 @@ struct NameRules {
   bool unicodeKept = false;     // characters beyond ASCII are kept, control characters aside
 };
 
+// Names that are free text (Home Assistant's commands, a table's cells):
+// blanks and the characters beyond ASCII are kept.
+inline const NameRules kFreeTextNames{true, "", false, false, 0, true};
+
 // The name made legal; empty when nothing of it is left.
 std::string LegalName(const std::string& utf8, const NameRules& rules);
 

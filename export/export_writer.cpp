@@ -15,8 +15,9 @@ constexpr std::uint64_t kDecodeRecordBytes = 64;
 constexpr std::uint64_t kDurationBytes = sizeof(std::uint32_t);
 
 std::uint64_t FootprintOf(const ExportSignal& signal) {
-  return kSignalRecordBytes + signal.name.size() + signal.unavailable.size() +
-         kDurationBytes * signal.durationsUs.size() + kDecodeRecordBytes * signal.decodes.size();
+  return kSignalRecordBytes + signal.name.size() + signal.unavailable.size() + signal.place.size() +
+         signal.label.size() + signal.pronto.size() + kDurationBytes * signal.durationsUs.size() +
+         kDecodeRecordBytes * signal.decodes.size();
 }
 
 std::string SizeText(std::uint64_t bytes) {

@@ -84,6 +84,10 @@ class ExportWriter {
   // an LIRC file without a remote is one lircd rejects.
   bool HoldsCode() const { return codesWritten_ > 0 || stopped_; }
 
+  // Whether the signals carry their place, label and words: only the
+  // formats that show them keep them in memory.
+  virtual bool WantsCodeText() const { return false; }
+
   // Stops the export where it is (its codes from here on are left out).
   void Stop() { stopped_ = true; }
   void LeaveOut(std::uint64_t codes) { leftOut_ += codes; }
@@ -135,6 +139,7 @@ class DeviceCollector {
   void BeginDevice(const std::string& list, const std::string& name);
   // False once the export has stopped: signals are then only counted.
   bool Taking() const { return !writer_.Stopped(); }
+  bool WantsCodeText() const { return writer_.WantsCodeText(); }
   void AddSignal(ExportSignal signal);
   // A signal met after the export stopped, or one not looked at.
   void LeaveOutSignal() { writer_.LeaveOut(1); }
@@ -215,3 +220,5 @@ ExportResult ExportWith(ExportWriter& writer, const std::vector<ExportDevice>& d
 std::unique_ptr<ExportWriter> NewFlipperWriter(std::uint64_t limitBytes = kExportLimitBytes);
 std::unique_ptr<ExportWriter> NewLircWriter(std::uint64_t limitBytes = kExportLimitBytes);
 std::unique_ptr<ExportWriter> NewBroadlinkWriter(std::uint64_t limitBytes = kExportLimitBytes);
+std::unique_ptr<ExportWriter> NewCsvWriter(std::uint64_t limitBytes = kExportLimitBytes);
+std::unique_ptr<ExportWriter> NewEsphomeWriter(std::uint64_t limitBytes = kExportLimitBytes);

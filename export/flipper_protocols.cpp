@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "export/export_common.h"
+
 namespace {
 
 constexpr std::int64_t kByteMax = 255;
@@ -204,8 +206,9 @@ constexpr FlipperMapping kMappings[] = {
 
 std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<Decode>& decodes) {
   std::vector<FlipperParsedSignal> candidates;
-  if (decodes.empty()) return candidates;
-  const Decode& decode = decodes.front();
+  const Decode* exported = ExportedDecode(decodes);
+  if (exported == nullptr) return candidates;
+  const Decode& decode = *exported;
   for (const Decode& other : decodes) {
     if (!SameDecode(other, decode)) return candidates;
   }

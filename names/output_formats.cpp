@@ -16,6 +16,8 @@ constexpr FormatInfo kFormats[] = {
     {OutputFormat::kFlipper, "flipper", ".flipper", false, true},
     {OutputFormat::kLirc, "lirc", ".lircd.conf", false, false},
     {OutputFormat::kBroadlink, "broadlink", ".broadlink.json", false, false},
+    {OutputFormat::kCsv, "csv", ".csv", false, false},
+    {OutputFormat::kEsphome, "esphome", ".esphome.yaml", false, false},
 };
 
 const FormatInfo& InfoOf(OutputFormat format) {

@@ -4,7 +4,7 @@
 #include <string>
 
 // What is written: the text listing, the JSON listing, or an export.
-enum class OutputFormat { kText, kJson, kFlipper, kLirc, kBroadlink };
+enum class OutputFormat { kText, kJson, kFlipper, kLirc, kBroadlink, kCsv, kEsphome };
 
 // The name of a format on the command line, and the extension of the output
 // it derives from the input's name (a folder's for Flipper).

@@ -131,10 +131,12 @@ void AppendDecodedCodeJson(const DecodedCode& code, std::string& text) {
 }
 
 ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number,
-                               const std::string& origin) {
+                               const std::string& origin, bool withText) {
   ExportSignal signal =
-      ExportSignalOf(code.record, code.decodes.data(), code.decodes.size(), nullptr);
+      ExportSignalOf(code.record, code.decodes.data(), code.decodes.size(), nullptr, withText);
   signal.name = "code_" + std::to_string(number);
   signal.origin = origin;
+  // "argument 2", "line 3": the place is the number.
+  if (withText) signal.place = origin.substr(origin.rfind(' ') + 1);
   return signal;
 }

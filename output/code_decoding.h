@@ -56,7 +56,8 @@ void AppendDecodedCodeJson(const DecodedCode& code, std::string& text);
 
 // The exports hold the codes as one device of this name; each signal is
 // named code_N by its number among the codes given, and its notes name its
-// origin ("line 3").
+// origin ("line 3"); withText: also its words and, as its place, the
+// number of its origin.
 constexpr char kDecodedDeviceName[] = "decoded";
 ExportSignal DecodedCodeSignal(const DecodedCode& code, std::uint64_t number,
-                               const std::string& origin);
+                               const std::string& origin, bool withText);

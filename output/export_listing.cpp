@@ -40,11 +40,14 @@ class ExportSink : public ListingSink {
   void EndDevice() override { devices_.EndDevice(); }
   void BeginHardKey(const HardKeyEvent& key) override {
     const std::string label = key.labelled ? LabelUtf8(key.label.label) : "";
-    BeginKey(label.empty() ? key.keyName : label);
+    BeginKey(label.empty() ? key.keyName : label, key.keyName);
   }
   void EndHardKey() override { EndKey(); }
-  void BeginPanel(const PanelEvent&) override {}
-  void BeginButton(const ButtonEvent& button) override { BeginKey(LabelUtf8(button.name.label)); }
+  void BeginPanel(const PanelEvent& panel) override { panelName_ = LabelUtf8(panel.name.label); }
+  void BeginButton(const ButtonEvent& button) override {
+    const std::string name = LabelUtf8(button.name.label);
+    BeginKey(name, panelName_ + "/" + name);
+  }
   void EndButton() override { EndKey(); }
   void UnknownChild(const UnknownChildEvent&) override {}
   void IrCode(const IrCodeEvent& code) override {
@@ -52,12 +55,17 @@ class ExportSink : public ListingSink {
       devices_.LeaveOutSignal();
       return;
     }
+    const bool withText = devices_.WantsCodeText();
     ExportSignal signal =
-        ExportSignalOf(code.record, code.decodes, code.decodeCount, code.shortFormError);
+        ExportSignalOf(code.record, code.decodes, code.decodeCount, code.shortFormError, withText);
     if (!signalName_.empty()) signal.name = signalName_;
     if (!inKey_) {
       devices_.AddSignal(std::move(signal));
       return;
+    }
+    if (withText) {
+      signal.place =
+          keySignals_.empty() ? place_ : place_ + "#" + std::to_string(keySignals_.size() + 1);
     }
     keySignals_.push_back(std::move(signal));
     keyCodeLabels_.push_back(LabelUtf8(code.record.name.label));
@@ -68,8 +76,9 @@ class ExportSink : public ListingSink {
   void EndListing() override {}
 
  private:
-  void BeginKey(const std::string& name) {
+  void BeginKey(const std::string& name, std::string place) {
     signalName_ = name;
+    place_ = std::move(place);
     inKey_ = true;
     keySignals_.clear();
     keyCodeLabels_.clear();
@@ -91,7 +100,9 @@ class ExportSink : public ListingSink {
   }
 
   DeviceCollector& devices_;
+  std::string panelName_;
   std::string signalName_;
+  std::string place_;  // of the current key or button: "Vol+", "PANEL/BUTTON"
   // The signals of the current key or button (at most an action list's),
   // and their codes' labels.
   bool inKey_ = false;
@@ -103,6 +114,7 @@ class ExportSink : public ListingSink {
 class ModelKeeper : public ExportWriter {
  public:
   ModelKeeper() : ExportWriter(~std::uint64_t{0}) {}
+  bool WantsCodeText() const override { return true; }
   std::vector<ExportDevice>& Devices() { return devices_; }
 
  protected:
@@ -131,6 +143,10 @@ std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format, std::uint64_t
       return NewLircWriter(limitBytes);
     case OutputFormat::kBroadlink:
       return NewBroadlinkWriter(limitBytes);
+    case OutputFormat::kCsv:
+      return NewCsvWriter(limitBytes);
+    case OutputFormat::kEsphome:
+      return NewEsphomeWriter(limitBytes);
     case OutputFormat::kText:
     case OutputFormat::kJson:
       return nullptr;
@@ -166,9 +182,11 @@ std::string LabelUtf8(const Label& label) {
 }
 
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
-                            std::size_t decodeCount, const char* shortFormError) {
+                            std::size_t decodeCount, const char* shortFormError, bool withText) {
   ExportSignal signal;
   signal.address = record.address;
+  signal.format = record.code.format;
+  if (withText) AppendProntoHex(signal.pronto, record.dumpWords.data(), record.dumpWords.size());
   for (std::size_t i = 0; i < decodeCount; ++i) {
     // Library decodes are never exported; a short form's own comes below.
     if (decodes[i].source == DecodeSource::kBuiltIn) signal.decodes.push_back(decodes[i]);
@@ -183,6 +201,7 @@ ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
       return signal;
     }
     signal.name = LabelUtf8(record.name.label);
+    if (withText) signal.label = signal.name;
     signal.carrierHz = 1000.0 * static_cast<double>(record.CarrierKHz());
     std::vector<float> durations;
     record.code.Durations(durations);

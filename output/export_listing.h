@@ -20,7 +20,8 @@
 std::vector<ExportDevice> ExportDevicesOf(const ConfigImage& image, const DecoderLibrary* library,
                                           WalkLimits limits = {});
 
-// The writer of one of the export formats (Flipper, LIRC or Broadlink);
+// The writer of one of the export formats (Flipper, LIRC, Broadlink, CSV or
+// ESPHome);
 // none for the listings.
 std::unique_ptr<ExportWriter> NewExportWriter(OutputFormat format,
                                               std::uint64_t limitBytes = kExportLimitBytes);
@@ -48,9 +49,9 @@ std::string NoCodeToExport(OutputFormat format);
 
 // One IR code record as a signal (named by the code's label), with its
 // decodes (a short form's among them) and, for a short form that breaks its
-// form, why.
+// form, why; withText: also its label and words.
 ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
-                            std::size_t decodeCount, const char* shortFormError);
+                            std::size_t decodeCount, const char* shortFormError, bool withText);
 
 // A label's text as UTF-8 (glyphs by their names); empty where there is none.
 std::string LabelUtf8(const Label& label);

@@ -37,6 +37,8 @@ std::unique_ptr<ListingSink> NewListingSink(OutputFormat format, ListingWriter& 
     case OutputFormat::kFlipper:
     case OutputFormat::kLirc:
     case OutputFormat::kBroadlink:
+    case OutputFormat::kCsv:
+    case OutputFormat::kEsphome:
       return nullptr;  // exports
   }
   return nullptr;
@@ -106,7 +108,8 @@ RenderResult RenderDecoded(OutputFormat format, CodeSource& codes, const Decoder
     }
     if (collector != nullptr) {
       // Past the bound, only counted.
-      collector->AddSignal(DecodedCodeSignal(decoded, number, code.origin));
+      collector->AddSignal(
+          DecodedCodeSignal(decoded, number, code.origin, exporter->WantsCodeText()));
       continue;
     }
     line.clear();

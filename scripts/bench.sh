@@ -17,7 +17,7 @@
 #     protocol (the built-in decodes are then all left out, so only the work
 #     limit ends the listing); their JSON listings too end in under 2 s, each
 #     under 330 MiB (its own bound of 320 MiB, and the code being listed);
-#   - every export (lirc, flipper, broadlink) of the realistic file and of
+#   - every export (lirc, flipper, broadlink, csv, esphome) of the realistic file and of
 #     every crafted case ends in under 2 s, writes at most 64 MiB and takes
 #     at most 256 MiB of memory;
 #   - --decode of 100 MB of codes, a line each, takes under 16 MiB of memory.
@@ -180,17 +180,20 @@ for name in names:
 # The exports of the realistic file and of every crafted case, without a
 # library: their own bound and that of the walk.
 def output_bytes(path):
+    if not os.path.exists(path):
+        return 0  # an export of no code the format can hold writes nothing
     if os.path.isdir(path):
         return sum(os.path.getsize(os.path.join(path, f)) for f in os.listdir(path))
     return os.path.getsize(path)
 
 export_peak_mib = 256
-print(f"\n{'export of':28} {'lirc':>8} {'flipper':>8} {'broadlink':>10} {'largest output':>15} "
-      f"{'peak':>10}")
+kExports = ("lirc", "flipper", "broadlink", "csv", "esphome")
+print(f"\n{'export of':28} {'lirc':>8} {'flipper':>8} {'broadlink':>10} {'csv':>8} {'esphome':>8} "
+      f"{'largest output':>15} {'peak':>10}")
 for name in ["realistic"] + names:
     ccf = os.path.join(files, name + ".ccf")
     seconds, largest, peak = [], 0, 0
-    for export in ("lirc", "flipper", "broadlink"):
+    for export in kExports:
         out = os.path.join(files, name + "." + export)
         t, p = run([cfgshow, "-f", export, "-o", out, ccf], repeats=3)
         seconds.append(t)
@@ -198,10 +201,10 @@ for name in ["realistic"] + names:
         peak = max(peak, p)
         if os.path.isdir(out):
             shutil.rmtree(out)
-        else:
+        elif os.path.exists(out):
             os.remove(out)
-    line = (f"{name:28} {seconds[0]:7.3f}s {seconds[1]:7.3f}s {seconds[2]:9.3f}s {largest:15} "
-            f"{peak / 1024:6.1f} MiB")
+    line = (f"{name:28} {seconds[0]:7.3f}s {seconds[1]:7.3f}s {seconds[2]:9.3f}s "
+            f"{seconds[3]:7.3f}s {seconds[4]:7.3f}s {largest:15} {peak / 1024:6.1f} MiB")
     if max(seconds) >= 2 or largest > 64 << 20 or peak > export_peak_mib * 1024:
         failed.append(name + " exports")
         line += "  MISSED"

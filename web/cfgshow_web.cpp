@@ -26,8 +26,8 @@ int Keep(WebOutput output) {
 extern "C" {
 
 // The output of a file in the format of that name on the command line
-// ("text", "json", "flipper", "lirc", "broadlink"); 1 when it was written, 0
-// when it could not be (see the notes).
+// ("text", "json", "flipper", "lirc", "broadlink", "csv", "esphome"); 1 when
+// it was written, 0 when it could not be (see the notes).
 int cfgshow_file_output(const std::uint8_t* bytes, std::size_t size, const char* name,
                         std::size_t nameSize, const char* formatName) {
   OutputFormat format;
@@ -35,7 +35,8 @@ int cfgshow_file_output(const std::uint8_t* bytes, std::size_t size, const char*
   return Keep(FileOutput(bytes, size, std::string(name, nameSize), format));
 }
 
-// The decodes of Pronto hex codes, one a line, as "text" or "json".
+// The decodes of Pronto hex codes, one a line, in the format of that name
+// ("text", "json", or an export of one file).
 int cfgshow_decoded_output(const char* lines, std::size_t size, const char* formatName) {
   OutputFormat format;
   if (!FormatOfName(formatName, &format)) return Keep(WebOutput{});

@@ -3,8 +3,9 @@
 // these, never the C functions themselves.
 //
 //   core.fileOutput(bytes, fileName, format)  format: "text", "json",
-//                                             "flipper", "lirc", "broadlink"
-//   core.decodedOutput(codeLines, format)     format: "text", "json"
+//                                             "flipper", "lirc", "broadlink",
+//                                             "csv", "esphome"
+//   core.decodedOutput(codeLines, format)     format: any but "flipper"
 //
 // Both return {written, name, bytes (a Uint8Array of their own), notes: [line]}.
 (function addCoreApi(core) {

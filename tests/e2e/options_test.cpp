@@ -36,7 +36,7 @@ TEST(Options, HelpGoesToTheStandardOutput) {
        {std::string("cfgshow [OPTIONS] [--] FILE"), std::string("--decode [CODE ...]"),
         std::string("\".ccf\""), std::string("(.txt)"), std::string("--format FORMAT"),
         std::string("--output PATH"), std::string("json"), std::string("flipper"),
-        std::string("lirc"), std::string("broadlink"),
+        std::string("lirc"), std::string("broadlink"), std::string("csv"), std::string("esphome"),
         std::string("0 done, 1 wrong command line, 2 a file"),
         std::string(DecoderLibraryFileName())}) {
     EXPECT_NE(HelpText().find(part), std::string::npos) << part;
@@ -66,7 +66,7 @@ TEST(Options, AWrongCommandLineNamesTheProblemAndTouchesNothing) {
   const auto named = [&usage](const std::string& problem) {
     return "cfgshow: " + problem + "\n" + usage + "Try 'cfgshow --help'.\n";
   };
-  const std::string formats = "(text, json, flipper, lirc, broadlink)";
+  const std::string formats = "(text, json, flipper, lirc, broadlink, csv, esphome)";
   const struct {
     std::vector<std::string> arguments;
     std::string standardError;

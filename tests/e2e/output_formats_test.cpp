@@ -32,10 +32,9 @@ TEST(OutputFormats, EachFormatIsNamedByItsExtensionBesideTheInput) {
     const char* format;
     const char* output;
   };
-  const Case cases[] = {{"text", "remote.txt"},
-                        {"json", "remote.json"},
-                        {"lirc", "remote.lircd.conf"},
-                        {"broadlink", "remote.broadlink.json"},
+  const Case cases[] = {{"text", "remote.txt"},        {"json", "remote.json"},
+                        {"lirc", "remote.lircd.conf"}, {"broadlink", "remote.broadlink.json"},
+                        {"csv", "remote.csv"},         {"esphome", "remote.esphome.yaml"},
                         {"flipper", "remote.flipper"}};
   for (const Case& c : cases) {
     const ToolRun run = RunTool(folder, {"--format", c.format, "remote"});
@@ -45,7 +44,8 @@ TEST(OutputFormats, EachFormatIsNamedByItsExtensionBesideTheInput) {
   EXPECT_EQ(ReadListing(folder + "/remote.txt"), ReadFileBytes(ExampleListing()));
   // Only the text listing follows the platform's text files; the others
   // end their lines in LF everywhere.
-  for (const char* name : {"remote.json", "remote.lircd.conf", "remote.broadlink.json"}) {
+  for (const char* name : {"remote.json", "remote.lircd.conf", "remote.broadlink.json",
+                           "remote.csv", "remote.esphome.yaml"}) {
     const std::string bytes = ReadFileBytes(folder + "/" + name);
     EXPECT_NE(bytes.find('\n'), std::string::npos) << name;
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << name;
@@ -130,7 +130,7 @@ TEST(OutputFormats, AnUnknownFormatIsAUsageError) {
   const ToolRun run = RunTool(folder, {"--format", "xml", "remote"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.standardError,
-            "cfgshow: unknown format 'xml' (text, json, flipper, lirc, broadlink)\n"
+            "cfgshow: unknown format 'xml' (text, json, flipper, lirc, broadlink, csv, esphome)\n"
             "use: cfgshow filename\nTry 'cfgshow --help'.\n");
   EXPECT_TRUE(FilesIn(folder).empty());
 }

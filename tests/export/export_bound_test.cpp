@@ -12,6 +12,7 @@
 #include "export/export_writer.h"
 #include "tests/support/export_fixtures.h"
 #include "tests/support/export_readers.h"
+#include "tests/support/table_readers.h"
 
 namespace cfgtest {
 namespace {
@@ -30,6 +31,8 @@ struct Format {
   const char* name;
   NewWriter newWriter;
   std::function<Exported(const ExportResult&)> read;
+  bool hasComments;   // the stop is said at the end of the file
+  bool notesLeftOut;  // a code it cannot hold is a note (the CSV holds every code)
 };
 
 Exported ReadFlipper(const ExportResult& result) {
@@ -63,10 +66,34 @@ Exported ReadBroadlink(const ExportResult& result) {
   return read;
 }
 
+Exported ReadCsv(const ExportResult& result) {
+  Exported read;
+  const CsvTableRead table = ReadCsvTable(result.files.at(0).text);
+  read.bytes = result.files[0].text.size();
+  read.codes = table.rows.size();
+  read.problems = table.problems;
+  return read;
+}
+
+Exported ReadEsphome(const ExportResult& result) {
+  Exported read;
+  const EsphomeFileRead file = ReadEsphomeFile(result.files.at(0).text);
+  read.bytes = result.files[0].text.size();
+  read.codes = file.buttons.size();
+  read.lastComment = file.comments.empty() ? "" : file.comments.back();
+  read.problems = file.problems;
+  return read;
+}
+
 const Format kFormats[] = {
-    {"flipper", [](std::uint64_t limit) { return NewFlipperWriter(limit); }, ReadFlipper},
-    {"lirc", [](std::uint64_t limit) { return NewLircWriter(limit); }, ReadLirc},
-    {"broadlink", [](std::uint64_t limit) { return NewBroadlinkWriter(limit); }, ReadBroadlink},
+    {"flipper", [](std::uint64_t limit) { return NewFlipperWriter(limit); }, ReadFlipper, true,
+     true},
+    {"lirc", [](std::uint64_t limit) { return NewLircWriter(limit); }, ReadLirc, true, true},
+    {"broadlink", [](std::uint64_t limit) { return NewBroadlinkWriter(limit); }, ReadBroadlink,
+     false, true},
+    {"csv", [](std::uint64_t limit) { return NewCsvWriter(limit); }, ReadCsv, false, false},
+    {"esphome", [](std::uint64_t limit) { return NewEsphomeWriter(limit); }, ReadEsphome, true,
+     true},
 };
 
 // Devices of one name in two lists, so that every device's name grows at the
@@ -102,7 +129,7 @@ TEST(ExportBound, StopsWithinItsBoundAndSaysWhatItLeftOut) {
       const std::string stop = "export stopped at " + std::to_string(limit) + " bytes, " +
                                std::to_string(allCodes - cut.codes) + " codes left out";
       EXPECT_EQ(writer->StopText(), stop) << what;
-      EXPECT_EQ(cut.lastComment, std::string(format.name) == "broadlink" ? "" : stop) << what;
+      EXPECT_EQ(cut.lastComment, format.hasComments ? stop : "") << what;
     }
   }
 }
@@ -113,6 +140,7 @@ TEST(ExportBound, ShowsTheFirstHundredNotesAndCountsTheRest) {
     signals.push_back(UnavailableSignal("K", i, "the record runs past the end of the file"));
   }
   for (const Format& format : kFormats) {
+    if (!format.notesLeftOut) continue;
     const ExportResult result =
         ExportWith(*format.newWriter(kExportLimitBytes), {DeviceOf("DEVICE", "TV", signals)});
     ASSERT_EQ(result.notes.size(), kMostNotes + 1) << format.name;

@@ -183,7 +183,9 @@ TEST(BoundedWalk, ExportsTheCraftedFilesWithinTheirBounds) {
     bool countsNotes;
   } cases[] = {{OutputFormat::kFlipper, false, true},
                {OutputFormat::kLirc, true, false},
-               {OutputFormat::kBroadlink, false, true}};
+               {OutputFormat::kBroadlink, false, true},
+               {OutputFormat::kCsv, true, false},
+               {OutputFormat::kEsphome, true, false}};
   for (const auto& c : cases) {
     const std::string what = FormatName(c.format);
     ExportFileCollector files;

@@ -84,6 +84,8 @@ void ListAsJsonAndExport(const ConfigImage& image, const DecoderLibrary* library
   ExportFlipper(devices);
   ExportLirc(devices);
   ExportBroadlink(devices);
+  ExportCsv(devices);
+  ExportEsphome(devices);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Golden outputs: besides the text listing (golden_listing_test.cpp), every
 // other output of the golden inputs stays byte for byte the committed one,
-// without and with the stand-in decoder library: the JSON listing, the three
+// without and with the stand-in decoder library: the JSON listing, the five
 // exports, and `--decode` in every format of the codes that the input's text
 // listing dumps. Each golden holds the exit status, the standard error stream
 // and the output (a Flipper folder as its files, sorted by name), or where
@@ -75,11 +75,15 @@ const std::vector<OutputCase>& OutputCases() {
       {"flipper", {"-f", "flipper"}, ".flipper"},
       {"lirc", {"-f", "lirc"}, ".lircd.conf"},
       {"broadlink", {"-f", "broadlink"}, ".broadlink.json"},
+      {"csv", {"-f", "csv"}, ".csv"},
+      {"esphome", {"-f", "esphome"}, ".esphome.yaml"},
       {"decode", {"--decode", "-o", "-"}, ""},
       {"decode.json", {"--decode", "-f", "json", "-o", "-"}, ""},
       {"decode.flipper", {"--decode", "-f", "flipper", "-o", "-"}, ""},
       {"decode.lirc", {"--decode", "-f", "lirc", "-o", "-"}, ""},
       {"decode.broadlink", {"--decode", "-f", "broadlink", "-o", "-"}, ""},
+      {"decode.csv", {"--decode", "-f", "csv", "-o", "-"}, ""},
+      {"decode.esphome", {"--decode", "-f", "esphome", "-o", "-"}, ""},
   };
   return cases;
 }

@@ -84,8 +84,9 @@ TEST(Render, AFailureKeepsItsActionAndName) {
 }
 
 TEST(Render, EveryFormatWritesToTheDestination) {
-  for (OutputFormat format : {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kFlipper,
-                              OutputFormat::kLirc, OutputFormat::kBroadlink}) {
+  for (OutputFormat format :
+       {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kFlipper, OutputFormat::kLirc,
+        OutputFormat::kBroadlink, OutputFormat::kCsv, OutputFormat::kEsphome}) {
     SCOPED_TRACE(FormatName(format));
     TestDestination destination;
     const RenderResult result = Render(format, *ExampleImage(), nullptr, "remote.ccf", destination);

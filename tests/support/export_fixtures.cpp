@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "config/config_image.h"
+#include "ircode/pronto_code.h"
 #include "output/export_listing.h"
 
 namespace cfgtest {
@@ -59,6 +60,18 @@ ExportSignal Signal(const std::string& name, std::uint32_t address, double carri
   signal.carrierHz = carrierHz;
   signal.durationsUs = durationsUs;
   signal.decodes = decodes;
+  // Its words as a learned code of one once part, without a carrier in a
+  // time unit of 100 us.
+  signal.format = carrierHz > 0 ? kFormatWithCarrier : kFormatWithoutCarrier;
+  Pairs pairs;
+  for (std::size_t i = 0; i + 1 < durationsUs.size(); i += 2) {
+    pairs.push_back({static_cast<double>(durationsUs[i]), static_cast<double>(durationsUs[i + 1])});
+  }
+  const std::uint16_t frequencyWord = FrequencyWordFor(carrierHz > 0 ? carrierHz / 1000 : 10.0);
+  std::vector<std::uint16_t> words = {signal.format, frequencyWord,
+                                      static_cast<std::uint16_t>(pairs.size()), 0};
+  for (std::uint16_t word : BurstWords(pairs, frequencyWord)) words.push_back(word);
+  AppendProntoHex(signal.pronto, words.data(), words.size());
   return signal;
 }
 

@@ -55,14 +55,15 @@ test("every golden input lists as its committed listing", async () => {
 const kCompared = ["example", "example_colour", "example_marantz", "broken_records", "cycles",
                    "no_carrier", "realistic_reduced", "remote_truncated", "long_names"];
 const kDownloadNames = {text: ".txt", json: ".json", flipper: ".flipper.zip",
-                        lirc: ".lircd.conf", broadlink: ".broadlink.json"};
+                        lirc: ".lircd.conf", broadlink: ".broadlink.json", csv: ".csv",
+                        esphome: ".esphome.yaml"};
 
 test("the JSON listing and the exports are the native program's", async () => {
   const core = await corePromise;
   for (const name of kCompared) {
     const fileName = name + ".ccf";
     const bytes = fs.readFileSync(path.join(given.inputs, fileName));
-    for (const format of ["json", "lirc", "broadlink"]) {
+    for (const format of ["json", "lirc", "broadlink", "csv", "esphome"]) {
       const output = core.fileOutput(bytes, fileName, format);
       const native = support.runNative(given.native, given.inputs,
                                        ["-f", format, "-o", "-", fileName]);
@@ -99,7 +100,7 @@ test("the exports of a crafted file are bounded as the native program's", async 
   const name = "many_named_devices";
   const fileName = name + ".ccf";
   const bytes = fs.readFileSync(path.join(given.inputs, fileName));
-  for (const format of ["lirc", "broadlink", "flipper"]) {
+  for (const format of ["lirc", "broadlink", "csv", "esphome", "flipper"]) {
     const output = core.fileOutput(bytes, fileName, format);
     assert.ok(output.written, format);
     // The Flipper folder's files are bounded; the archive adds its entries' headers.
@@ -166,7 +167,7 @@ test("pasted codes decode as --decode decodes them", async () => {
                  "6000 0000 0000 0001 0000 000C", "0000 zz", "900A 006D 0000 0001 04FB 08F7",
                  "5001 0073 0000 0002 0005 0021 0001 0000", "6000 0000 0000 0002 0000 000C"];
   const text = lines.join("\r\n") + "\n";
-  for (const format of ["text", "json"]) {
+  for (const format of ["text", "json", "csv", "esphome"]) {
     const output = core.decodedOutput(text, format);
     const native = support.runNative(given.native, given.inputs, ["--decode", "-f", format],
                                      text);

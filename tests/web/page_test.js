@@ -390,7 +390,8 @@ async function downloaded(name) {
 test("every download is the command line's output for the same file", async () => {
   const kFormats = [["text", "remote.txt"], ["json", "remote.json"],
                     ["flipper", "remote.flipper.zip"], ["lirc", "remote.lircd.conf"],
-                    ["broadlink", "remote.broadlink.json"]];
+                    ["broadlink", "remote.broadlink.json"], ["csv", "remote.csv"],
+                    ["esphome", "remote.esphome.yaml"]];
   for (const [format, name] of kFormats) {
     const run = support.runNative(given.native, nativeFolder, ["-f", format, "remote.ccf"]);
     assert.equal(run.status, 0, run.stderr);
@@ -709,7 +710,8 @@ test("devices and panels with empty names show \"(no name)\"", async () => {
 // A file that holds no IR code: no download, and the command line's reason.
 test("an export of no code the format can hold is no download and says so", async () => {
   await openFile(page, path.join(given.inputs, "empty_names.ccf"), "input");
-  for (const [format, extension] of [["lirc", ".lircd.conf"], ["flipper", ".flipper"]]) {
+  for (const [format, extension] of [["lirc", ".lircd.conf"], ["flipper", ".flipper"],
+                                     ["csv", ".csv"], ["esphome", ".esphome.yaml"]]) {
     const written = path.join(nativeFolder, "empty_names" + extension);
     const native = support.runNative(given.native, given.inputs,
                                      ["-f", format, "-o", written, "empty_names.ccf"]);
