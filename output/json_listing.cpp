@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "config/file_format.h"
 #include "decoders/short_form_decode.h"
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
@@ -282,8 +283,10 @@ void JsonListing::WriteIcon(std::uint32_t address) {
   NoteIcon(address);
 }
 
+// An icon field that points outside the file names no icon record: the
+// element is drawn without one, and "icons" has no entry for it.
 void JsonListing::NoteIcon(std::uint32_t address) {
-  if (address == 0) return;
+  if (address == 0 || (address & kAddressMask) >= image_.LoadedByteCount()) return;
   const std::size_t known = icons_.Icons().size();
   icons_.At(address);
   if (icons_.Icons().size() != known) iconBytes_ += IconJsonBytes(icons_.Icons().back());

@@ -218,8 +218,8 @@ class Piece {
 };
 
 // The longest colours object, and a button's members after its ID tag.
-constexpr std::size_t kColoursRoom = 64;
-constexpr std::size_t kButtonScreenRoom = 160 + kButtonStates * (48 + kColoursRoom);
+constexpr std::size_t kColoursRoom = 72;
+constexpr std::size_t kButtonScreenRoom = 128 + kButtonStates * (16 + kColoursRoom);
 
 }  // namespace
 
@@ -255,23 +255,36 @@ void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
   piece.Put(",\"text_options\":");
   piece.Number(screen.textOptions);
   if (screen.active) {
-    piece.Put(",\"active\":true,\"shown_state\":\"");
+    piece.Put(",\"active\":true");
   } else {
-    piece.Put(",\"active\":false,\"shown_state\":\"");
+    piece.Put(",\"active\":false");
   }
-  piece.PutName(ButtonStateName(screen.ShownState()));
-  piece.Put("\",\"states\":{");
+  // Each of the four in the order of the states.
+  piece.Put(",\"icons\":[");
+  for (int state = 0; state < kButtonStates; ++state) {
+    if (state != 0) piece.Put(",");
+    piece.NumberOrNull(screen.icons[state]);
+  }
+  piece.Put("],\"colours\":{\"raw\":[");
+  for (int state = 0; state < kButtonStates; ++state) {
+    if (state != 0) piece.Put(",");
+    piece.Number(screen.colours[state].raw);
+  }
+  piece.Put("],\"foreground\":[");
   for (int state = 0; state < kButtonStates; ++state) {
     if (state != 0) piece.Put(",");
     piece.Put("\"");
-    piece.PutName(ButtonStateName(state));
-    piece.Put("\":{\"icon\":");
-    piece.NumberOrNull(screen.icons[state]);
-    piece.Put(",\"colours\":");
-    piece.Colours(screen.colours[state]);
-    piece.Put("}");
+    piece.Rgb(screen.colours[state].foregroundRgb);
+    piece.Put("\"");
   }
-  piece.Put("}");
+  piece.Put("],\"background\":[");
+  for (int state = 0; state < kButtonStates; ++state) {
+    if (state != 0) piece.Put(",");
+    piece.Put("\"");
+    piece.Rgb(screen.colours[state].backgroundRgb);
+    piece.Put("\"");
+  }
+  piece.Put("]}");
   piece.AppendTo(json.RawMembers());
 }
 

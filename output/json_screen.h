@@ -23,8 +23,9 @@ void WriteIconField(JsonWriter& json, std::uint32_t icon);
 // {"raw", "foreground", "background"}: the stored value, then "#rrggbb".
 void WriteColoursJson(JsonWriter& json, const ElementColours& colours);
 // A button's members for the screen: its ID tag, font size, text options,
-// whether it is active, the state shown with nothing pressed, and "states":
-// the icon and colours of each of its four states by name.
+// whether it is active, and its "icons" and "colours" (raw, foreground and
+// background) as arrays of its four states in the order inactive
+// unselected, inactive selected, active unselected, active selected.
 void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen);
 // An action other than an IR code: its type, name, two raw values and what
 // it means.

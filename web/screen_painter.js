@@ -5,8 +5,10 @@
 //                                        pressed, fontFor, symbols})
 //
 // boxes: frames and buttons in entry order ({type, x, y, width, height,
-// name, fontSize, textOptions, and a frame's icon, colours and children, a
-// button's active and states}); icons: {address: {width, height, coloured,
+// name, fontSize, textOptions, colours, and a frame's icon and children, a
+// button's active and icons; a button's icons and colours hold one of each
+// of its four states, in the order inactive unselected, inactive selected,
+// active unselected, active selected}); icons: {address: {width, height, coloured,
 // pixels}} (pixels base64, a byte a pixel); pressed: the index of the button
 // shown pressed, or null; fontFor and symbols: those of bitmap_text.js.
 //
@@ -130,8 +132,10 @@
     }
   }
 
+  // The state a button shows: active when it has actions, selected while it
+  // is pressed.
   function stateOf(button, pressed) {
-    return (button.active ? "active_" : "inactive_") + (pressed ? "selected" : "unselected");
+    return (button.active ? 2 : 0) + (pressed ? 1 : 0);
   }
 
   function paintEntries(context, scene, boxes, origin) {
@@ -146,12 +150,12 @@
         paintEntries(context, scene, element.children || [], at);
         context.restore();
       } else {
-        const state = element.states[stateOf(element, element.index === scene.pressed)];
-        const {icon, box} = placed(scene, element, at, state.icon);
-        drawBackground(context, icon, box, state.colours.background);
+        const state = stateOf(element, element.index === scene.pressed);
+        const {icon, box} = placed(scene, element, at, element.icons[state]);
+        drawBackground(context, icon, box, element.colours.background[state]);
         context.save();
         clipTo(context, box);
-        drawLabel(context, scene, element, box, state.colours.foreground);
+        drawLabel(context, scene, element, box, element.colours.foreground[state]);
         context.restore();
       }
     }

@@ -239,7 +239,7 @@ function countBoxes(children) {
 // The icons that a frame or button shows in any state.
 function iconsOf(child) {
   const addresses = child.type === "frame" ? [child.icon]
-      : child.type === "button" ? Object.values(child.states).map((state) => state.icon) : [];
+      : child.type === "button" ? child.icons : [];
   return addresses.filter((address) => address !== null);
 }
 
@@ -298,12 +298,12 @@ function panelView(panel) {
       const box = {type: child.type, index, address: child.address, x: child.x, y: child.y,
                    width: child.width, height: child.height, name: child.name,
                    fontSize: child.font_size, textOptions: child.text_options};
+      box.colours = child.colours;
       if (child.type === "frame") {
         box.icon = child.icon;
-        box.colours = child.colours;
       } else {
         box.active = child.active;
-        box.states = child.states;
+        box.icons = child.icons;
       }
       for (const address of iconsOf(child)) addIcon(view, address);
       const where = (child.type === "button" ? "button " + quoted(child.name) : "frame") +

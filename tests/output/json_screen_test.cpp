@@ -127,8 +127,6 @@ TEST(JsonScreen, ADamagedIconIsAnErrorAtTheIconAndTheListingGoesOn) {
         [=](ConfigBuilder& config) { return config.Icon(type, width, height, data, sizeAdjust); };
   };
   const Case cases[] = {
-      {"an address past the file", [](ConfigBuilder&) { return std::uint32_t{0x70000}; }, "null",
-       "the record runs past the end of the file"},
       {"its size runs past the end", icon(0x0100, 4, 1, {0x1B}, 0x4000), "null",
        "the record runs past the end of the file"},
       {"unknown type bits", icon(0x0102, 4, 1, {0x1B}), "null", "unknown type 0x0102"},
@@ -157,6 +155,16 @@ TEST(JsonScreen, ADamagedIconIsAnErrorAtTheIconAndTheListingGoesOn) {
         << rest.substr(0, 300);
     EXPECT_NE(json.find("\"stopped\":null}"), std::string::npos);
   }
+}
+
+TEST(JsonScreen, AnIconFieldOutsideTheFileHasNoEntry) {
+  ConfigBuilder config(Layout::kColour, RecordSizes::kFull);
+  const std::uint32_t outside = 0x70000;
+  FrameShowing(config, outside);
+  const std::string json = JsonOf(config);
+  EXPECT_NE(json.find("\"name\":\"F\",\"icon\":" + std::to_string(outside) + ","),
+            std::string::npos);
+  EXPECT_NE(json.find("\"icons\":[],\"stopped\":null}"), std::string::npos) << json;
 }
 
 TEST(JsonScreen, AnIconSharedByElementsIsWrittenOnce) {

@@ -520,12 +520,14 @@ function iconErrorsOf(listing, panel) {
   (function walk(children) {
     for (const child of children) {
       const addresses = child.type === "frame" ? [child.icon]
-          : child.type === "button" ? Object.values(child.states).map((state) => state.icon) : [];
+          : child.type === "button" ? child.icons : [];
       for (const address of addresses) if (address !== null) seen.add(address);
       if (child.type === "frame") walk(child.children);
     }
   })(panel.children);
-  return [...seen].flatMap((address) => icons.get(address).errors);
+  // A field outside the file names no icon: it has no entry.
+  return [...seen].filter((address) => icons.has(address))
+      .flatMap((address) => icons.get(address).errors);
 }
 
 function errorsWithin(node) {

@@ -162,13 +162,13 @@ function paintReference(listing, panel, fontData, pressed = null) {
               rgbOf(child.colours.foreground), inside);
         entries(child.children, x, y, inside);
       } else {
-        const state = child.states[(child.active ? "active_" : "inactive_") +
-                                   (child === pressed ? "selected" : "unselected")];
-        const {icon, box} = boxOf(x, y, child, state.icon);
+        // The states in order: inactive, active, each unselected, selected.
+        const state = (child.active ? 2 : 0) + (child === pressed ? 1 : 0);
+        const {icon, box} = boxOf(x, y, child, child.icons[state]);
         if (icon) picture(icon, box, clip);
-        else area(box, rgbOf(state.colours.background), clip);
+        else area(box, rgbOf(child.colours.background[state]), clip);
         label(child.name, child.font_size, child.text_options, box,
-              rgbOf(state.colours.foreground), within(clip, box));
+              rgbOf(child.colours.foreground[state]), within(clip, box));
       }
     }
   }
