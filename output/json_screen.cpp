@@ -260,30 +260,27 @@ void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
     piece.Put(",\"active\":false");
   }
   // Each of the four in the order of the states.
+  const auto states = [&](const auto& write) {
+    for (int state = 0; state < kButtonStates; ++state) {
+      if (state != 0) piece.Put(",");
+      write(state);
+    }
+  };
+  const auto rgbs = [&](Rgb ElementColours::*member) {
+    states([&](int state) {
+      piece.Put("\"");
+      piece.Rgb(screen.colours[state].*member);
+      piece.Put("\"");
+    });
+  };
   piece.Put(",\"icons\":[");
-  for (int state = 0; state < kButtonStates; ++state) {
-    if (state != 0) piece.Put(",");
-    piece.NumberOrNull(screen.icons[state]);
-  }
+  states([&](int state) { piece.NumberOrNull(screen.icons[state]); });
   piece.Put("],\"colours\":{\"raw\":[");
-  for (int state = 0; state < kButtonStates; ++state) {
-    if (state != 0) piece.Put(",");
-    piece.Number(screen.colours[state].raw);
-  }
+  states([&](int state) { piece.Number(screen.colours[state].raw); });
   piece.Put("],\"foreground\":[");
-  for (int state = 0; state < kButtonStates; ++state) {
-    if (state != 0) piece.Put(",");
-    piece.Put("\"");
-    piece.Rgb(screen.colours[state].foregroundRgb);
-    piece.Put("\"");
-  }
+  rgbs(&ElementColours::foregroundRgb);
   piece.Put("],\"background\":[");
-  for (int state = 0; state < kButtonStates; ++state) {
-    if (state != 0) piece.Put(",");
-    piece.Put("\"");
-    piece.Rgb(screen.colours[state].backgroundRgb);
-    piece.Put("\"");
-  }
+  rgbs(&ElementColours::backgroundRgb);
   piece.Put("]}");
   piece.AppendTo(json.RawMembers());
 }

@@ -14,6 +14,7 @@
 #include "output/listing_writer.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/golden_files.h"
+#include "tests/support/icon_pictures.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/screens_config.h"
 
@@ -121,21 +122,16 @@ TEST(JsonScreen, ADamagedIconIsAnErrorAtTheIconAndTheListingGoesOn) {
     const char* encoding;  // as written, "null" where the type is unknown
     const char* message;   // after "Error in icon at 0x...: "
   };
-  auto icon = [](std::uint16_t type, std::uint16_t width, std::uint16_t height,
-                 std::vector<std::uint8_t> data, int sizeAdjust = 0) {
-    return
-        [=](ConfigBuilder& config) { return config.Icon(type, width, height, data, sizeAdjust); };
-  };
   const Case cases[] = {
-      {"its size runs past the end", icon(0x0100, 4, 1, {0x1B}, 0x4000), "null",
+      {"its size runs past the end", IconRecordStep(0x0100, 4, 1, {0x1B}, 0x4000), "null",
        "the record runs past the end of the file"},
-      {"unknown type bits", icon(0x0102, 4, 1, {0x1B}), "null", "unknown type 0x0102"},
-      {"too wide", icon(0x0100, 2001, 1, std::vector<std::uint8_t>(501)), "\"grey4\"",
+      {"unknown type bits", IconRecordStep(0x0102, 4, 1, {0x1B}), "null", "unknown type 0x0102"},
+      {"too wide", IconRecordStep(0x0100, 2001, 1, std::vector<std::uint8_t>(501)), "\"grey4\"",
        "2001 x 1 pixels, more than 2000 x 2000"},
-      {"too little data", icon(0x0701, 3, 2, {1, 2, 3, 4, 5}), "\"colour256\"",
+      {"too little data", IconRecordStep(0x0701, 3, 2, {1, 2, 3, 4, 5}), "\"colour256\"",
        "3 x 2 pixels need more than its 5 bytes of data"},
-      {"a bad control pair", icon(0x8701, 4, 1, {0x80, 0x02, 1, 2}), "\"colour256-compressed\"",
-       "invalid control bytes at data byte 0"},
+      {"a bad control pair", IconRecordStep(0x8701, 4, 1, {0x80, 0x02, 1, 2}),
+       "\"colour256-compressed\"", "invalid control bytes at data byte 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
