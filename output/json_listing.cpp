@@ -3,39 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "config/file_format.h"
 #include "decoders/short_form_decode.h"
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
 #include "output/decode_text.h"
+#include "output/json_screen.h"
 #include "output/json_text.h"
 #include "output/json_writer.h"
 #include "output/text_listing.h"
 
 namespace {
-
-// The names of the action types that the remote knows.
-const char* ActionTypeName(std::uint8_t type) {
-  switch (type) {
-    case 1:
-      return "ir code";
-    case 2:
-      return "button alias";
-    case 3:
-      return "jump to panel";
-    case 4:
-      return "delay";
-    case 5:
-      return "hard-key alias";
-    case 6:
-      return "device alias";
-    case 7:
-      return "timer";
-    case 8:
-      return "beep";
-    default:
-      return nullptr;
-  }
-}
 
 // The label's text, or null where the text listing shows an error instead;
 // the errors go to the node's list.
@@ -260,8 +238,21 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
   WriteIrCodeJson(json, record, decodes, decodeCount, shortFormError, withAddress);
 }
 
+JsonFileInfo JsonFileInfoOf(const ConfigImage& image, const std::string& name) {
+  return {name,
+          image.LoadedByteCount(),
+          image.Truncated(),
+          image.Capabilities(),
+          &LayoutFor(image.Capabilities()),
+          &image};
+}
+
 JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
-    : writer_(json), json_(json.Text()) {
+    : writer_(json),
+      json_(json.Text()),
+      image_(*file.image),
+      layout_(*file.layout),
+      icons_(image_) {
   json_.ObjectBegin();
   json_.Attribute("format", [&] { json_.String("cfgshow listing"); });
   json_.Attribute("version", [&] { json_.Number(kJsonListingVersion); });
@@ -279,9 +270,26 @@ JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
       });
     });
   });
+  WriteHeaderJson(json_, image_, layout_, ReadHeaderFields(image_));
   json_.AttributeBegin("lists");
   json_.ArrayBegin();
   open_.emplace_back();
+}
+
+// The icon field of an element: the icon is read now, so that the bytes of
+// its entry in "icons" count towards the document's bound from here on.
+void JsonListing::WriteIcon(std::uint32_t address) {
+  WriteIconField(json_, address);
+  NoteIcon(address);
+}
+
+// An icon field that points outside the file names no icon record: the
+// element is drawn without one, and "icons" has no entry for it.
+void JsonListing::NoteIcon(std::uint32_t address) {
+  if (address == 0 || (address & kAddressMask) >= image_.LoadedByteCount()) return;
+  const std::size_t known = icons_.Icons().size();
+  icons_.At(address);
+  if (icons_.Icons().size() != known) iconBytes_ += IconJsonBytes(icons_.Icons().back());
 }
 
 // Opens an object of the document: what begin writes, then the attribute
@@ -316,6 +324,12 @@ void JsonListing::BeginDevice(const DeviceEvent& device) {
   Open("hard_keys", [&] {
     json_.Attribute("address", [&] { json_.Number(device.address); });
     json_.Attribute("name", [&] { WriteLabel(json_, device.name, open_.back().errors); });
+    json_.Attribute("icons", [&] {
+      json_.Object([&] {
+        json_.Attribute("unselected", [&] { WriteIcon(device.screen.unselectedIcon); });
+        json_.Attribute("selected", [&] { WriteIcon(device.screen.selectedIcon); });
+      });
+    });
   });
 }
 
@@ -351,6 +365,7 @@ void JsonListing::BeginPanel(const PanelEvent& panel) {
   Open("children", [&] {
     json_.Attribute("address", [&] { json_.Number(panel.address); });
     json_.Attribute("name", [&] { WriteLabel(json_, panel.name, open_.back().errors); });
+    json_.Attribute("hidden", [&] { json_.Bool(panel.hidden); });
   });
 }
 
@@ -361,6 +376,12 @@ void JsonListing::BeginFrame(const FrameEvent& frame) {
     json_.Attribute("type", [&] { json_.String("frame"); });
     json_.Attribute("address", [&] { json_.Number(frame.address); });
     WritePlacement(json_, frame.placement);
+    const FrameScreen& screen = frame.screen;
+    json_.Attribute("name", [&] { WriteLabelText(json_, screen.name.label); });
+    json_.Attribute("icon", [&] { WriteIcon(screen.icon); });
+    json_.Attribute("font_size", [&] { json_.Number(screen.fontSize); });
+    json_.Attribute("text_options", [&] { json_.Number(screen.textOptions); });
+    json_.Attribute("colours", [&] { WriteColoursJson(json_, screen.colours); });
   });
 }
 
@@ -374,6 +395,8 @@ void JsonListing::BeginButton(const ButtonEvent& button) {
     json_.Attribute("name", [&] { WriteLabel(json_, button.name, open_.back().errors); });
     json_.Attribute("has_ir_code", [&] { json_.Bool(button.hasIrCode); });
     json_.Attribute("action_list", [&] { json_.Number(button.actionList); });
+    for (const std::uint32_t icon : button.screen.icons) NoteIcon(icon);
+    WriteButtonScreenJson(json_, button.screen);
   });
 }
 
@@ -392,18 +415,8 @@ void JsonListing::UnknownChild(const UnknownChildEvent& child) {
 }
 
 void JsonListing::OtherAction(const OtherActionEvent& action) {
-  json_.Object([&] {
-    json_.Attribute("type", [&] { json_.Number(action.type); });
-    const char* name = ActionTypeName(action.type);
-    json_.Attribute("name", [&] {
-      if (name != nullptr) {
-        json_.String(name);
-      } else {
-        json_.Null();
-      }
-    });
-    WriteValues(json_, action.firstValue, action.secondValue);
-  });
+  WriteOtherActionJson(json_, image_, layout_,
+                       {action.type, action.firstValue, action.secondValue});
 }
 
 void JsonListing::IrCode(const IrCodeEvent& code) {
@@ -434,6 +447,14 @@ void JsonListing::LimitReached(LimitKind kind) {
 void JsonListing::EndListing() {
   json_.ArrayEnd();
   WriteErrors(json_, open_.front().errors);
+  json_.Attribute("icons", [&] {
+    json_.Array([&] {
+      for (const Icon& icon : icons_.Icons()) {
+        WriteIconJson(json_, icon);
+        Written();
+      }
+    });
+  });
   json_.Attribute("stopped", [&] {
     if (stopped_ != nullptr) {
       json_.String(stopped_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/icon_reader.h"
 #include "config/listing_sink.h"
 #include "config/record_layout.h"
 #include "output/json_writer.h"
@@ -13,8 +14,10 @@
 
 // The version of the document's layout, raised with every change to it:
 // 2 added the positions and sizes of frames and buttons, 3 whether the file
-// was longer than the bytes read.
-constexpr int kJsonListingVersion = 3;
+// was longer than the bytes read, 4 what the screen shows (icons, colours,
+// fonts, button states, hidden panels), the header's fields, the timers and
+// what other actions do.
+constexpr int kJsonListingVersion = 4;
 
 struct JsonFileInfo {
   std::string name;  // UTF-8, as given
@@ -22,7 +25,10 @@ struct JsonFileInfo {
   bool truncated;  // the file had more than the bytes read
   std::uint32_t capabilities;
   const RecordLayout* layout;
+  const ConfigImage* image;  // for the header, the timers, icons and actions
 };
+
+JsonFileInfo JsonFileInfoOf(const ConfigImage& image, const std::string& name);
 
 class JsonListing : public ListingSink {
  public:
@@ -49,7 +55,8 @@ class JsonListing : public ListingSink {
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
   bool WantsDetails() const override { return true; }
-  std::uint64_t OwnBytes() const override { return writer_.Bytes(); }
+  // The icons met so far count already: their entries come at the end.
+  std::uint64_t OwnBytes() const override { return writer_.Bytes() + iconBytes_; }
 
  private:
   // An object open in the document, with the errors found at its place.
@@ -64,9 +71,15 @@ class JsonListing : public ListingSink {
   void OpenPanels();
   void AddError(const std::string& message);
   void Written() { writer_.Written(); }
+  void WriteIcon(std::uint32_t address);
+  void NoteIcon(std::uint32_t address);
 
   ListingWriter& writer_;
   JsonWriter json_;
+  const ConfigImage& image_;
+  const RecordLayout& layout_;
+  IconReader icons_;
+  std::uint64_t iconBytes_ = 0;
   std::vector<Node> open_;
   const char* stopped_ = nullptr;
 };

@@ -59,14 +59,17 @@ void AppendWindows1252AsUtf8(std::string& text, const std::uint8_t* bytes, std::
 
 void AppendJsonString(std::string& text, std::string_view utf8) {
   text += '"';
-  for (const char c : utf8) {
+  std::size_t plainFrom = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\') || byte >= 0x80) {
-      text += c;
-    } else {
-      AppendEscaped(text, c);
-    }
+    if ((byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\') || byte >= 0x80) continue;
+    // A run of characters that need no escape goes as it is.
+    text.append(utf8.data() + plainFrom, i - plainFrom);
+    plainFrom = i + 1;
+    AppendEscaped(text, c);
   }
+  text.append(utf8.data() + plainFrom, utf8.size() - plainFrom);
   text += '"';
 }
 

@@ -47,6 +47,13 @@ class JsonWriter {
   // A value whose text the caller appends to the string returned (that
   // text must be one JSON value).
   std::string& RawValue();
+  // Members of the open object whose text the caller appends to the string
+  // returned, each `"name":value`, separated by commas (for what is written
+  // very often, in one piece).
+  std::string& RawMembers() {
+    Separate();
+    return out_;
+  }
   // An empty string to compose a value's text in, kept between uses so that
   // the listing does not allocate one for every value.
   std::string& Scratch() {

@@ -31,9 +31,7 @@ std::unique_ptr<ListingSink> NewListingSink(OutputFormat format, ListingWriter& 
     case OutputFormat::kText:
       return nullptr;
     case OutputFormat::kJson:
-      return std::make_unique<JsonListing>(
-          writer, JsonFileInfo{name, image.LoadedByteCount(), image.Truncated(),
-                               image.Capabilities(), &LayoutFor(image.Capabilities())});
+      return std::make_unique<JsonListing>(writer, JsonFileInfoOf(image, name));
     case OutputFormat::kFlipper:
     case OutputFormat::kLirc:
     case OutputFormat::kBroadlink:

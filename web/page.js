@@ -9,8 +9,10 @@
 // room, by fewer whole pixels where it has not, and scaled down below one
 // pixel a point only where the screen's width would not fit otherwise.
 const kDrawingScale = 2;
-// The grey remote's screen, the least a panel is drawn as.
+// The screen of a file whose header names none.
 const kScreenPoints = {width: 240, height: 220};
+// The scales of a panel's PNG downloads.
+const kPictureScales = [1, 2];
 // A run that takes longer than this shows its Cancel button.
 const kBusyShownAfterMs = 150;
 // A chosen button's Details are scrolled into view unless this much of
@@ -168,6 +170,8 @@ const state = {
   bytes: null,
   outline: null,
   selectedNode: null,  // the tree button of the panel or hard key shown
+  panel: null,         // the panel shown, as the worker gave it: painted again when pressed
+  pressed: null,       // the index of its button shown pressed
   timings: [],         // {name, bytes, ms}: from the drop to the drawn panel
 };
 window.cfgshowTimings = state.timings;
@@ -236,6 +240,8 @@ async function openFile(file, startedAt, dropNote = "") {
   setDownloadsEnabled(true);
   const first = document.querySelector("#tree .node[data-kind=panel]") ||
       document.querySelector("#tree .node[data-node-id]");
+  // Addresses of the file before name none of this one's.
+  if (location.hash) history.replaceState(null, "", location.pathname + location.search);
   if (first) await selectNode(first);
   else clearView("This file has no panels and no hard keys.");
   // Until the drawn panel is on the screen.
@@ -293,11 +299,15 @@ function keyText(key) {
 
 function nodeButton(kind, node) {
   const text = kind === "key" ? keyText(node) : nameText(node.name);
-  const title = kind === "key" ? "hard key " + text : "panel " + text + " at " + hex8(node.address);
+  const title = kind === "key" ? "hard key " + text
+      : (node.hidden ? "hidden panel " : "panel ") + text + " at " + hex8(node.address);
   return element("button", {
     type: "button", className: "node", "data-kind": kind, "data-node-id": node.nodeId, title,
+    "data-address": kind === "panel" ? node.address : undefined,
     onclick: (event) => selectNode(event.currentTarget, true),
-  }, element("span", {className: "name", text}), errorBadge(node.errorCount));
+  }, element("span", {className: "name", text}),
+     node.hidden ? element("span", {className: "hidden-mark", text: "hidden"}) : null,
+     errorBadge(node.errorCount));
 }
 
 // The first kTreeStep items into the list, then a button for the next step.
@@ -331,7 +341,9 @@ function deviceItem(device) {
       groups.append(element("div", {className: "group", text: heading}), list);
     }
   };
-  const item = element("details", {open: device.nodes !== null, className: "device"},
+  const item = element("details", {open: device.nodes !== null, className: "device",
+                                   "data-device-id": device.deviceId,
+                                   "data-address": device.address},
       element("summary", {title: name + " at " + hex8(device.address)},
               element("span", {className: "name", text: name}),
               errorBadge(device.errorCount)),
@@ -412,15 +424,86 @@ async function ask(type, payload) {
 // Shows a panel or hard key of the tree; one that the user chose takes the
 // focus to its panel, so that the next Tab reaches the panel's first button
 // (a hard key's to its details).
-async function selectNode(button, chosenByUser = false) {
+async function selectNode(button, chosenByUser = false, remembered = chosenByUser) {
   if (state.selectedNode) state.selectedNode.removeAttribute("aria-current");
   state.selectedNode = button;
   button.setAttribute("aria-current", "true");
   const reply = await ask("node", {nodeId: Number(button.dataset.nodeId)});
   if (!reply || state.selectedNode !== button) return;
-  if (reply.node.kind === "panel") await showPanel(reply.node);
-  else showHardKey(reply.node);
+  if (reply.node.kind === "panel") {
+    if (remembered) rememberPanel(button, reply.node);
+    await showPanel(reply.node);
+  } else {
+    showHardKey(reply.node);
+  }
   if (chosenByUser) focusPanel();
+}
+
+// ---- The open panel in the address -----------------------------------------
+//
+// The fragment names the open device and panel by their record addresses
+// (names may repeat, be empty or hold "/"): #d3243/p3209. Each panel opened
+// is a step of the browser's history, so that Back goes back to the one
+// before.
+
+function fragmentOf(deviceAddress, panelAddress) {
+  return "#d" + deviceAddress + "/p" + panelAddress;
+}
+
+function rememberPanel(button, panel) {
+  const device = button.closest("details.device");
+  if (!device) return;
+  const fragment = fragmentOf(device.dataset.address, panel.address);
+  if (location.hash !== fragment) history.pushState(null, "", fragment);
+}
+
+// The panel that the fragment names, shown; false where it names none.
+async function showFragment() {
+  const match = /^#d(\d+)\/p(\d+)$/.exec(location.hash);
+  if (!match || !state.outline) return false;
+  const reply = await ask("locate", {device: Number(match[1]), panel: Number(match[2])});
+  if (!reply || !reply.found) return false;
+  const button = await treeNode(reply.found);
+  if (!button) return false;
+  await selectNode(button, false, false);
+  return true;
+}
+
+// The tree's button of a node, its device opened (and its nodes fetched).
+async function treeNode({nodeId, deviceId}) {
+  const device = $("tree").querySelector("details.device[data-device-id=\"" + deviceId + "\"]");
+  if (!device) return null;
+  if (!device.open) {
+    device.open = true;
+    for (let waited = 0; waited < 200 && !device.querySelector(".node"); ++waited) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  }
+  return device.querySelector(".node[data-node-id=\"" + nodeId + "\"]");
+}
+
+// Follows a jump or an alias: opens the panel (or the panel holding the
+// button) that it names, and chooses the button.
+async function follow(meaning) {
+  const target = meaning.button
+      ? {button: meaning.button.address}
+      : {device: meaning.device.address, panel: meaning.panel.address};
+  const reply = await ask("locate", target);
+  if (!reply || !reply.found) {
+    announce("Its target is not among the file's panels.");
+    return;
+  }
+  const node = await treeNode(reply.found);
+  if (!node) return;
+  await selectNode(node, !meaning.button, true);
+  if (meaning.button) {
+    const box = $("drawing").querySelector(".box.button[data-address=\"" +
+                                           hex8(meaning.button.address) + "\"]");
+    if (box) {
+      await chooseButton(box, true);
+      box.focus();
+    }
+  }
 }
 
 function focusPanel() {
@@ -458,18 +541,25 @@ function showErrors(items, count, what, boxes = []) {
 
 async function showPanel(panel) {
   const name = nameText(panel.name);
-  $("view-title").textContent = "Panel " + name;
+  $("view-title").textContent = "Panel " + name + (panel.hidden ? " (hidden)" : "");
   $("view-title").title = name + " at " + hex8(panel.address);
-  const extent = {...kScreenPoints};
+  const extent = screenSize();
   const canvas = element("div", {className: "canvas", role: "group", tabindex: "-1",
                                  "aria-label": "Panel " + name + " as drawn on the remote"});
+  const screen = element("canvas", {className: "screen", width: extent.width,
+                                    height: extent.height, "aria-hidden": "true"});
+  canvas.append(screen);
   const boxes = [];
-  drawBoxes(panel.boxes, canvas, {x: 0, y: 0}, extent, boxes);
+  drawBoxes(panel.boxes, canvas, {x: 0, y: 0}, boxes);
   canvas.dataset.extent = [extent.width, extent.height].join(" ");
+  state.panel = panel;
+  state.pressed = null;
+  paintPanel(screen);
   fill($("drawing"), canvas,
        panel.boxCount > boxes.length
            ? element("p", {text: "The first " + boxes.length + " of " + panel.boxCount +
-                                 " frames and buttons are drawn."}) : null);
+                                 " frames and buttons are drawn."}) : null,
+       pictureButtons(name));
   placeBoxes(canvas, drawingScale());
   showErrors(panel.errors, panel.errorCount, "panel", boxes);
   fill($("other-children"),
@@ -485,14 +575,57 @@ async function showPanel(panel) {
   else showDetailsPlaceholder("This panel has no buttons.");
 }
 
+// The screen of the file's model.
+function screenSize() {
+  const screen = state.outline && state.outline.screen;
+  return screen && screen.width > 0 && screen.height > 0 ? {...screen} : {...kScreenPoints};
+}
+
+// Paints the open panel onto its canvas, the pressed button in its selected
+// state.
+function paintPanel(screen = $("drawing").querySelector("canvas.screen")) {
+  if (!screen || !state.panel) return;
+  const {width, height} = screen;
+  cfgshowScreenPainter.paint(screen.getContext("2d"), {
+    width, height, boxes: state.panel.boxes, icons: state.panel.icons, pressed: state.pressed,
+    fontFor: cfgshowBitmapText.fontFor, symbols: cfgshowBitmapText.symbols});
+}
+
+// The panel's PNG downloads, at each scale.
+function pictureButtons(name) {
+  return element("p", {className: "pictures"}, "Download the screen as PNG: ",
+      kPictureScales.map((scale) => element("button", {
+        type: "button", text: scale + "\u00D7", "aria-label": "PNG at " + scale + "\u00D7",
+        onclick: () => downloadPicture(name, scale)})));
+}
+
+function downloadPicture(name, scale) {
+  const screen = $("drawing").querySelector("canvas.screen");
+  if (!screen) return;
+  const picture = document.createElement("canvas");
+  picture.width = screen.width * scale;
+  picture.height = screen.height * scale;
+  const context = picture.getContext("2d");
+  context.imageSmoothingEnabled = false;
+  context.drawImage(screen, 0, 0, picture.width, picture.height);
+  picture.toBlob((blob) => {
+    const file = (state.name || "panel").replace(/\.[^.]*$/, "") + " - " +
+                 name.replace(/[\\/:*?"<>|]/g, "_") + (scale > 1 ? " @" + scale + "x" : "") +
+                 ".png";
+    saveBytes(blob, file);
+    announce("Downloaded " + file + ".");
+  }, "image/png");
+}
+
 // The pixels a point that fit the screen's width into the drawing's pane.
 function drawingScale() {
   const room = $("drawing").clientWidth;
+  const {width} = screenSize();
   if (room <= 0) return kDrawingScale;
   for (let scale = kDrawingScale; scale > 1; --scale) {
-    if (kScreenPoints.width * scale <= room) return scale;
+    if (width * scale <= room) return scale;
   }
-  return Math.min(1, room / kScreenPoints.width);
+  return Math.min(1, room / width);
 }
 
 // Sizes the drawn panel and places its boxes at the scale.
@@ -501,6 +634,11 @@ function placeBoxes(canvas, scale) {
   const [width, height] = canvas.dataset.extent.split(" ").map(Number);
   canvas.style.width = width * scale + "px";
   canvas.style.height = height * scale + "px";
+  const screen = canvas.querySelector("canvas.screen");
+  if (screen) {
+    screen.style.width = width * scale + "px";
+    screen.style.height = height * scale + "px";
+  }
   for (const box of canvas.querySelectorAll(".box")) {
     const [x, y, boxWidth, boxHeight] = box.dataset.points.split(" ").map(Number);
     box.style.left = x * scale + "px";
@@ -518,11 +656,9 @@ function rescaleDrawing() {
 
 // Boxes at their place within their parent's box, which is the origin of
 // its children's: nested frames are offset by their parent's position.
-function drawBoxes(list, parent, origin, extent, boxes) {
+function drawBoxes(list, parent, origin, boxes) {
   for (const child of list) {
     const at = {x: origin.x + child.x, y: origin.y + child.y};
-    extent.width = Math.max(extent.width, at.x + child.width);
-    extent.height = Math.max(extent.height, at.y + child.height);
     const isButton = child.type === "button";
     const text = isButton ? labelText(child.name) : "";
     const box = element(isButton ? "button" : "div", {
@@ -541,7 +677,8 @@ function drawBoxes(list, parent, origin, extent, boxes) {
     }
     boxes[child.index] = box;
     parent.append(box);
-    if (!isButton) drawBoxes(child.children, box, at, extent, boxes);
+    box.dataset.index = child.index;
+    if (!isButton) drawBoxes(child.children, box, at, boxes);
   }
 }
 
@@ -554,6 +691,9 @@ async function chooseButton(box, chosenByUser = false) {
   }
   box.classList.add("chosen");
   box.setAttribute("aria-current", "true");
+  // A button that the user chose is shown pressed.
+  state.pressed = chosenByUser ? Number(box.dataset.index) : null;
+  paintPanel();
   const reply = await ask("button", {buttonId: Number(box.dataset.buttonId)});
   if (!reply || !box.classList.contains("chosen")) return;
   const button = reply.button;
@@ -596,13 +736,47 @@ function actionsView(node) {
   if (node.actionCount === 0) return element("p", {className: "placeholder", text: "No actions."});
   return [
     element("ol", {className: "actions"}, node.actions.map((action) => element("li", {},
-        action.ir_code ? codeView(action.ir_code)
-                       : element("p", {text: (action.name || "action of type " + action.type) +
-                                             ": " + action.values.join(", ")})))),
+        action.ir_code ? codeView(action.ir_code) : otherActionView(action)))),
     node.actionCount > node.actions.length
         ? element("p", {text: "The first " + node.actions.length + " of " + node.actionCount +
                               " actions are shown."}) : null,
   ];
+}
+
+// What an action other than an IR code does; a jump or an alias whose target
+// is in the file is a link that opens it.
+function otherActionView(action) {
+  const meaning = action.meaning || {};
+  const named = (target, kind) => kind + " " + quoted(target.name) +
+                                  (target.in_file ? "" : " (not in the file)");
+  const link = (text, enabled) => (enabled ? element("button", {
+    type: "button", className: "link", text, onclick: () => follow(meaning)}) : text);
+  const name = action.name || "action of type " + action.type;
+  let what;
+  if (meaning.special) {
+    what = "jump " + meaning.special;
+  } else if (meaning.panel) {
+    what = link("jump to " + named(meaning.panel, "panel") + " of " +
+                named(meaning.device, "device"), meaning.panel.in_file);
+  } else if (meaning.button) {
+    what = link("run " + named(meaning.button, "button") + " of " +
+                named(meaning.device, "device"), meaning.button.in_file);
+  } else if (meaning.key_code !== undefined) {
+    what = "run the key " + (meaning.key || "of code " + meaning.key_code) + " of " +
+           named(meaning.device, "device");
+  } else if (action.type === 6 && meaning.device) {
+    what = "run the actions of " + named(meaning.device, "device");
+  } else if (meaning.frequency_hz !== undefined) {
+    what = "beep " + meaning.milliseconds + " ms at " + meaning.frequency_hz + " Hz, " +
+           meaning.duty_percent + " % duty";
+  } else if (meaning.milliseconds !== undefined) {
+    what = "wait " + meaning.milliseconds + " ms";
+  } else if (meaning.timer !== undefined) {
+    what = "timer at " + hex8(meaning.timer);
+  } else {
+    what = "values " + action.values.join(", ");
+  }
+  return element("p", {className: "other-action"}, name + ": ", what);
 }
 
 const kDecodeHeadings = ["Protocol", "Device", "Subdevice", "Function", "EFC", "Flag"];
@@ -686,6 +860,69 @@ function setDownloadsEnabled(enabled) {
   for (const button of document.querySelectorAll(".download-buttons button")) {
     button.disabled = !enabled;
   }
+  $("code-sheet-open").disabled = !enabled;
+  if (!enabled) closeCodeSheet();
+}
+
+// ---- The code sheet --------------------------------------------------------
+//
+// Every device with its hard keys' and buttons' codes (label, protocol,
+// device and function numbers, Pronto hex), one device a printed page.
+
+async function showCodeSheet() {
+  const reply = await ask("sheet", {});
+  if (!reply) return;
+  const {sheet} = reply;
+  const number = (value) => (value === null || value === undefined ? "\u2013" : String(value));
+  const rows = (place, label, codes) => codes.map((code, i) => element("tr", {},
+      element("th", {scope: "row", text: i === 0 ? place : ""}),
+      element("td", {text: i === 0 ? labelText(label) : ""}),
+      element("td", {text: labelText(code.label)}),
+      element("td", {text: code.protocol || "\u2013"}),
+      element("td", {text: number(code.device)}),
+      element("td", {text: number(code.function)}),
+      element("td", {className: "pronto-cell", text: code.pronto})));
+  const devices = sheet.devices.map((device) => {
+    const body = [
+      ...device.keys.flatMap((key) => rows("Key " + key.key, key.label, key.codes)),
+      ...device.buttons.flatMap((button) => rows("Panel " + nameText(button.panel), button.name,
+                                                 button.codes)),
+    ];
+    return element("section", {className: "sheet-device"},
+        element("h3", {text: device.list + ": " + nameText(device.name)}),
+        body.length ? element("table", {className: "sheet"},
+            element("thead", {}, element("tr", {}, ["Where", "Key or button", "Code",
+                "Protocol", "Device", "Function", "Pronto hex"].map(
+                    (heading) => element("th", {scope: "col", text: heading})))),
+            element("tbody", {}, body))
+            : element("p", {className: "placeholder", text: "No codes."}));
+  });
+  fill($("code-sheet-body"),
+       element("p", {text: sheet.name + ": " + plural(sheet.devices.length, "device") + ", " +
+                           plural(sheet.rowCount, "code") +
+                           (sheet.rowsShown < sheet.rowCount ? " (the first " +
+                            sheet.rowsShown + " shown)" : "") + "."}),
+       devices);
+  $("code-sheet").hidden = false;
+  document.body.classList.add("showing-sheet");
+  $("code-sheet").focus();
+  announce("Code sheet of " + plural(sheet.devices.length, "device") + ": print it with the " +
+           "browser.");
+}
+
+function closeCodeSheet() {
+  $("code-sheet").hidden = true;
+  document.body.classList.remove("showing-sheet");
+}
+
+// Hands the bytes to the browser as a download of the name.
+function saveBytes(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = element("a", {href: url, download: name});
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 async function download(format, button) {
@@ -703,12 +940,7 @@ async function download(format, button) {
     announce("Not written: " + why + ".");
     return;
   }
-  const url = URL.createObjectURL(new Blob([output.bytes], {type: "application/octet-stream"}));
-  const link = element("a", {href: url, download: output.name});
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  saveBytes(new Blob([output.bytes], {type: "application/octet-stream"}), output.name);
   fill(notes,
       element("p", {text: "Downloaded " + output.name + " (" + formatBytes(output.bytes.length) +
                           ")" + (output.notes.length ? ":" : ".")}),
@@ -810,6 +1042,9 @@ function setUp() {
     focusPanel();
   });
   window.addEventListener("resize", rescaleDrawing);
+  window.addEventListener("popstate", showFragment);
+  $("code-sheet-open").addEventListener("click", showCodeSheet);
+  $("code-sheet-close").addEventListener("click", closeCodeSheet);
   $("tree").addEventListener("keydown", onTreeKey);
   $("cancel").addEventListener("click", cancelWork);
   for (const button of document.querySelectorAll(".download-buttons button")) {

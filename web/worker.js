@@ -13,6 +13,12 @@
 //   {type: "device", deviceId}   the hard keys and panels of a device
 //   {type: "node", nodeId}       a panel (its boxes to draw) or a hard key
 //   {type: "button", buttonId}   a drawn button, with its actions
+//   {type: "locate", device, panel, button}  the tree's node of the panel at
+//                                a record address (of the device at one, where
+//                                given), or of the first panel holding the
+//                                button at one: {nodeId, deviceId} or null
+//   {type: "sheet"}              the code sheet: every device with its keys'
+//                                and buttons' codes
 //   {type: "output", format}     a download: {name, bytes, notes, written}
 //   {type: "decode", text}       Pronto hex codes, one a line: the text and
 //                                the JSON of each code, as --decode writes
@@ -34,10 +40,13 @@ const kMostOutlineNodes = 600;
 // Words of the codes of the actions shown of one button or key (at least one
 // action is shown whole).
 const kMostActionWords = 20000;
+// Rows of the code sheet: a crafted file can hold millions of codes.
+const kMostSheetRows = 20000;
 
 let core = null;
-// {name, bytes, devices: [{device, firstNodeId}], nodes: [{kind, node}] (hard
-//  keys and panels), buttons: [button], buttonIds: Map(button -> its index)}
+// {name, bytes, listing, devices: [{device, firstNodeId}], nodes: [{kind, node,
+//  deviceId}] (hard keys and panels), buttons: [button], buttonIds: Map(button
+//  -> its index), icons: Map(address -> icon)}
 let openFile = null;
 
 const utf8 = new TextDecoder();
@@ -75,7 +84,7 @@ function deviceNodes({device, firstNodeId}) {
     errorCount: countErrors(key),
   })).concat(device.panels.map((panel, i) => ({
     kind: "panel", nodeId: firstNodeId + device.hard_keys.length + i, name: panel.name,
-    address: panel.address, errorCount: countErrors(panel),
+    address: panel.address, hidden: panel.hidden, errorCount: countErrors(panel),
   })));
 }
 
@@ -86,7 +95,8 @@ function outlineOf(listing) {
   let anyInline = false;
   return {
     file: listing.file,
-    errors: listing.errors,
+    screen: {width: listing.header.screen_width, height: listing.header.screen_height},
+    errors: listing.errors.concat(listing.timers.errors),
     stopped: listing.stopped,
     findings: fileFindings(openFile.bytes, listing),
     lists: listing.lists.map((list) => ({
@@ -95,13 +105,17 @@ function outlineOf(listing) {
       devices: list.devices.map((device) => {
         const nodeCount = device.hard_keys.length + device.panels.length;
         const kept = {device, firstNodeId: openFile.nodes.length};
-        for (const key of device.hard_keys) openFile.nodes.push({kind: "key", node: key});
-        for (const panel of device.panels) openFile.nodes.push({kind: "panel", node: panel});
+        const deviceId = openFile.devices.length;
+        for (const key of device.hard_keys) openFile.nodes.push({kind: "key", node: key, deviceId});
+        for (const panel of device.panels) {
+          openFile.nodes.push({kind: "panel", node: panel, deviceId});
+        }
         const inline = nodeCount <= nodesLeft || (!anyInline && nodeCount > 0);
         if (inline) nodesLeft = Math.max(0, nodesLeft - nodeCount);
         anyInline = anyInline || (inline && nodeCount > 0);
         return {name: device.name, address: device.address, errors: device.errors, nodeCount,
                 errorCount: countErrors(device), deviceId: openFile.devices.push(kept) - 1,
+                address: device.address,
                 nodes: inline ? deviceNodes(kept) : null};
       }),
     })),
@@ -111,24 +125,14 @@ function outlineOf(listing) {
 // ---- What is wrong with the file as a whole --------------------------------
 //
 // The one place that judges a file's bytes for the page: whether its header
-// identifies it as a configuration file, whether it was read whole, and,
+// identifies it as a configuration file (as the core found), whether it was read whole, and,
 // from the listing's read errors, where a file cut short ends. Each finding
 // is a short phrase; the page shows them in place of "Listed".
 
-// The header's identification strings: 8 bytes at 8, "CCF" and a zero at 32.
-const kIdentification = [
-  {at: 8, bytes: [0x40, 0xA5, 0x5A, 0x40, 0x5F, 0x43, 0x43, 0x46]},
-  {at: 32, bytes: [0x43, 0x43, 0x46, 0x00]},
-];
 const kHeaderBytes = 64;        // the list heads end the part the listing reads
 const kReadBytes = 512 * 1024;  // the most of a file that is read
 const kHeaderShownBytes = 16;
 const kReadError = "Error in address";
-
-function identified(bytes) {
-  return kIdentification.every(({at, bytes: expected}) =>
-    expected.every((byte, i) => bytes[at + i] === byte));
-}
 
 // The first bytes in hex, and as text where they hold any.
 function headerText(bytes) {
@@ -184,7 +188,7 @@ function fileFindings(bytes, listing) {
   const findings = [];
   if (bytes.length === 0) {
     findings.push("not a configuration file (it is empty)");
-  } else if (!identified(bytes)) {
+  } else if (!listing.looks_like_ccf) {
     findings.push("not a configuration file (its header is " + headerText(bytes) + ")");
   } else if (bytes.length <= kReadBytes) {
     const cut = cutShort(listing);
@@ -232,10 +236,47 @@ function countBoxes(children) {
   return count;
 }
 
+// The icons that a frame or button shows in any state.
+function iconsOf(child) {
+  const addresses = child.type === "frame" ? [child.icon]
+      : child.type === "button" ? child.icons : [];
+  return addresses.filter((address) => address !== null);
+}
+
+// The errors of the icons that a panel shows, each icon once: [{address,
+// error}], in the order met (without recursion).
+function iconErrors(panel) {
+  const seen = new Set();
+  const errors = [];
+  const pending = [panel.children];
+  while (pending.length > 0) {
+    for (const child of pending.pop()) {
+      for (const address of iconsOf(child)) {
+        if (seen.has(address)) continue;
+        seen.add(address);
+        const icon = openFile.icons.get(address);
+        if (icon) for (const error of icon.errors) errors.push({address, error});
+      }
+      if (child.type === "frame") pending.push(child.children);
+    }
+  }
+  return errors;
+}
+
+// The icon at the address into the panel's view, once; only icons that
+// decoded are drawn.
+function addIcon(view, address) {
+  if (address === null || address in view.icons) return;
+  const icon = openFile.icons.get(address);
+  if (!icon || icon.pixels === null) return;
+  view.icons[address] = {width: icon.width, height: icon.height, pixels: icon.pixels,
+                         coloured: icon.encoding.startsWith("colour")};
+}
+
 function panelView(panel) {
   const errors = new ErrorItems();
-  const view = {kind: "panel", name: panel.name, address: panel.address, boxes: [],
-                boxCount: 0, others: [], otherCount: 0};
+  const view = {kind: "panel", name: panel.name, address: panel.address, hidden: panel.hidden,
+                boxes: [], boxCount: 0, others: [], otherCount: 0, icons: {}};
   for (const error of panel.errors) errors.add("panel", error);
   const {buttons, buttonIds} = openFile;
   (function walk(children, boxes, depth) {
@@ -255,13 +296,21 @@ function panelView(panel) {
         continue;
       }
       const box = {type: child.type, index, address: child.address, x: child.x, y: child.y,
-                   width: child.width, height: child.height};
+                   width: child.width, height: child.height, name: child.name,
+                   fontSize: child.font_size, textOptions: child.text_options};
+      box.colours = child.colours;
+      if (child.type === "frame") {
+        box.icon = child.icon;
+      } else {
+        box.active = child.active;
+        box.icons = child.icons;
+      }
+      for (const address of iconsOf(child)) addIcon(view, address);
       const where = (child.type === "button" ? "button " + quoted(child.name) : "frame") +
                     " at " + hex8(child.address);
       const before = errors.count;
       for (const error of child.errors) errors.add(where, error, index);
       if (child.type === "button") {
-        box.name = child.name;
         if (!buttonIds.has(child)) buttonIds.set(child, buttons.push(child) - 1);
         box.buttonId = buttonIds.get(child);
         errors.addOfActions(where, child.actions, index);
@@ -271,6 +320,7 @@ function panelView(panel) {
       if (child.type === "frame") walk(child.children, box.children = [], depth + 1);
     }
   })(panel.children, view.boxes, 0);
+  for (const {address, error} of iconErrors(panel)) errors.add("icon at " + hex8(address), error);
   view.errors = errors.items;
   view.errorCount = errors.count;
   return view;
@@ -309,6 +359,74 @@ function keyView(key) {
                            errorCount: errors.count});
 }
 
+// Whether a button at the address is among the children, or inside their
+// frames (without recursion: frames nest many thousands deep).
+function holdsButton(children, address) {
+  const pending = [children];
+  while (pending.length > 0) {
+    for (const child of pending.pop()) {
+      if (child.type === "button" && child.address === address) return true;
+      if (child.type === "frame") pending.push(child.children);
+    }
+  }
+  return false;
+}
+
+function locate({device = null, panel = null, button = null}) {
+  for (let nodeId = 0; nodeId < openFile.nodes.length; ++nodeId) {
+    const {kind, node, deviceId} = openFile.nodes[nodeId];
+    if (kind !== "panel") continue;
+    const ofDevice = device === null || openFile.devices[deviceId].device.address === device;
+    const found = button !== null ? holdsButton(node.children, button)
+                                  : ofDevice && node.address === panel;
+    if (found) return {nodeId, deviceId};
+  }
+  return null;
+}
+
+// The codes of an action list as the sheet shows them: each IR code's
+// label, its first decode (protocol, device, function) and its Pronto hex.
+function sheetCodes(actions) {
+  return actions.filter((action) => action.ir_code).map(({ir_code: code}) => {
+    const decode = code.decodes.find((found) => found.source !== "pronto") || code.decodes[0];
+    return {label: code.label, protocol: decode ? decode.protocol : null,
+            device: decode ? decode.device : null, function: decode ? decode.function : null,
+            pronto: code.pronto};
+  });
+}
+
+function codeSheet() {
+  let rowsLeft = kMostSheetRows;
+  let rowCount = 0;
+  const rowsOf = (codes) => {
+    rowCount += codes.length;
+    const kept = codes.slice(0, Math.max(0, rowsLeft));
+    rowsLeft -= kept.length;
+    return kept;
+  };
+  const devices = [];
+  for (const list of openFile.listing.lists) {
+    for (const device of list.devices) {
+      const keys = device.hard_keys.map((key) => ({
+        key: key.key, label: key.label, codes: rowsOf(sheetCodes(key.actions))}));
+      const buttons = [];
+      for (const panel of device.panels) {
+        const pending = [panel.children];
+        while (pending.length > 0) {
+          for (const child of pending.pop()) {
+            if (child.type === "frame") pending.push(child.children);
+            if (child.type !== "button" || !child.has_ir_code) continue;
+            const codes = rowsOf(sheetCodes(child.actions));
+            if (codes.length > 0) buttons.push({panel: panel.name, name: child.name, codes});
+          }
+        }
+      }
+      devices.push({list: list.name, name: device.name, address: device.address, keys, buttons});
+    }
+  }
+  return {name: openFile.name, devices, rowCount, rowsShown: Math.min(rowCount, kMostSheetRows)};
+}
+
 function answer(request) {
   switch (request.type) {
     case "open": {
@@ -316,8 +434,9 @@ function answer(request) {
       openFile = null;
       const json = core.fileOutput(bytes, request.name, "json");
       const listing = JSON.parse(utf8.decode(json.bytes));
-      openFile = {name: request.name, bytes, devices: [], nodes: [], buttons: [],
-                  buttonIds: new Map()};
+      openFile = {name: request.name, bytes, listing, devices: [], nodes: [], buttons: [],
+                  buttonIds: new Map(),
+                  icons: new Map(listing.icons.map((icon) => [icon.address, icon]))};
       return {outline: outlineOf(listing)};
     }
     case "device":
@@ -328,6 +447,10 @@ function answer(request) {
     }
     case "button":
       return {button: withActions(openFile.buttons[request.buttonId], {kind: "button"})};
+    case "locate":
+      return {found: locate(request)};
+    case "sheet":
+      return {sheet: codeSheet()};
     case "output": {
       const output = core.fileOutput(openFile.bytes, openFile.name, request.format);
       return {name: output.name, bytes: output.bytes, notes: output.notes,

@@ -141,11 +141,6 @@ TEST(IconReader, ReportsADamagedIconAtTheIcon) {
     IconFault fault;
     const char* message;  // after "Error in icon at 0x...: "
   };
-  auto icon = [](std::uint16_t type, std::uint16_t width, std::uint16_t height,
-                 std::vector<std::uint8_t> data, int sizeAdjust = 0) {
-    return
-        [=](ConfigBuilder& config) { return config.Icon(type, width, height, data, sizeAdjust); };
-  };
   const Case cases[] = {
       {"its header is cut by the file's end",
        [](ConfigBuilder& config) {
@@ -154,35 +149,37 @@ TEST(IconReader, ReportsADamagedIconAtTheIcon) {
          return address;
        },
        IconFault::kPastTheEnd, "the record runs past the end of the file"},
-      {"its size runs one byte past the end", icon(0x0100, 4, 1, {0x1B}, 1), IconFault::kPastTheEnd,
-       "the record runs past the end of the file"},
-      {"its size is less than its header", icon(0x0100, 0, 0, {}, -1), IconFault::kSizeTooSmall,
-       "its size 7 is less than its 8-byte header"},
-      {"type bits that no encoding has", icon(0x0102, 4, 1, {0x1B}), IconFault::kUnknownType,
-       "unknown type 0x0102"},
-      {"32-bit pixels", icon(0x8781, 1, 1, {0, 0, 0, 0}), IconFault::kUnknownType,
+      {"its size runs one byte past the end", IconRecordStep(0x0100, 4, 1, {0x1B}, 1),
+       IconFault::kPastTheEnd, "the record runs past the end of the file"},
+      {"its size is less than its header", IconRecordStep(0x0100, 0, 0, {}, -1),
+       IconFault::kSizeTooSmall, "its size 7 is less than its 8-byte header"},
+      {"type bits that no encoding has", IconRecordStep(0x0102, 4, 1, {0x1B}),
+       IconFault::kUnknownType, "unknown type 0x0102"},
+      {"32-bit pixels", IconRecordStep(0x8781, 1, 1, {0, 0, 0, 0}), IconFault::kUnknownType,
        "unknown type 0x8781"},
-      {"one pixel too wide", icon(0x0100, 2001, 1, std::vector<std::uint8_t>(501)),
+      {"one pixel too wide", IconRecordStep(0x0100, 2001, 1, std::vector<std::uint8_t>(501)),
        IconFault::kTooLarge, "2001 x 1 pixels, more than 2000 x 2000"},
-      {"one pixel too high", icon(0x0701, 1, 2001, std::vector<std::uint8_t>(2001)),
+      {"one pixel too high", IconRecordStep(0x0701, 1, 2001, std::vector<std::uint8_t>(2001)),
        IconFault::kTooLarge, "1 x 2001 pixels, more than 2000 x 2000"},
-      {"2-level rows shorter than the width", icon(0x1800, 17, 2, {0, 0, 0, 0}),
+      {"2-level rows shorter than the width", IconRecordStep(0x1800, 17, 2, {0, 0, 0, 0}),
        IconFault::kTooLittleData, "17 x 2 pixels need more than its 4 bytes of data"},
-      {"4-level data for 8 of 10 pixels", icon(0x0100, 5, 2, {0x1B, 0xE4}),
+      {"4-level data for 8 of 10 pixels", IconRecordStep(0x0100, 5, 2, {0x1B, 0xE4}),
        IconFault::kTooLittleData, "5 x 2 pixels need more than its 2 bytes of data"},
-      {"a compressed 4-level stream that ends early", icon(0x8100, 7, 1, {0x82}),
+      {"a compressed 4-level stream that ends early", IconRecordStep(0x8100, 7, 1, {0x82}),
        IconFault::kTooLittleData, nullptr},
-      {"256-colour data for 5 of 6 pixels", icon(0x0701, 3, 2, {1, 2, 3, 4, 5}),
+      {"256-colour data for 5 of 6 pixels", IconRecordStep(0x0701, 3, 2, {1, 2, 3, 4, 5}),
        IconFault::kTooLittleData, "3 x 2 pixels need more than its 5 bytes of data"},
-      {"a compressed literal cut by the data's end", icon(0x8701, 9, 1, {0x82, 0x02, 1, 2, 3}),
+      {"a compressed literal cut by the data's end",
+       IconRecordStep(0x8701, 9, 1, {0x82, 0x02, 1, 2, 3}), IconFault::kTooLittleData, nullptr},
+      {"a control pair cut by the data's end", IconRecordStep(0x8701, 9, 1, {0x01}),
        IconFault::kTooLittleData, nullptr},
-      {"a control pair cut by the data's end", icon(0x8701, 9, 1, {0x01}),
-       IconFault::kTooLittleData, nullptr},
-      {"a control byte of 0x80", icon(0x8701, 4, 1, {0x80, 0x02, 1, 2}), IconFault::kBadPackedData,
-       "invalid control bytes at data byte 0"},
-      {"two literal control bytes", icon(0x8701, 8, 1, {0x01, 0x01, 5, 5, 6, 6, 0x82, 0x83}),
+      {"a control byte of 0x80", IconRecordStep(0x8701, 4, 1, {0x80, 0x02, 1, 2}),
+       IconFault::kBadPackedData, "invalid control bytes at data byte 0"},
+      {"two literal control bytes",
+       IconRecordStep(0x8701, 8, 1, {0x01, 0x01, 5, 5, 6, 6, 0x82, 0x83}),
        IconFault::kBadPackedData, nullptr},
-      {"a second control byte of 0x80", icon(0x8701, 8, 1, {0x01, 0x01, 5, 5, 6, 6, 0x02, 0x80}),
+      {"a second control byte of 0x80",
+       IconRecordStep(0x8701, 8, 1, {0x01, 0x01, 5, 5, 6, 6, 0x02, 0x80}),
        IconFault::kBadPackedData, "invalid control bytes at data byte 6"},
   };
   for (const Case& c : cases) {

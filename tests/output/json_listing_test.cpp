@@ -39,8 +39,7 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   ListingWriter json(keepJson ? static_cast<ByteDestination&>(jsonText) : discard, false);
   StringDestination textDestination(outputs.text);
   ListingWriter text(textDestination, kTextLineEndsCrLf);
-  JsonListing listing(json, {"file.ccf", image->LoadedByteCount(), image->Truncated(),
-                             image->Capabilities(), &LayoutFor(image->Capabilities())});
+  JsonListing listing(json, JsonFileInfoOf(*image, "file.ccf"));
   ListingTee tee(text, &listing);
   ListingWalk(*image, tee, TestLibrary(), limits).ListAll();
   json.Finish();
@@ -168,9 +167,11 @@ TEST(JsonListing, ShowsWhatTheTextLeavesOut) {
             std::string::npos);
   // The MACRO head points past the file: its device's fields read 0 with an
   // error each, on the device (its name, read at 0, is the header's empty one).
-  EXPECT_NE(json.find("{\"address\":8388607,\"name\":\"\",\"hard_keys\":[],\"panels\":[],"
-                      "\"errors\":[\"Error in address\",\"Error in address\""),
-            std::string::npos);
+  EXPECT_NE(
+      json.find("{\"address\":8388607,\"name\":\"\","
+                "\"icons\":{\"unselected\":null,\"selected\":null},\"hard_keys\":[],\"panels\":[],"
+                "\"errors\":[\"Error in address\",\"Error in address\""),
+      std::string::npos);
   EXPECT_NE(json.find("\"stopped\":null}\n"), std::string::npos);
 }
 

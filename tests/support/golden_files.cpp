@@ -103,4 +103,8 @@ void ExpectGoldenOutput(const std::string& name, const std::string& header,
                                                          : "output summary: " + Summary(output)));
 }
 
+void ExpectGoldenDocument(const std::string& name, const std::string& document) {
+  ExpectGoldenFile(kGoldenOutputFolder + "/" + name, "", document);
+}
+
 }  // namespace cfgtest

@@ -31,6 +31,10 @@ constexpr std::size_t kLargestCommittedOutput = 16 * 1024;
 void ExpectGoldenOutput(const std::string& name, const std::string& header,
                         const std::string& output);
 
+// The same for a document committed whole, whatever its length, in
+// tests/golden/outputs as the name given.
+void ExpectGoldenDocument(const std::string& name, const std::string& document);
+
 // The stand-in library's script for the golden runs with a library: it claims
 // three protocols, so that their built-in decodes give way, and reports two
 // decodes of every code, one of which shows the arguments it was given.

@@ -270,4 +270,9 @@ std::uint32_t AddIcon(ConfigBuilder& config, IconEncoding encoding, const Pictur
                      IconDataOf(encoding, picture));
 }
 
+IconStep IconRecordStep(std::uint16_t type, std::uint16_t width, std::uint16_t height,
+                        std::vector<std::uint8_t> data, int sizeAdjust) {
+  return [=](ConfigBuilder& config) { return config.Icon(type, width, height, data, sizeAdjust); };
+}
+
 }  // namespace cfgtest

@@ -4,6 +4,7 @@
 // fixtures describe an icon as "a raised box of 60 x 40 in grey levels,
 // compressed" rather than as bytes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,12 @@ std::vector<std::uint8_t> IconDataOf(IconEncoding encoding, const Picture& pictu
 
 // The picture's icon record in the encoding.
 std::uint32_t AddIcon(ConfigBuilder& config, IconEncoding encoding, const Picture& picture);
+
+// A step that adds an icon record of these fields to a builder and gives its
+// address (sizeAdjust breaks its size, see ConfigBuilder::Icon): for tables
+// of damaged icons.
+using IconStep = std::function<std::uint32_t(ConfigBuilder&)>;
+IconStep IconRecordStep(std::uint16_t type, std::uint16_t width, std::uint16_t height,
+                        std::vector<std::uint8_t> data, int sizeAdjust = 0);
 
 }  // namespace cfgtest

@@ -44,9 +44,9 @@ const assert = require("node:assert/strict");
 
 // The files the page loads, and the site: those and the label fonts.
 const kLoadedFiles = ["index.html", "page.css", "page.js", "worker.js", "cfgshow_core.js",
-                      "cfgshow_core.wasm"];
-const kSiteFiles = [...kLoadedFiles, "bitmap_fonts.js", "bitmap_text.js",
-                    "bitmap_fonts.LICENSE"];
+                      "cfgshow_core.wasm", "bitmap_fonts.js", "bitmap_text.js",
+                      "screen_painter.js"];
+const kSiteFiles = [...kLoadedFiles, "bitmap_fonts.LICENSE"];
 const kMostSiteBytes = 1024 * 1024;
 const kWaitMs = 60000;
 
@@ -314,6 +314,67 @@ test("every panel of the example is drawn at the file's positions and sizes", as
   assert.ok(nested >= 2, "frames drawn: " + nested);
 });
 
+// ---- The painted screen ----------------------------------------------------
+
+const {paintReference} = require("./reference_screen.js");
+let fontData = null;
+
+// The open panel's canvas: its size and RGBA pixels.
+function paintedScreen(onPage = page) {
+  return onPage.evaluate(() => {
+    const canvas = document.querySelector("#drawing canvas.screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    }
+    return {width: canvas.width, height: canvas.height, rgba: btoa(text)};
+  });
+}
+
+// The first pixel where the page's canvas differs from the reference, and
+// how many differ.
+async function screenDifference(expected) {
+  const painted = await paintedScreen();
+  if (painted.width !== expected.width || painted.height !== expected.height) {
+    return painted.width + " x " + painted.height + " against " + expected.width + " x " +
+           expected.height;
+  }
+  const rgba = Buffer.from(painted.rgba, "base64");
+  let first = null;
+  let count = 0;
+  for (let i = 0; i < rgba.length; ++i) {
+    if (rgba[i] === expected.rgba[i]) continue;
+    const pixel = Math.floor(i / 4);
+    if (first === null) {
+      first = "(" + (pixel % painted.width) + ", " + Math.floor(pixel / painted.width) + "): " +
+              [...rgba.subarray(pixel * 4, pixel * 4 + 3)] + " against " +
+              [...expected.rgba.subarray(pixel * 4, pixel * 4 + 3)];
+    }
+    ++count;
+    i = pixel * 4 + 3;
+  }
+  return first === null ? null : count + " pixels differ, the first at " + first;
+}
+
+// Opens the tree's panel node and waits until its panel is drawn anew.
+async function openNode(node) {
+  await page.evaluate(() => {
+    const drawn = document.querySelector("#drawing .canvas");
+    if (drawn) drawn.dataset.old = "true";
+  });
+  await node.click();
+  await page.waitForSelector("#drawing .canvas:not([data-old])", {timeout: kWaitMs});
+}
+
+function buttonsOf(children, found = []) {
+  for (const child of children) {
+    if (child.type === "button") found.push(child);
+    if (child.type === "frame") buttonsOf(child.children, found);
+  }
+  return found;
+}
+
 // The rows of a decode table as the JSON's decodes give them, the back half
 // of a Denon pair flagged as in the text.
 function decodeRows(decodes) {
@@ -452,6 +513,24 @@ function expectedCodes(children) {
 }
 
 // Every error of a node and of everything inside it.
+// The errors of the icons that a panel's frames and buttons show, each
+// icon once.
+function iconErrorsOf(listing, panel) {
+  const icons = new Map(listing.icons.map((icon) => [icon.address, icon]));
+  const seen = new Set();
+  (function walk(children) {
+    for (const child of children) {
+      const addresses = child.type === "frame" ? [child.icon]
+          : child.type === "button" ? child.icons : [];
+      for (const address of addresses) if (address !== null) seen.add(address);
+      if (child.type === "frame") walk(child.children);
+    }
+  })(panel.children);
+  // A field outside the file names no icon: it has no entry.
+  return [...seen].filter((address) => icons.has(address))
+      .flatMap((address) => icons.get(address).errors);
+}
+
 function errorsWithin(node) {
   const errors = [];
   (function walk(value) {
@@ -480,7 +559,7 @@ for (const damaged of ["broken_records", "remote_truncated"]) {
     }));
     assert.deepEqual(tree.file, (listing.stopped ? ["The listing stopped early: " +
                                                     listing.stopped + "."] : [])
-        .concat(listing.errors));
+        .concat(listing.errors, listing.timers.errors));
     assert.deepEqual(tree.lists, listing.lists.map((list) => list.errors));
     assert.deepEqual(tree.devices, listing.lists.flatMap((list) => list.devices.map(
         (device) => device.errors)));
@@ -492,10 +571,14 @@ for (const damaged of ["broken_records", "remote_truncated"]) {
     assert.equal(buttons.length, nodes.length);
     for (let i = 0; i < nodes.length; ++i) {
       const [kind, name, node] = nodes[i];
-      const expected = errorsWithin(node);
+      // The badge counts the node's own errors; the panel also shows those
+      // of the icons it shows.
+      const own = errorsWithin(node);
+      const expected = own.concat(kind === "panel" ? iconErrorsOf(listing, node) : []).sort();
       if (expected.length === 0) continue;
-      const badge = await buttons[i].$eval(".badge", (b) => b.textContent);
-      assert.equal(badge, expected.length + (expected.length === 1 ? " error" : " errors"));
+      const badge = own.length ? await buttons[i].$eval(".badge", (b) => b.textContent) : null;
+      assert.equal(badge, own.length ? own.length + (own.length === 1 ? " error" : " errors")
+                                     : null);
       await buttons[i].click();
       await page.waitForFunction((title) => document.getElementById("view-title").textContent ===
           title, {timeout: kWaitMs}, (kind === "key" ? "Hard key " + node.key : "Panel " + name));
@@ -504,7 +587,10 @@ for (const damaged of ["broken_records", "remote_truncated"]) {
       assert.deepEqual(shown, expected, kind + " " + name);
       shownInNodes += shown.length;
     }
-    const all = errorsWithin(listing).length;
+    // Icons' errors are shown at every panel that shows the icon.
+    const all = errorsWithin(listing).length - errorsWithin(listing.icons).length +
+                allPanels(listing).map((panel) => iconErrorsOf(listing, panel).length)
+                    .reduce((sum, count) => sum + count, 0);
     const inTree = tree.file.length + tree.lists.flat().length + tree.devices.flat().length;
     assert.equal(inTree + shownInNodes - (listing.stopped ? 1 : 0), all);
     assert.ok(all > 0, damaged + " has errors");
@@ -908,4 +994,122 @@ test("from the keyboard: a skip link, and a chosen panel takes the focus", async
   await keys.keyboard.press("Tab");
   assert.equal((await focused()).button, 0, "one Tab from the tree to the panel's first button");
   await keys.close();
+});
+
+test("every panel of the screens files is painted as the rules paint it, grey and colour",
+     async () => {
+  fontData = require(path.join(path.resolve(given.site), "bitmap_fonts.js"));
+  for (const [name, picture] of [["screens.ccf", "screen_colour.png"],
+                                 ["screens_grey.ccf", "screen_grey.png"]]) {
+    const listing = nativeJson(given.inputs, name);
+    await openFile(page, path.join(given.inputs, name), "input");
+    const panels = allPanels(listing);
+    const nodes = await page.$$("#tree .node[data-kind=panel]");
+    assert.equal(nodes.length, panels.length, name);
+    for (let i = 0; i < panels.length; ++i) {
+      await openNode(nodes[i]);
+      if (i === 0) {
+        const screen = await page.$("#drawing .canvas");
+        await screen.screenshot({path: path.join(out, picture)});
+      }
+      const expected = paintReference(listing, panels[i], fontData);
+      assert.equal(await screenDifference(expected), null, name + ", panel " + panels[i].name);
+    }
+    // Chosen, a button shows its selected state: each button of the first
+    // panel in turn.
+    await openNode(nodes[0]);
+    const buttons = buttonsOf(panels[0].children);
+    assert.ok(buttons.length >= 2, name);
+    const boxes = await page.$$("#drawing .box.button");
+    for (let i = 0; i < buttons.length; ++i) {
+      await boxes[i].click();
+      await page.waitForFunction((index) => document.querySelectorAll("#drawing .box.button")[index]
+          .classList.contains("chosen"), {timeout: kWaitMs}, i);
+      const expected = paintReference(listing, panels[0], fontData, buttons[i]);
+      assert.equal(await screenDifference(expected), null,
+                   name + ", button " + buttons[i].name + " pressed");
+    }
+  }
+});
+
+// The address of the panel shown, and the panel's title.
+function shownPanel() {
+  return page.evaluate(() => ({hash: location.hash,
+                               title: document.getElementById("view-title").textContent}));
+}
+
+// The width and height of a PNG file.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG");
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+test("a jump is a link to its panel, the address names the panel and Back goes back",
+     async () => {
+  const listing = nativeJson(given.inputs, "screens.ccf");
+  await openFile(page, path.join(given.inputs, "screens.ccf"), "input");
+  const home = listing.lists[0].devices[0];
+  const welcome = home.panels[0];
+  await openNode((await page.$$("#tree .node[data-kind=panel]"))[0]);
+  assert.deepEqual(await shownPanel(), {hash: "#d" + home.address + "/p" + welcome.address,
+                                        title: "Panel " + welcome.name});
+  // The first button that jumps to a panel of the file.
+  const jumping = buttonsOf(welcome.children).find((button) => button.actions.some(
+      (action) => action.meaning && action.meaning.panel && action.meaning.panel.in_file));
+  const jump = jumping.actions.find((action) => action.meaning && action.meaning.panel).meaning;
+  await page.$eval("#details", (details) => details.firstChild.setAttribute("data-old", ""));
+  await page.click("#drawing .box.button[data-address=\"" +
+                   jumping.address.toString(16).toUpperCase().padStart(8, "0") + "\"]");
+  await page.waitForSelector("#details > h3:not([data-old])", {timeout: kWaitMs});
+  await page.click("#details .other-action button.link");
+  await page.waitForFunction((title) => document.getElementById("view-title").textContent
+      .startsWith(title), {timeout: kWaitMs}, "Panel " + jump.panel.name);
+  assert.equal((await shownPanel()).hash, "#d" + jump.device.address + "/p" + jump.panel.address);
+  await page.goBack();
+  await page.waitForFunction((title) => document.getElementById("view-title").textContent ===
+                             title, {timeout: kWaitMs}, "Panel " + welcome.name);
+  // Hidden panels are marked in the tree.
+  const hidden = allPanels(listing).filter((panel) => panel.hidden).map((panel) => panel.name);
+  assert.ok(hidden.length > 0);
+  assert.deepEqual(await page.$$eval("#tree .node[data-kind=panel]", (nodes) => nodes.filter(
+      (node) => node.querySelector(".hidden-mark")).map((node) => node.querySelector(".name")
+      .textContent)), hidden);
+  // The screen as PNG, at 1x and 2x.
+  for (const [scale, suffix] of [[1, ""], [2, " @2x"]]) {
+    await page.click(".pictures button[aria-label=\"PNG at " + scale + "\u00D7\"]");
+    const bytes = await downloaded("screens - " + welcome.name + suffix + ".png");
+    assert.deepEqual(pngSize(bytes), [listing.header.screen_width * scale,
+                                      listing.header.screen_height * scale]);
+  }
+});
+
+test("the code sheet shows every device with its codes, one a printed page", async () => {
+  const listing = nativeJson(given.inputs, "screens.ccf");
+  await page.click("#code-sheet-open");
+  await page.waitForSelector("#code-sheet:not([hidden]) .sheet-device", {timeout: kWaitMs});
+  const sheet = await page.evaluate(() => ({
+    devices: [...document.querySelectorAll("#code-sheet .sheet-device h3")].map(
+        (heading) => heading.textContent),
+    pronto: [...document.querySelectorAll("#code-sheet .pronto-cell")].map(
+        (cell) => cell.textContent),
+    breaks: getComputedStyle(document.querySelector(".sheet-device")).breakAfter,
+  }));
+  const devices = listing.lists.flatMap((list) => list.devices.map(
+      (device) => list.name + ": " + nameOr(device.name)));
+  assert.deepEqual(sheet.devices, devices);
+  const codes = new Set();
+  (function walk(node) {
+    if (node && typeof node === "object") {
+      if (node.ir_code) codes.add(node.ir_code.pronto);
+      for (const value of Object.values(node)) walk(value);
+    }
+  })(listing.lists);
+  assert.deepEqual(new Set(sheet.pronto), codes);
+  await page.emulateMediaType("print");
+  const printed = await page.evaluate(() => ({
+    breaks: getComputedStyle(document.querySelector(".sheet-device")).breakAfter,
+    tree: getComputedStyle(document.querySelector(".workspace")).display}));
+  await page.emulateMediaType(null);
+  assert.deepEqual(printed, {breaks: "page", tree: "none"});
+  await page.click("#code-sheet-close");
 });

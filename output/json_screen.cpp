@@ -1,0 +1,407 @@
+#include "output/json_screen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "config/file_format.h"
+#include "config/screen_format.h"
+
+namespace {
+
+// The names of the action types that the remote knows.
+const char* ActionTypeName(std::uint8_t type) {
+  switch (type) {
+    case kActionTypeIrCode:
+      return "ir code";
+    case kActionTypeButtonAlias:
+      return "button alias";
+    case kActionTypeJump:
+      return "jump to panel";
+    case kActionTypeDelay:
+      return "delay";
+    case kActionTypeKeyAlias:
+      return "hard-key alias";
+    case kActionTypeDeviceAlias:
+      return "device alias";
+    case kActionTypeTimer:
+      return "timer";
+    case kActionTypeBeep:
+      return "beep";
+    default:
+      return nullptr;
+  }
+}
+
+void WriteStringOrNull(JsonWriter& json, const char* text) {
+  if (text != nullptr) {
+    json.String(text);
+  } else {
+    json.Null();
+  }
+}
+
+// A device, panel or button an action names: its address as stored, and its
+// name when the record lies within the file.
+void WriteTarget(JsonWriter& json, const char* role, const ActionTarget& target) {
+  json.Attribute(role, [&] {
+    json.Object([&] {
+      json.Attribute("address", [&] { json.Number(target.address); });
+      json.Attribute("in_file", [&] { json.Bool(target.inFile); });
+      json.Attribute("name", [&] {
+        if (target.inFile) {
+          WriteLabelText(json, target.name);
+        } else {
+          json.Null();
+        }
+      });
+    });
+  });
+}
+
+void WriteMeaning(JsonWriter& json, const ActionMeaning& meaning) {
+  switch (meaning.values.type) {
+    case kActionTypeIrCode:
+      json.Attribute("ir_code", [&] { json.Number(meaning.record); });
+      break;
+    case kActionTypeButtonAlias:
+      WriteTarget(json, "device", meaning.device);
+      WriteTarget(json, "button", meaning.target);
+      break;
+    case kActionTypeJump:
+    case kActionTypeMarantzJump:
+      WriteTarget(json, "device", meaning.device);
+      if (meaning.special != SpecialJump::kNone) {
+        json.Attribute("special", [&] { json.String(SpecialJumpName(meaning.special)); });
+      } else {
+        WriteTarget(json, "panel", meaning.target);
+      }
+      break;
+    case kActionTypeDelay:
+      json.Attribute("milliseconds", [&] { json.Number(meaning.delayMilliseconds); });
+      break;
+    case kActionTypeKeyAlias:
+      WriteTarget(json, "device", meaning.device);
+      json.Attribute("key_code", [&] { json.Number(meaning.keyCode); });
+      json.Attribute("key", [&] { WriteStringOrNull(json, meaning.keyName); });
+      break;
+    case kActionTypeDeviceAlias:
+      WriteTarget(json, "device", meaning.device);
+      break;
+    case kActionTypeTimer:
+      json.Attribute("timer", [&] { json.Number(meaning.record); });
+      break;
+    case kActionTypeBeep:
+      json.Attribute("milliseconds", [&] { json.Number(meaning.beep.milliseconds); });
+      json.Attribute("frequency_hz", [&] { json.Number(meaning.beep.frequencyHz); });
+      json.Attribute("duty_percent", [&] { json.Number(meaning.beep.dutyPercent); });
+      break;
+    default:
+      break;
+  }
+}
+
+void WriteDays(JsonWriter& json, std::uint8_t days) {
+  json.Attribute("days", [&] {
+    json.Array([&] {
+      for (int day = 0; day < 7; ++day) {
+        if ((days >> day) & 1) json.String(DayName(day));
+      }
+    });
+  });
+  json.Attribute("weekly", [&] { json.Bool((days & kTimerWeekly) != 0); });
+}
+
+void WriteTimerTime(JsonWriter& json, const char* name, std::uint8_t days, std::uint16_t minutes,
+                    const ConfigImage& image, const RecordLayout& layout,
+                    const ActionValues& action) {
+  json.Attribute(name, [&] {
+    json.Object([&] {
+      WriteDays(json, days);
+      json.Attribute("minutes", [&] { json.Number(minutes); });
+      json.Attribute("action", [&] {
+        if (action.type == kActionTypeNothing) {
+          json.Null();
+        } else {
+          WriteOtherActionJson(json, image, layout, action);
+        }
+      });
+    });
+  });
+}
+
+void WriteErrorList(JsonWriter& json, const std::vector<std::string>& errors) {
+  json.Attribute("errors", [&] {
+    json.Array([&] {
+      for (const std::string& error : errors) json.String(error);
+    });
+  });
+}
+
+void AppendBase64(const std::vector<std::uint8_t>& bytes, std::string& out) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::size_t whole = bytes.size() / 3 * 3;
+  out.reserve(out.size() + (bytes.size() + 2) / 3 * 4 + 2);
+  for (std::size_t i = 0; i < whole; i += 3) {
+    const std::uint32_t group =
+        (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    out += kDigits[group >> 18];
+    out += kDigits[(group >> 12) & 63];
+    out += kDigits[(group >> 6) & 63];
+    out += kDigits[group & 63];
+  }
+  const std::size_t rest = bytes.size() - whole;
+  if (rest == 0) return;
+  std::uint32_t group = std::uint32_t{bytes[whole]} << 16;
+  if (rest == 2) group |= std::uint32_t{bytes[whole + 1]} << 8;
+  out += kDigits[group >> 18];
+  out += kDigits[(group >> 12) & 63];
+  out += rest == 2 ? kDigits[(group >> 6) & 63] : '=';
+  out += '=';
+}
+
+// Whether the icon's record header was read in full, so that its size and
+// encoding mean something.
+bool EncodingKnown(const Icon& icon) {
+  return icon.fault != IconFault::kPastTheEnd && icon.fault != IconFault::kSizeTooSmall &&
+         icon.fault != IconFault::kUnknownType;
+}
+
+// An icon object's text besides its pixels, at most.
+constexpr std::uint64_t kIconObjectBytes = 320;
+
+// Text composed in a buffer of its own and appended in one piece, for what
+// the listing writes thousands of times.
+template <std::size_t kRoom>
+class Piece {
+ public:
+  template <std::size_t kLength>
+  void Put(const char (&text)[kLength]) {
+    std::memcpy(at_, text, kLength - 1);
+    at_ += kLength - 1;
+  }
+  void PutName(const char* text) {  // a name of this program's own, shorter than 32
+    const std::size_t length = std::strlen(text);
+    std::memcpy(at_, text, length);
+    at_ += length;
+  }
+  void Number(std::uint32_t value) { at_ = std::to_chars(at_, at_ + 10, value).ptr; }
+  void NumberOrNull(std::uint32_t value) {
+    if (value != 0) {
+      Number(value);
+    } else {
+      Put("null");
+    }
+  }
+  void Rgb(Rgb rgb) {
+    static const char kDigits[] = "0123456789abcdef";
+    *at_++ = '#';
+    for (int i = 0; i < 6; ++i) *at_++ = kDigits[(rgb >> (20 - 4 * i)) & 0xF];
+  }
+  // {"raw":N,"foreground":"#rrggbb","background":"#rrggbb"}
+  void Colours(const ElementColours& colours) {
+    Put("{\"raw\":");
+    Number(colours.raw);
+    Put(",\"foreground\":\"");
+    Rgb(colours.foregroundRgb);
+    Put("\",\"background\":\"");
+    Rgb(colours.backgroundRgb);
+    Put("\"}");
+  }
+  void AppendTo(std::string& out) const {
+    out.append(text_, static_cast<std::size_t>(at_ - text_));
+  }
+
+ private:
+  char text_[kRoom];
+  char* at_ = text_;
+};
+
+// The longest colours object, and a button's members after its ID tag.
+constexpr std::size_t kColoursRoom = 72;
+constexpr std::size_t kButtonScreenRoom = 128 + kButtonStates * (16 + kColoursRoom);
+
+}  // namespace
+
+void WriteLabelText(JsonWriter& json, const Label& label) {
+  if (label.glyphName != nullptr) {
+    json.String(label.glyphName);
+  } else if (label.text != nullptr && !label.beyondFile) {
+    json.String1252(std::string_view(reinterpret_cast<const char*>(label.text), label.length));
+  } else {
+    json.Null();
+  }
+}
+
+void WriteIconField(JsonWriter& json, std::uint32_t icon) {
+  if (icon != 0) {
+    json.Number(icon);
+  } else {
+    json.Null();
+  }
+}
+
+void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
+  Piece<kColoursRoom> piece;
+  piece.Colours(colours);
+  piece.AppendTo(json.RawValue());
+}
+
+void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
+  json.Attribute("id_tag", [&] { WriteLabelText(json, screen.idTag.label); });
+  Piece<kButtonScreenRoom> piece;
+  piece.Put("\"font_size\":");
+  piece.Number(screen.fontSize);
+  piece.Put(",\"text_options\":");
+  piece.Number(screen.textOptions);
+  if (screen.active) {
+    piece.Put(",\"active\":true");
+  } else {
+    piece.Put(",\"active\":false");
+  }
+  // Each of the four in the order of the states.
+  const auto states = [&](const auto& write) {
+    for (int state = 0; state < kButtonStates; ++state) {
+      if (state != 0) piece.Put(",");
+      write(state);
+    }
+  };
+  const auto rgbs = [&](Rgb ElementColours::*member) {
+    states([&](int state) {
+      piece.Put("\"");
+      piece.Rgb(screen.colours[state].*member);
+      piece.Put("\"");
+    });
+  };
+  piece.Put(",\"icons\":[");
+  states([&](int state) { piece.NumberOrNull(screen.icons[state]); });
+  piece.Put("],\"colours\":{\"raw\":[");
+  states([&](int state) { piece.Number(screen.colours[state].raw); });
+  piece.Put("],\"foreground\":[");
+  rgbs(&ElementColours::foregroundRgb);
+  piece.Put("],\"background\":[");
+  rgbs(&ElementColours::backgroundRgb);
+  piece.Put("]}");
+  piece.AppendTo(json.RawMembers());
+}
+
+void WriteOtherActionJson(JsonWriter& json, const ConfigImage& image, const RecordLayout& layout,
+                          const ActionValues& action) {
+  json.Object([&] {
+    json.Attribute("type", [&] { json.Number(action.type); });
+    json.Attribute("name", [&] { WriteStringOrNull(json, ActionTypeName(action.type)); });
+    json.Attribute("values", [&] {
+      json.Array([&] {
+        json.Number(action.firstValue);
+        json.Number(action.secondValue);
+      });
+    });
+    json.Attribute("meaning", [&] {
+      json.Object([&] { WriteMeaning(json, DescribeAction(image, layout, action)); });
+    });
+  });
+}
+
+void WriteHeaderJson(JsonWriter& json, const ConfigImage& image, const RecordLayout& layout,
+                     const HeaderFields& header) {
+  json.Attribute("looks_like_ccf", [&] { json.Bool(header.looksLikeCcf); });
+  json.Attribute("header", [&] {
+    json.Object([&] {
+      json.Attribute("version_address", [&] { json.Number(header.versionField); });
+      json.Attribute("version", [&] { WriteLabelText(json, header.version); });
+      json.Attribute("date", [&] {
+        json.Object([&] {
+          json.Attribute("year", [&] { json.Number(header.date.year); });
+          json.Attribute("month", [&] { json.Number(header.date.month); });
+          json.Attribute("day", [&] { json.Number(header.date.day); });
+          json.Attribute("hour", [&] { json.Number(header.date.hour); });
+          json.Attribute("minute", [&] { json.Number(header.date.minute); });
+          json.Attribute("second", [&] { json.Number(header.date.second); });
+        });
+      });
+      json.Attribute("model", [&] { json.String(header.model); });
+      json.Attribute("screen_width", [&] { json.Number(header.screenWidth); });
+      json.Attribute("screen_height", [&] { json.Number(header.screenHeight); });
+      json.Attribute("attributes_position", [&] { json.Number(header.attributesPosition); });
+      json.Attribute("attributes", [&] { json.Number(header.attributes); });
+      json.Attribute("timer_list", [&] { json.Number(header.timerList); });
+      json.Attribute("macro_panel", [&] { json.Number(header.macroPanel); });
+      json.Attribute("crc_position", [&] { json.Number(header.crcPosition); });
+      json.Attribute("crc", [&] {
+        if (header.crcInFile) {
+          json.Object([&] {
+            json.Attribute("stored", [&] { json.Number(header.storedCrc); });
+            json.Attribute("computed", [&] { json.Number(header.computedCrc); });
+            json.Attribute("matches", [&] { json.Bool(header.CrcMatches()); });
+          });
+        } else {
+          json.Null();
+        }
+      });
+    });
+  });
+  const TimerList timers = ReadTimers(image, header);
+  json.Attribute("timers", [&] {
+    json.Object([&] {
+      json.Attribute("timers", [&] {
+        json.Array([&] {
+          for (const Timer& timer : timers.timers) {
+            json.Object([&] {
+              json.Attribute("address", [&] { json.Number(timer.address); });
+              WriteTimerTime(json, "start", timer.startDays, timer.startMinutes, image, layout,
+                             timer.startAction);
+              WriteTimerTime(json, "end", timer.endDays, timer.endMinutes, image, layout,
+                             timer.endAction);
+            });
+          }
+        });
+      });
+      WriteErrorList(json, timers.errors);
+    });
+  });
+}
+
+void WriteIconJson(JsonWriter& json, const Icon& icon) {
+  // In one piece: a file may hold thousands of icon fields that lead
+  // nowhere. The error is plain ASCII of this program's own.
+  Piece<160> piece;
+  piece.Put("{\"address\":");
+  piece.Number(icon.address);
+  piece.Put(",\"size\":");
+  piece.Number(icon.size);
+  piece.Put(",\"width\":");
+  piece.Number(icon.width);
+  piece.Put(",\"height\":");
+  piece.Number(icon.height);
+  piece.Put(",\"type\":");
+  piece.Number(icon.type);
+  piece.Put(",\"encoding\":");
+  if (EncodingKnown(icon)) {
+    piece.Put("\"");
+    piece.PutName(IconEncodingName(icon.encoding));
+    piece.Put("\"");
+  } else {
+    piece.Put("null");
+  }
+  piece.Put(",\"pixels\":");
+  std::string& out = json.RawValue();
+  piece.AppendTo(out);
+  if (icon.Good()) {
+    out += '"';
+    AppendBase64(icon.pixels, out);
+    out += '"';
+  } else {
+    out += "null";
+  }
+  out += ",\"errors\":[";
+  if (icon.faultReported) {
+    out += '"';
+    out += IconFaultMessage(icon);
+    out += '"';
+  }
+  out += "]}";
+}
+
+std::uint64_t IconJsonBytes(const Icon& icon) {
+  return kIconObjectBytes + (std::uint64_t{icon.pixels.size()} + 2) / 3 * 4;
+}
