@@ -13,8 +13,9 @@
 
 // The version of the document's layout, raised with every change to it:
 // 2 added the positions and sizes of frames and buttons, 3 whether the file
-// was longer than the bytes read.
-constexpr int kJsonListingVersion = 3;
+// was longer than the bytes read, 4 the extended set's decodes and each
+// code's best decode.
+constexpr int kJsonListingVersion = 4;
 
 struct JsonFileInfo {
   std::string name;  // UTF-8, as given
@@ -49,6 +50,7 @@ class JsonListing : public ListingSink {
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
   bool WantsDetails() const override { return true; }
+  bool WantsExtendedDecodes() const override { return true; }
   std::uint64_t OwnBytes() const override { return writer_.Bytes(); }
 
  private:
