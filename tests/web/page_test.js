@@ -314,13 +314,16 @@ test("every panel of the example is drawn at the file's positions and sizes", as
   assert.ok(nested >= 2, "frames drawn: " + nested);
 });
 
-// The rows of a decode table as the JSON's decodes give them, the back half
-// of a Denon pair flagged as in the text.
-function decodeRows(decodes) {
+// The rows of a decode table as the JSON's decodes give them: every decode,
+// the extended ones too, the code's best flagged, and the back half of a
+// Denon pair as in the text.
+function decodeRows(decodes, best) {
   const number = (value) => (value === null ? "\u2013" : String(value));
-  return decodes.map((decode) => [
+  return decodes.map((decode, index) => [
     decode.protocol, number(decode.device), number(decode.subdevice), number(decode.function),
-    decode.efc.length ? decode.efc.join(" ") : "\u2013", decode.back_half ? "back half" : ""]);
+    decode.efc.length ? decode.efc.join(" ") : "\u2013",
+    [index === best ? "best" : "", decode.back_half ? "back half" : ""].filter(Boolean)
+        .join(", ")]);
 }
 
 async function openPanel(name) {
@@ -329,10 +332,10 @@ async function openPanel(name) {
                                         title, {timeout: kWaitMs}, "Panel " + name);
 }
 
-// Buttons of the example: one with an NEC code, one whose Denon code has its
-// back half.
-for (const [panelName, buttonName, backHalf] of [["Main", "Power Toggle", false],
-                                                 ["Amp", "Tuner", true]]) {
+// Buttons of the example: one with an NEC code, which the extended set names
+// too (its decode the best), one whose Denon code has its back half.
+for (const [panelName, buttonName, backHalf, extended] of [["Main", "Power Toggle", false, true],
+                                                           ["Amp", "Tuner", true, false]]) {
   test("button " + buttonName + " chosen with the keyboard shows its decodes, carrier and " +
        "Pronto hex", async () => {
     await openPanel(panelName);
@@ -350,8 +353,10 @@ for (const [panelName, buttonName, backHalf] of [["Main", "Power Toggle", false]
       pronto: document.querySelector("#details .pronto").textContent,
       text: document.getElementById("details").textContent,
     }));
-    assert.deepEqual(shown.rows, decodeRows(code.decodes));
+    assert.deepEqual(shown.rows, decodeRows(code.decodes, code.best));
     assert.ok(code.decodes.length > 0);
+    assert.equal(code.decodes[code.best].source, extended ? "extended" : "builtin");
+    assert.equal(shown.rows[code.best][5].startsWith("best"), true);
     assert.equal(code.decodes.some((decode) => decode.back_half), backHalf);
     assert.equal(shown.pronto, code.pronto);
     assert.ok(shown.text.includes("Carrier: " + (code.carrier_hz / 1000).toFixed(1) + " kHz"),
