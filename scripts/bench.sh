@@ -192,6 +192,9 @@ for name in names:
 # The exports of the realistic file and of every crafted case, without a
 # library: their own bound and that of the walk.
 def output_bytes(path):
+    # An export of no code the format can hold writes nothing.
+    if not os.path.exists(path):
+        return 0
     if os.path.isdir(path):
         return sum(os.path.getsize(os.path.join(path, f)) for f in os.listdir(path))
     return os.path.getsize(path)
@@ -210,7 +213,7 @@ for name in ["realistic"] + names:
         peak = max(peak, p)
         if os.path.isdir(out):
             shutil.rmtree(out)
-        else:
+        elif os.path.exists(out):
             os.remove(out)
     line = (f"{name:28} {seconds[0]:7.3f}s {seconds[1]:7.3f}s {seconds[2]:9.3f}s {largest:15} "
             f"{peak / 1024:6.1f} MiB")

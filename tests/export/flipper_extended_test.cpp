@@ -17,13 +17,8 @@ namespace {
 // the extended set) into a Flipper file: "PROTOCOL ADDRESS / COMMAND" or
 // "raw".
 std::string FlipperOf(const char* protocol, const IrpValues& values) {
-  const ExtendedProtocol& row = ExtendedRow(protocol);
-  RenderedPress press;
-  std::string why;
-  EXPECT_TRUE(RenderIrp(row.irp, values, row.plan.repeat.empty() ? 0 : 2, press, why)) << why;
   CodeAnalyzer analyzer(nullptr, true);
-  const DecodedCode decoded = DecodeCode(
-      ProntoText(ProntoOfPress(press, row.irp.carrierHz, ProntoStyle::kOnceOnly, 0, 1)), analyzer);
+  const DecodedCode decoded = DecodeCode(ProntoText(CapturedPress(protocol, values)), analyzer);
   EXPECT_TRUE(decoded.valid) << decoded.error;
   const ExportSignal signal = DecodedCodeSignal(decoded, 1, "argument 1");
   const ExportResult result = ExportFlipper({{"", "decoded", {signal}}});
