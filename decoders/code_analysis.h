@@ -61,10 +61,8 @@ class CodeAnalyzer {
                         FrameSearch search = FrameSearch::kAuto);
 
   const DecoderLibrary* Library() const { return library_; }
-  bool Extended() const { return extended_ != nullptr; }
   // A fresh budget for the extended set, as for a new file.
   void RenewExtendedBudget() { extendedBudget_ = ExtendedWorkBudget(); }
-  const ExtendedWorkBudget& ExtendedBudget() const { return extendedBudget_; }
 
  private:
   void AddExtendedDecodes(const SignalDurations& signal, std::vector<Decode>& decodes);

@@ -132,7 +132,8 @@ print(f"  / raw floor in C (one read, one write of a memset buffer): "
       f"{against_floor.cpu_b * 1000:.1f} ms)")
 print(f"  / a copy that formats every word with fprintf: wall {per_word:.2f}")
 print(f"  JSON listing (with extended decodes) / text listing: wall {json_ratio:.2f} (at most 2)")
-print(f"  text listing with extended decodes (-x) / text listing: wall {extended_ratio:.2f}")
+print(f"  text listing with extended decodes (-x) / text listing: wall {extended_ratio:.2f} "
+      f"(the JSON listing so about {json_ratio / extended_ratio:.2f} x the -x text)")
 print(f"start-up: --version against the floor on an empty file: "
       f"{startup.cpu_difference * 1000:+.2f} ms of CPU (median of paired differences; "
       f"{startup.cpu_a * 1000:.2f} ms against {startup.cpu_b * 1000:.2f} ms; "

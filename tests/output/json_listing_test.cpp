@@ -106,7 +106,7 @@ TEST(JsonListing, ExtendedDecodesDoNotMoveWhereItStops) {
   // the text with them (--extended) counts what it writes and stops sooner.
   ConfigBuilder config;
   std::vector<Child> buttons;
-  for (std::uint8_t i = 0; i < 60; ++i) {
+  for (std::uint8_t i = 0; i < 200; ++i) {
     const IrCode code = LearnedCode("N", 38.0, NecFrame(4, 251, i, static_cast<std::uint8_t>(~i)),
                                     NecRepeatFrame());
     buttons.push_back(
@@ -115,12 +115,13 @@ TEST(JsonListing, ExtendedDecodesDoNotMoveWhereItStops) {
   Device device{"D"};
   device.firstPanel = config.Panel("P", buttons);
   config.SetLists(config.DeviceRecord(device), 0, 0);
-  const WalkLimits limits{kWalkStepLimit, 6000};
+  // About 95 codes fit; their extended pieces take the room of a few more.
+  const WalkLimits limits{kWalkStepLimit, 40000};
   const Outputs outputs = ListAsJson(config.Bytes(), limits);
   EXPECT_EQ(outputs.text, ListConfig(config, limits) + "\n");
   const std::size_t textCodes = Count(outputs.text, "freq=");
-  EXPECT_GT(textCodes, 5u);
-  EXPECT_LT(textCodes, 60u);
+  EXPECT_GT(textCodes, 50u);
+  EXPECT_LT(textCodes, 200u);
   EXPECT_EQ(Count(outputs.json, "\"pronto\":"), textCodes);
   EXPECT_EQ(Count(outputs.json, "\"source\":\"extended\",\"protocol\":\"NEC1\""), textCodes);
 
@@ -128,7 +129,7 @@ TEST(JsonListing, ExtendedDecodesDoNotMoveWhereItStops) {
   image->Load(config.Bytes().data(), config.Bytes().size());
   std::string extended;
   StringDestination destination(extended);
-  ListingWriter writer(destination, false);
+  ListingWriter writer(destination, kTextLineEndsCrLf);  // counted as the plain one
   ListingTee tee(writer, nullptr, true);
   ListingWalk(*image, tee, TestLibrary(), limits).ListAll();
   writer.Finish();
