@@ -75,9 +75,10 @@ struct OtherActionEvent {
 
 struct IrCodeEvent {
   const IrCodeRecord& record;
-  // The analysis of a consistent learned code, in listing order, or the
-  // decode of a short Pronto form (source pronto, which the text listing
-  // does not show); none for other records.
+  // The analysis of a consistent learned code, in listing order (the
+  // extended set's last, where the sink wants them), or the decode of a
+  // short Pronto form (source pronto, which the text listing does not
+  // show); none for other records.
   const Decode* decodes;
   std::size_t decodeCount;
   // A short form that breaks its form: why; else nullptr.
@@ -122,6 +123,9 @@ class ListingSink {
   // (buttons without IR code, other actions, positions and sizes, and what
   // the screen shows: icons, fonts, colours, hidden panels).
   virtual bool WantsDetails() const { return false; }
+  // Whether the codes' decodes should include the extended decoder set's
+  // (after the others; the text listing without them does not show them).
+  virtual bool WantsExtendedDecodes() const { return false; }
   // The bytes a format writes besides the text listing (the JSON document):
   // bounded too, as frames and buttons without codes add to it and not to
   // the text.

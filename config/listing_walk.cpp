@@ -29,7 +29,7 @@ ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
     : image_(image),
       sink_(sink),
       layout_(LayoutFor(image.Capabilities())),
-      analyzer_(library),
+      analyzer_(library, sink.WantsExtendedDecodes()),
       limits_(limits),
       details_(sink.WantsDetails()),
       framesOnPath_(kConfigImageSize / 64, 0) {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "decoders/decoders.h"
+#include "decoders/extended_decodes.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ bool ClaimedByLibrary(const DecoderLibrary* library, const Decode& decode) {
          library->Claims(ProtocolName(decode).c_str());
 }
 
+CodeAnalyzer::CodeAnalyzer(const DecoderLibrary* library, bool extended)
+    : library_(library), extended_(extended ? std::make_unique<ExtendedDecoder>() : nullptr) {}
+
+CodeAnalyzer::~CodeAnalyzer() = default;
+
 std::uint64_t CodeAnalyzer::Analyze(const ProntoCode& code, std::vector<Decode>& decodes) {
   code.Durations(durations_);
   return Analyze({durations_.data(), code.CarrierKHz(), code.oncePairs, code.repeatPairs}, decodes);
@@ -63,5 +69,14 @@ std::uint64_t CodeAnalyzer::Analyze(const SignalDurations& signal, std::vector<D
   context.repeatPairs = signal.repeatPairs;
   BuiltInDecoders decoders(decodes, library_);
   OfferFrames(context, decoders, search);
+  if (extended_ != nullptr) AddExtendedDecodes(signal, decodes);
   return steps + context.workSteps;
+}
+
+void CodeAnalyzer::AddExtendedDecodes(const SignalDurations& signal, std::vector<Decode>& decodes) {
+  if (extendedBudget_.Spent()) return;
+  extendedFound_.clear();
+  extended_->Decode({signal.durations, signal.carrierKHz, signal.oncePairs, signal.repeatPairs},
+                    extendedBudget_, extendedFound_);
+  for (const ExtendedDecode& found : extendedFound_) decodes.push_back(DecodeOfExtended(found));
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The analysis of a learned code: the external library's decodes first (when
-// one is loaded), then those of the built-in decoders, frame by frame.
+// one is loaded), then those of the built-in decoders, frame by frame, then,
+// when asked for, those of the extended decoder set, best first.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/segmentation.h"
 #include "decoders/decoder_library.h"
+#include "extended/extended_decoder.h"
 #include "ircode/pronto_code.h"
 #include "protocols/decode.h"
 
@@ -42,20 +45,31 @@ struct SignalDurations {
 };
 
 // Analyses learned codes one after the other, reusing its scratch space.
+// With the extended set, the codes analysed share one work budget of it (a
+// file's); the library does not change what the extended set decodes.
 class CodeAnalyzer {
  public:
-  explicit CodeAnalyzer(const DecoderLibrary* library = nullptr) : library_(library) {}
+  explicit CodeAnalyzer(const DecoderLibrary* library = nullptr, bool extended = false);
+  ~CodeAnalyzer();
 
   // Appends the code's decodes in listing order; returns the steps of work
   // done (the built-in decoders' as the segmentation counts them, and for
-  // every call of the library one step and one per pair of the code).
+  // every call of the library one step and one per pair of the code). The
+  // extended set's steps count against its own budget, not here.
   std::uint64_t Analyze(const ProntoCode& code, std::vector<Decode>& decodes);
   std::uint64_t Analyze(const SignalDurations& signal, std::vector<Decode>& decodes,
                         FrameSearch search = FrameSearch::kAuto);
 
   const DecoderLibrary* Library() const { return library_; }
+  // A fresh budget for the extended set, as for a new file.
+  void RenewExtendedBudget() { extendedBudget_ = ExtendedWorkBudget(); }
 
  private:
+  void AddExtendedDecodes(const SignalDurations& signal, std::vector<Decode>& decodes);
+
   const DecoderLibrary* library_;
+  std::unique_ptr<ExtendedDecoder> extended_;
+  ExtendedWorkBudget extendedBudget_;
+  std::vector<ExtendedDecode> extendedFound_;
   std::vector<float> durations_;
 };

@@ -4,12 +4,19 @@
 
 namespace {
 
-enum : OptionId { kHelpOption, kVersionOption, kFormatOption, kOutputOption, kDecodeOption };
+enum : OptionId {
+  kHelpOption,
+  kVersionOption,
+  kFormatOption,
+  kOutputOption,
+  kDecodeOption,
+  kExtendedOption,
+};
 
 const std::vector<OptionSpec> kCfgshowOptions = {
     {kHelpOption, "help", 'h', nullptr},        {kVersionOption, "version", 0, nullptr},
     {kFormatOption, "format", 'f', "a format"}, {kOutputOption, "output", 'o', "a file name"},
-    {kDecodeOption, "decode", 0, nullptr},
+    {kDecodeOption, "decode", 0, nullptr},      {kExtendedOption, "extended", 'x', nullptr},
 };
 
 CommandLine UsageError(const std::string& problem) {
@@ -109,6 +116,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case kDecodeOption:
         decode = true;
         break;
+      case kExtendedOption:
+        commandLine.extended = true;
+        break;
       default:
         break;
     }
@@ -169,6 +179,10 @@ std::string HelpText() {
              "                       from the standard input. The results go to the\n"
              "                       standard output (or PATH), for flipper the text of\n"
              "                       one file decoded.ir\n"
+             "  -x, --extended       the text also shows the decodes of the extended decoder\n"
+             "                       set (protocols defined as data), each as NAME D=.. S=..\n"
+             "                       F=.. and its other parameters, after the built-in ones\n"
+             "                       (the JSON listing and the exports always use them)\n"
              "  -h, --help           show this text\n"
              "  --version            show the version\n"
              "  --                   end of the options, for a FILE whose name starts with '-'\n"

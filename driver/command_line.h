@@ -44,6 +44,7 @@ struct CommandLine {
   OutputFormat format = OutputFormat::kText;
   bool hasOutput = false;
   std::string output;              // --output: a path, or "-" for the standard output
+  bool extended = false;           // --extended: the text shows the extended decodes
   std::string fileName;            // the one operand, for kList
   std::vector<std::string> codes;  // the operands, for kDecode
 };

@@ -73,8 +73,8 @@ int DecodeCodes(const CommandLine& commandLine) {
   LineCodes lines;
   ListedCodes arguments(CodesOfArguments(commandLine.codes));
   CodeSource& codes = fromInput ? static_cast<CodeSource&>(lines) : arguments;
-  const RenderResult result =
-      RenderDecoded(commandLine.format, codes, library.get(), output, flushEachCode);
+  const RenderResult result = RenderDecoded(commandLine.format, codes, library.get(), output,
+                                            flushEachCode, commandLine.extended);
   if (result.noCode) {
     std::fprintf(stderr, "cfgshow: the codes hold %s\n",
                  NoCodeToExport(commandLine.format).c_str());

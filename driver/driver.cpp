@@ -77,7 +77,8 @@ int ListFile(const CommandLine& commandLine) {
     std::fprintf(stderr, "cfgshow: %s: %s\n", NameForMessages(inputName).c_str(),
                  kTruncatedInputNote);
   }
-  const RenderResult result = Render(commandLine.format, *image, library.get(), inputName, output);
+  const RenderResult result =
+      Render(commandLine.format, *image, library.get(), inputName, output, commandLine.extended);
   if (result.failed) {
     output.Discard();
     ReportFileError(result.failure);

@@ -34,9 +34,11 @@ void AppendField(std::string& row, const std::string& field) {
 }
 
 // A number of the decode, "" where it carries none or the protocol has no
-// such field.
-std::string NumberField(std::int64_t number, std::uint8_t fieldBits) {
-  if (number == kNoNumber || fieldBits == 0) return "";
+// such field (an extended decode carries none where its protocol has none;
+// the other decodes' protocols say which fields they have in their row).
+std::string NumberField(const Decode& decode, std::int64_t number, std::uint8_t fieldBits) {
+  const bool hasField = decode.source == DecodeSource::kExtended || fieldBits != 0;
+  if (number == kNoNumber || !hasField) return "";
   return std::to_string(number);
 }
 
@@ -58,9 +60,9 @@ void AppendRow(std::string& row, const ExportDevice& device, const ExportSignal&
       signal.label,
       signal.carrierHz > 0 ? std::to_string(RoundedHz(signal.carrierHz)) : "",
       decode != nullptr ? ProtocolName(*decode) : "",
-      decode != nullptr ? NumberField(decode->device, decode->Row().deviceBits) : "",
-      decode != nullptr ? NumberField(decode->subdevice, decode->Row().subdeviceBits) : "",
-      decode != nullptr ? NumberField(decode->function, decode->Row().functionBits) : "",
+      decode != nullptr ? NumberField(*decode, decode->device, decode->Row().deviceBits) : "",
+      decode != nullptr ? NumberField(*decode, decode->subdevice, decode->Row().subdeviceBits) : "",
+      decode != nullptr ? NumberField(*decode, decode->function, decode->Row().functionBits) : "",
       NoteOf(signal),
       signal.pronto,
   };

@@ -29,7 +29,7 @@ std::string LeftOutNote(const ExportDevice& device, const ExportSignal& signal,
 }
 
 const Decode* ExportedDecode(const std::vector<Decode>& decodes) {
-  return decodes.empty() ? nullptr : &decodes.front();
+  return BestDecodeNotLibrary(decodes.data(), decodes.size());
 }
 
 std::string ReasonNoFormatSends(const ExportSignal& signal) {

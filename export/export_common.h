@@ -22,8 +22,9 @@ std::string CodeNote(const ExportDevice& device, const ExportSignal& signal, con
 std::string LeftOutNote(const ExportDevice& device, const ExportSignal& signal,
                         const NameRules& rules, const std::string& reason);
 
-// The decode of a code that the exports go by: its first, none when it has
-// none.
+// The decode of a code that the exports go by: its best that is not the
+// library's (the first extended one, else the first built-in or short-form
+// one), none when it has none.
 const Decode* ExportedDecode(const std::vector<Decode>& decodes);
 
 // Why no format can send the code, or "" when a format may.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "export/export_common.h"
+#include "extended/protocol_table.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ constexpr std::uint64_t kNec42ExtCommandMask = 0xFFFF;
 // Panasonic's vendor bytes 0x02 0x20 are the Flipper's Kaseikyo vendor 0x2002
 // (with parity nibble 0); its device's high nibble is genre1, the low nibble
 // of the subdevice genre2, and its function's top two bits the id.
-constexpr std::uint32_t kPanasonicVendor = 0x2002;
+constexpr std::uint32_t kPanasonicVendorLow = 0x02;
+constexpr std::uint32_t kPanasonicVendorHigh = 0x20;
+constexpr int kKaseikyoBytes = 6;
 constexpr int kKaseikyoVendorShift = 8;
 constexpr int kKaseikyoIdShift = 24;
 constexpr int kFunctionIdShift = 6;
@@ -144,22 +147,45 @@ void AddRc6Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& ca
   }
 }
 
-// Panasonic's D, S, F as the Flipper's Kaseikyo fields; a device whose low
-// nibble is not 0 has no place in them.
-void AddKaseikyoCandidate(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
-  if (!InRange(decode.device, kByteMax) || !InRange(decode.subdevice, kByteMax) ||
-      !InRange(decode.function, kByteMax) || (decode.device & kNibbleMask) != 0) {
-    return;
+// The six bytes of a Kaseikyo frame as the Flipper's Kaseikyo fields: only
+// where byte 3's low nibble is the vendor's parity and byte 6 the XOR of
+// bytes 3 to 5, as the Flipper sends them.
+void AddKaseikyoBytesCandidate(const std::uint32_t (&bytes)[kKaseikyoBytes],
+                               std::vector<FlipperParsedSignal>& candidates) {
+  for (const std::uint32_t byte : bytes) {
+    if (byte > kByteMax) return;
   }
-  const auto device = static_cast<std::uint32_t>(decode.device);
-  const auto subdevice = static_cast<std::uint32_t>(decode.subdevice);
-  const auto function = static_cast<std::uint32_t>(decode.function);
-  const std::uint32_t address = (function >> kFunctionIdShift) << kKaseikyoIdShift |
-                                kPanasonicVendor << kKaseikyoVendorShift | device |
-                                (subdevice & kNibbleMask);
-  const std::uint32_t command = subdevice >> kNibbleBits | (function & kFunctionLowBits)
-                                                               << kNibbleBits;
-  candidates.push_back(Parsed("Kaseikyo", address, command));
+  const std::uint32_t vendor = bytes[0] | bytes[1] << kByteBits;
+  std::uint32_t parity = bytes[0] ^ bytes[1];
+  parity = (parity ^ parity >> kNibbleBits) & kNibbleMask;
+  if ((bytes[2] & kNibbleMask) != parity || bytes[5] != (bytes[2] ^ bytes[3] ^ bytes[4])) return;
+  const std::uint32_t genre1 = bytes[2] >> kNibbleBits;
+  const std::uint32_t genre2 = bytes[3] & kNibbleMask;
+  const std::uint32_t command = bytes[3] >> kNibbleBits | (bytes[4] & kFunctionLowBits)
+                                                              << kNibbleBits;
+  const std::uint32_t id = bytes[4] >> kFunctionIdShift;
+  candidates.push_back(Parsed(
+      "Kaseikyo",
+      id << kKaseikyoIdShift | vendor << kKaseikyoVendorShift | genre1 << kNibbleBits | genre2,
+      command));
+}
+
+std::uint32_t Byte(std::int64_t value) { return static_cast<std::uint32_t>(value) & 0xFFu; }
+std::uint32_t Nibble(std::int64_t value) { return static_cast<std::uint32_t>(value) & kNibbleMask; }
+
+bool FieldsAreBytes(const Decode& decode) {
+  return InRange(decode.device, kByteMax) && InRange(decode.subdevice, kByteMax) &&
+         InRange(decode.function, kByteMax);
+}
+
+// Panasonic's D, S, F after its vendor bytes 0x02 0x20 (vendor 0x2002),
+// checked by their XOR.
+void AddKaseikyoCandidate(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (!FieldsAreBytes(decode)) return;
+  const std::uint32_t d = Byte(decode.device), s = Byte(decode.subdevice),
+                      f = Byte(decode.function);
+  AddKaseikyoBytesCandidate({kPanasonicVendorLow, kPanasonicVendorHigh, d, s, f, d ^ s ^ f},
+                            candidates);
 }
 
 void AddRcaCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
@@ -176,6 +202,105 @@ void AddEmersonCandidates(const Decode& decode, std::vector<FlipperParsedSignal>
   }
   const std::int64_t data = decode.device | decode.function << kEmersonFieldBits;
   candidates.push_back(Parsed("RCA", data & kRcaAddressMax, data >> kRcaAddressBits));
+}
+
+// The extended set's decodes carry their own parameters besides D, S, F.
+std::int64_t ParameterOf(const Decode& decode, const char* name, std::int64_t otherwise = 0) {
+  for (const DecodeParameter& parameter : decode.parameters) {
+    if (std::string(parameter.name) == name) return parameter.value;
+  }
+  return otherwise;
+}
+
+// NECx (a lead-in of 8 units of mark and space) with S = D is the Flipper's
+// Samsung32.
+void AddSamsungCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (FieldsAreBytes(decode) && decode.subdevice == decode.device) {
+    candidates.push_back(Parsed("Samsung32", decode.device, decode.function));
+  }
+}
+
+// Pioneer is NEC's frame at 40 kHz: the Flipper's Pioneer, or NEC where
+// that plays as the code.
+void AddPioneerCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (FieldsAreBytes(decode) && decode.subdevice == kByteMax - decode.device) {
+    candidates.push_back(Parsed("Pioneer", decode.device, decode.function));
+    candidates.push_back(Parsed("NEC", decode.device, decode.function));
+  }
+}
+
+// Aiwa: an 8-bit device and a 5-bit subdevice make NEC42's 13-bit address.
+void AddAiwaCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  const std::int64_t address = decode.device | decode.subdevice << kByteBits;
+  if (FieldsAreBytes(decode) && InRange(address, kS42DeviceMax)) {
+    candidates.push_back(Parsed("NEC42", address, decode.function));
+  }
+}
+
+// The Kaseikyo family: each member's six bytes, as its definition sends
+// them (fields least significant bit first), for the Flipper's Kaseikyo.
+void AddGenericKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  const std::uint32_t m = Byte(ParameterOf(decode, "M")), n = Byte(ParameterOf(decode, "N"));
+  const std::uint32_t e = Nibble(ParameterOf(decode, "E"));
+  const std::uint32_t d = Nibble(decode.device), s = Byte(decode.subdevice),
+                      f = Byte(decode.function);
+  const std::uint32_t x = ((m ^ n) >> kNibbleBits ^ (m ^ n)) & kNibbleMask;
+  const std::uint32_t sum = d ^ s ^ f ^ e << kNibbleBits;
+  const std::uint32_t check = (sum >> kNibbleBits ^ sum) & kNibbleMask;
+  AddKaseikyoBytesCandidate({m, n, x | d << kNibbleBits, s, f, e | check << kNibbleBits},
+                            candidates);
+}
+
+// JVC-48 is Panasonic's frame with the vendor bytes 0x03 0x01.
+void AddJvc48Kaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (!FieldsAreBytes(decode)) return;
+  const std::uint32_t d = Byte(decode.device), s = Byte(decode.subdevice),
+                      f = Byte(decode.function);
+  AddKaseikyoBytesCandidate({0x03, 0x01, d, s, f, d ^ s ^ f}, candidates);
+}
+
+// Denon-K: vendor 0x3254, a 4-bit device and subdevice and a 12-bit function.
+void AddDenonKKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  const std::uint32_t d = Nibble(decode.device), s = Nibble(decode.subdevice);
+  const auto f = static_cast<std::uint32_t>(decode.function) & 0xFFFu;
+  const std::uint32_t check = (d << kNibbleBits ^ s ^ f << kNibbleBits ^ f >> kNibbleBits) & 0xFFu;
+  AddKaseikyoBytesCandidate(
+      {84, 50, d << kNibbleBits, s | (f & kNibbleMask) << kNibbleBits, f >> kNibbleBits, check},
+      candidates);
+}
+
+// Mitsubishi-K: vendor 0xCB23, the fields shifted by a nibble, a nibble sum
+// at the end.
+void AddMitsubishiKKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (!FieldsAreBytes(decode)) return;
+  const std::uint32_t d = Byte(decode.device), s = Byte(decode.subdevice),
+                      f = Byte(decode.function);
+  const std::uint32_t sum =
+      (15u - (s & kNibbleMask) - (s >> kNibbleBits) - (f & kNibbleMask) - (f >> kNibbleBits)) &
+      kNibbleMask;
+  AddKaseikyoBytesCandidate(
+      {35, 203, 6 | (d & kNibbleMask) << kNibbleBits,
+       d >> kNibbleBits | (s & kNibbleMask) << kNibbleBits,
+       s >> kNibbleBits | (f & kNibbleMask) << kNibbleBits, f >> kNibbleBits | sum << kNibbleBits},
+      candidates);
+}
+
+// Fujitsu: vendor 0x6314, the E nibble, then D, S, F.
+void AddFujitsuKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (!FieldsAreBytes(decode)) return;
+  AddKaseikyoBytesCandidate({20, 99, Nibble(ParameterOf(decode, "E")) << kNibbleBits,
+                             Byte(decode.device), Byte(decode.subdevice), Byte(decode.function)},
+                            candidates);
+}
+
+// Teac-K: vendor 0x5343, the X nibble, D, S, F and their nibbles' sum.
+void AddTeacKKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  const std::uint32_t d = Nibble(decode.device), s = Byte(decode.subdevice),
+                      f = Byte(decode.function);
+  const std::uint32_t sum =
+      (d + (s & kNibbleMask) + (s >> kNibbleBits) + (f & kNibbleMask) + (f >> kNibbleBits)) & 0xFFu;
+  AddKaseikyoBytesCandidate(
+      {67, 83, Nibble(ParameterOf(decode, "X", 1)) | d << kNibbleBits, s, f, sum}, candidates);
 }
 
 // The protocols that map onto the Flipper's, and how. A flagged decode
@@ -202,21 +327,69 @@ constexpr FlipperMapping kMappings[] = {
     {protocol::kEmerson, AddEmersonCandidates, false},
 };
 
-}  // namespace
+// The extended set's protocols by their names as printed; their ids are
+// those of the rows of its table.
+struct ExtendedMapping {
+  const char* name;
+  void (*addCandidates)(const Decode& decode, std::vector<FlipperParsedSignal>& candidates);
+};
 
-std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<Decode>& decodes) {
-  std::vector<FlipperParsedSignal> candidates;
-  const Decode* exported = ExportedDecode(decodes);
-  if (exported == nullptr) return candidates;
-  const Decode& decode = *exported;
-  for (const Decode& other : decodes) {
-    if (!SameDecode(other, decode)) return candidates;
+constexpr ExtendedMapping kExtendedMappings[] = {
+    {"NEC1", AddNecCandidates},        {"NEC2", AddNecCandidates},
+    {"NEC", AddNecCandidates},         {"NECx1", AddSamsungCandidates},
+    {"NECx2", AddSamsungCandidates},   {"NECx", AddSamsungCandidates},
+    {"Pioneer", AddPioneerCandidates}, {"Aiwa", AddAiwaCandidates},
+    {"RC5", AddRc5Candidates},         {"RC6", AddRc6Candidates},
+    {"Sony12", AddSony12Candidates},   {"Sony15", AddSony15Candidates},
+    {"Sony20", AddSony20Candidates},   {"Panasonic", AddKaseikyoCandidate},
+    {"Kaseikyo", AddGenericKaseikyo},  {"JVC-48", AddJvc48Kaseikyo},
+    {"Denon-K", AddDenonKKaseikyo},    {"Mitsubishi-K", AddMitsubishiKKaseikyo},
+    {"Fujitsu", AddFujitsuKaseikyo},   {"Teac-K", AddTeacKKaseikyo},
+    {"RCA", AddRcaCandidates},         {"RCA-38", AddRcaCandidates},
+    {"Emerson", AddEmersonCandidates},
+};
+
+// The mappings of the extended set keyed by protocol id, made once.
+const std::vector<FlipperMapping>& ExtendedFlipperMappings() {
+  static const std::vector<FlipperMapping> mappings = [] {
+    std::vector<FlipperMapping> made;
+    const ExtendedProtocolTable& table = ExtendedProtocols();
+    for (const ExtendedMapping& mapping : kExtendedMappings) {
+      const int row = table.Find(mapping.name);
+      if (row >= 0) made.push_back({ExtendedProtocolId(row), mapping.addCandidates, false});
+    }
+    return made;
+  }();
+  return mappings;
+}
+
+void AddMappedCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  if (decode.source == DecodeSource::kExtended) {
+    for (const FlipperMapping& mapping : ExtendedFlipperMappings()) {
+      if (mapping.protocol == decode.protocol) mapping.addCandidates(decode, candidates);
+    }
+    return;
   }
   for (const FlipperMapping& mapping : kMappings) {
     if (mapping.protocol == decode.protocol && (mapping.evenFlagged || !decode.Flagged())) {
       mapping.addCandidates(decode, candidates);
     }
   }
+}
+
+}  // namespace
+
+std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<Decode>& decodes) {
+  std::vector<FlipperParsedSignal> candidates;
+  const Decode* best = ExportedDecode(decodes);
+  if (best == nullptr) return candidates;
+  // An extended decode stands alone; the built-in ones must agree.
+  if (best->source != DecodeSource::kExtended) {
+    for (const Decode& other : decodes) {
+      if (other.source != DecodeSource::kLibrary && !SameDecode(other, *best)) return candidates;
+    }
+  }
+  AddMappedCandidates(*best, candidates);
   return candidates;
 }
 

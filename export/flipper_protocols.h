@@ -8,9 +8,11 @@
 #include "export/flipper_timing.h"
 
 // The parsed signals that a code's decodes could stand for, most likely
-// first: none unless its decodes come down to one (decodes that agree in
+// first: those of its best decode that is not the library's (the first
+// extended one), where its fields fit the protocol; without an extended
+// decode, none unless the decodes come down to one (decodes that agree in
 // protocol, numbers and flag, as a Sony code's once and repeat frames, count
-// as one) whose fields fit the protocol.
+// as one).
 std::vector<FlipperParsedSignal> FlipperCandidates(const std::vector<Decode>& decodes);
 
 // The first candidate that the Flipper plays as the code; none when the

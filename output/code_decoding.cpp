@@ -106,14 +106,14 @@ DecodedCode DecodeCode(const std::string& text, CodeAnalyzer& analyzer) {
   return decoded;
 }
 
-void AppendDecodedCodeText(const DecodedCode& code, std::string& text) {
+void AppendDecodedCodeText(const DecodedCode& code, std::string& text, bool extended) {
   std::string line;
   if (code.record.learned) {
-    AppendDecodesAndCarrier(code.record, code.decodes.data(), code.decodes.size(), line);
+    AppendDecodesAndCarrier(code.record, code.decodes.data(), code.decodes.size(), line, extended);
   } else {
     // A short form shows its decode and its protocol's carrier in the same
     // shape; another format shows no decode and no carrier.
-    for (const Decode& decode : code.decodes) AppendDecodeText(decode, line);
+    AppendDecodePieces(code.decodes.data(), code.decodes.size(), line, extended);
     const Decode* shortForm = ShortFormDecodeIn(code.decodes.data(), code.decodes.size());
     line += "\tfreq=";
     AppendFixed1(line,

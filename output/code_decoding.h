@@ -48,8 +48,9 @@ struct DecodedCode {
 DecodedCode DecodeCode(const std::string& text, CodeAnalyzer& analyzer);
 
 // What the text listing shows for the code after its name, up to and
-// including the line end after the carrier, less the first tab.
-void AppendDecodedCodeText(const DecodedCode& code, std::string& text);
+// including the line end after the carrier, less the first tab (the
+// extended set's decodes only with extended).
+void AppendDecodedCodeText(const DecodedCode& code, std::string& text, bool extended = false);
 
 // The code as one line of JSON, shaped like an IR code of the JSON listing.
 void AppendDecodedCodeJson(const DecodedCode& code, std::string& text);

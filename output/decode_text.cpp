@@ -1,6 +1,7 @@
 #include "output/decode_text.h"
 
 #include "ircode/number_text.h"
+#include "output/extended_decode_text.h"
 
 // The blanks around error words, the double blank before most EFCs, the
 // single one before Panasonic's and the "?" of uncertain EFCs are those of
@@ -225,6 +226,10 @@ void AppendDecodeText(const Decode& decode, std::string& text) {
     AppendPhaseBits(decode, text);
     return;
   }
+  if (form == PrintForm::kExtended) {
+    AppendExtendedDecodeText(decode, text);
+    return;
+  }
   AppendProtocol(text, decode);
   switch (form) {
     case PrintForm::kPanasonic:
@@ -257,6 +262,7 @@ void AppendDecodeText(const Decode& decode, std::string& text) {
       return AppendShortForm(decode, text);
     case PrintForm::kLibrary:
     case PrintForm::kPhaseBits:
+    case PrintForm::kExtended:
       return;  // printed above
   }
 }

@@ -50,6 +50,7 @@ class ExportSink : public ListingSink {
   }
   void EndButton() override { EndKey(); }
   void UnknownChild(const UnknownChildEvent&) override {}
+  bool WantsExtendedDecodes() const override { return true; }
   void IrCode(const IrCodeEvent& code) override {
     if (!devices_.Taking()) {
       devices_.LeaveOutSignal();
@@ -189,7 +190,8 @@ ExportSignal ExportSignalOf(const IrCodeRecord& record, const Decode* decodes,
   if (withText) AppendProntoHex(signal.pronto, record.dumpWords.data(), record.dumpWords.size());
   for (std::size_t i = 0; i < decodeCount; ++i) {
     // Library decodes are never exported; a short form's own comes below.
-    if (decodes[i].source == DecodeSource::kBuiltIn) signal.decodes.push_back(decodes[i]);
+    if (decodes[i].source == DecodeSource::kBuiltIn || decodes[i].source == DecodeSource::kExtended)
+      signal.decodes.push_back(decodes[i]);
   }
   if (record.headerErrors != 0 || record.burstErrors != 0 || !record.dumpErrors.empty()) {
     signal.unavailable = "the record runs past the end of the file";

@@ -7,5 +7,7 @@
 #include <string>
 
 #include "extended/extended_decode.h"
+#include "protocols/decode.h"
 
+void AppendExtendedDecodeText(const Decode& decode, std::string& text);
 void AppendExtendedDecodeText(const ExtendedDecode& decode, std::string& text);

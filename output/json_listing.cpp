@@ -152,6 +152,17 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
     json.Attribute("misc", [&] { json.String1252(decode.miscText); });
     json.Attribute("extra", [&] { json.String1252(decode.extraText); });
   }
+  if (decode.source == DecodeSource::kExtended) {
+    // The parameters' names are those of the protocol's definition, plain
+    // identifiers.
+    json.Attribute("parameters", [&] {
+      json.Object([&] {
+        for (const DecodeParameter& parameter : decode.parameters) {
+          json.Attribute(parameter.name, [&] { json.Number(parameter.value); });
+        }
+      });
+    });
+  }
   std::string& text = json.Scratch();
   AppendDecodeText(decode, text);
   if (decode.source == DecodeSource::kLibrary && !text.empty() && text.back() == '\n') {
@@ -225,6 +236,7 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
       for (std::size_t i = 0; i < decodeCount; ++i) WriteDecodeJson(json, decodes[i]);
     });
   });
+  json.Attribute("best", [&] { json.NumberOrNull(BestDecodeIndex(decodes, decodeCount), -1); });
   if (shortFormError != nullptr) {
     json.Attribute("short_form_error", [&] { json.String(shortFormError); });
   }

@@ -16,8 +16,9 @@
 // 2 added the positions and sizes of frames and buttons, 3 whether the file
 // was longer than the bytes read, 4 what the screen shows (icons, colours,
 // fonts, button states, hidden panels), the header's fields, the timers and
-// what other actions do.
-constexpr int kJsonListingVersion = 4;
+// what other actions do, 5 the extended set's decodes and each code's best
+// decode.
+constexpr int kJsonListingVersion = 5;
 
 struct JsonFileInfo {
   std::string name;  // UTF-8, as given
@@ -55,6 +56,7 @@ class JsonListing : public ListingSink {
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
   bool WantsDetails() const override { return true; }
+  bool WantsExtendedDecodes() const override { return true; }
   // The icons met so far count already: their entries come at the end.
   std::uint64_t OwnBytes() const override { return writer_.Bytes() + iconBytes_; }
 

@@ -1,7 +1,7 @@
 #include "output/listing_tee.h"
 
-ListingTee::ListingTee(ListingWriter& text, ListingSink* format)
-    : writer_(text), text_(text), format_(format) {}
+ListingTee::ListingTee(ListingWriter& text, ListingSink* format, bool extendedText)
+    : writer_(text), text_(text, extendedText), format_(format) {}
 
 ListingTee::ListingTee(ListingSink& format, bool crlfLineEnds)
     : counter_(std::make_unique<ListingWriter>(discard_, crlfLineEnds)),

@@ -14,9 +14,11 @@
 
 class ListingTee : public MeasuredListing {
  public:
-  // The text listing itself, written through text; with a format, every
+  // The text listing itself, written through text (with the extended
+  // set's decodes where asked, counted as written); with a format, every
   // event goes on to it too.
-  explicit ListingTee(ListingWriter& text, ListingSink* format = nullptr);
+  explicit ListingTee(ListingWriter& text, ListingSink* format = nullptr,
+                      bool extendedText = false);
   // The format's sink, beside a text listing that is only counted, with
   // the line ends given (the exports have always counted LF line ends).
   explicit ListingTee(ListingSink& format, bool crlfLineEnds = kTextLineEndsCrLf);
@@ -42,6 +44,9 @@ class ListingTee : public MeasuredListing {
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
   bool WantsDetails() const override { return format_ != nullptr && format_->WantsDetails(); }
+  bool WantsExtendedDecodes() const override {
+    return text_.WantsExtendedDecodes() || (format_ != nullptr && format_->WantsExtendedDecodes());
+  }
   std::uint64_t TextBytes() const override { return writer_.Bytes(); }
   std::uint64_t OwnBytes() const override { return format_ != nullptr ? format_->OwnBytes() : 0; }
 

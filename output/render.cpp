@@ -44,13 +44,14 @@ std::unique_ptr<ListingSink> NewListingSink(OutputFormat format, ListingWriter& 
 
 RenderResult RenderListing(OutputFormat format, const ConfigImage& image,
                            const DecoderLibrary* library, const std::string& name,
-                           RenderDestination& destination) {
+                           RenderDestination& destination, bool extendedText) {
   if (!destination.BeginFile("")) return Failed(destination);
   const bool text = format == OutputFormat::kText;
   ListingWriter writer(destination, text && kTextLineEndsCrLf);
   const std::unique_ptr<ListingSink> sink = NewListingSink(format, writer, image, name);
   std::unique_ptr<ListingTee> tee =
-      sink != nullptr ? std::make_unique<ListingTee>(*sink) : std::make_unique<ListingTee>(writer);
+      sink != nullptr ? std::make_unique<ListingTee>(*sink)
+                      : std::make_unique<ListingTee>(writer, nullptr, extendedText);
   ListingWalk(image, *tee, library).ListAll();
   if (!writer.Finish() || !destination.EndFile()) return Failed(destination);
   return {};
@@ -68,9 +69,11 @@ RenderResult FinishExport(ExportWriter& writer, bool written, RenderDestination&
 }  // namespace
 
 RenderResult Render(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
-                    const std::string& name, RenderDestination& destination) {
+                    const std::string& name, RenderDestination& destination, bool extendedText) {
   const std::unique_ptr<ExportWriter> exporter = NewExportWriter(format);
-  if (exporter == nullptr) return RenderListing(format, image, library, name, destination);
+  if (exporter == nullptr) {
+    return RenderListing(format, image, library, name, destination, extendedText);
+  }
   const bool written = ExportImage(*exporter, image, library, destination);
   return FinishExport(*exporter, written, destination);
 }
@@ -82,7 +85,7 @@ bool ListedCodes::Next(CodeText& code) {
 }
 
 RenderResult RenderDecoded(OutputFormat format, CodeSource& codes, const DecoderLibrary* library,
-                           RenderDestination& destination, bool flushEachCode) {
+                           RenderDestination& destination, bool flushEachCode, bool extendedText) {
   const std::unique_ptr<ExportWriter> exporter = NewExportWriter(format);
   std::unique_ptr<DeviceCollector> collector;
   if (exporter != nullptr) {
@@ -91,11 +94,12 @@ RenderResult RenderDecoded(OutputFormat format, CodeSource& codes, const Decoder
   } else if (!destination.BeginFile("")) {
     return Failed(destination);
   }
-  CodeAnalyzer analyzer(library);
+  CodeAnalyzer analyzer(library, format != OutputFormat::kText || extendedText);
   RenderResult result;
   CodeText code;
   std::string line;
   for (std::uint64_t number = 1; codes.Next(code); ++number) {
+    analyzer.RenewExtendedBudget();
     const DecodedCode decoded =
         code.refused.empty() ? DecodeCode(code.text, analyzer) : DecodedCode{};
     if (!decoded.valid) {
@@ -114,7 +118,7 @@ RenderResult RenderDecoded(OutputFormat format, CodeSource& codes, const Decoder
     if (format == OutputFormat::kJson) {
       AppendDecodedCodeJson(decoded, line);
     } else {
-      AppendDecodedCodeText(decoded, line);
+      AppendDecodedCodeText(decoded, line, extendedText);
     }
     if (!destination.Write(line.data(), line.size()) || (flushEachCode && !destination.Flush())) {
       return Failed(destination);

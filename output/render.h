@@ -49,9 +49,11 @@ struct RenderResult {
 };
 
 // The output of a configuration image in the format; name: the input's
-// name as given (the JSON listing names it).
+// name as given (the JSON listing names it). extendedText: the text listing
+// shows the extended set's decodes too (the other formats always hold them).
 RenderResult Render(OutputFormat format, const ConfigImage& image, const DecoderLibrary* library,
-                    const std::string& name, RenderDestination& destination);
+                    const std::string& name, RenderDestination& destination,
+                    bool extendedText = false);
 
 // Where the codes to decode come from, one after the other.
 class CodeSource {
@@ -73,6 +75,8 @@ class ListedCodes : public CodeSource {
 };
 
 // The codes decoded, a line each for the listing formats (handed on after
-// each line with flushEachCode), as one device of an export else.
+// each line with flushEachCode), as one device of an export else; each code
+// has a work budget of the extended set of its own, as a file has.
 RenderResult RenderDecoded(OutputFormat format, CodeSource& codes, const DecoderLibrary* library,
-                           RenderDestination& destination, bool flushEachCode = false);
+                           RenderDestination& destination, bool flushEachCode = false,
+                           bool extendedText = false);

@@ -31,9 +31,17 @@ void AppendLabelText(const LabelRead& read, std::string& text) {
   text += '"';
 }
 
+void AppendDecodePieces(const Decode* decodes, std::size_t decodeCount, std::string& text,
+                        bool extended) {
+  for (std::size_t i = 0; i < decodeCount; ++i) {
+    if (extended || decodes[i].source != DecodeSource::kExtended)
+      AppendDecodeText(decodes[i], text);
+  }
+}
+
 void AppendDecodesAndCarrier(const IrCodeRecord& record, const Decode* decodes,
-                             std::size_t decodeCount, std::string& text) {
-  for (std::size_t i = 0; i < decodeCount; ++i) AppendDecodeText(decodes[i], text);
+                             std::size_t decodeCount, std::string& text, bool extended) {
+  AppendDecodePieces(decodes, decodeCount, text, extended);
   text += "\tfreq=";
   AppendFixed1(text, record.CarrierKHz());
   text += "KHz\n";
@@ -73,7 +81,7 @@ const char* LimitMessage(LimitKind kind) {
                                   : "Error: listing too long, listing stopped";
 }
 
-void AppendIrCodeText(const IrCodeEvent& code, std::string& text) {
+void AppendIrCodeText(const IrCodeEvent& code, std::string& text, bool extended) {
   const IrCodeRecord& record = code.record;
   AppendReadErrors(record.headerErrors, text);
   if (record.learned) {
@@ -84,7 +92,7 @@ void AppendIrCodeText(const IrCodeEvent& code, std::string& text) {
       text += '\t';
       AppendLabelText(record.name, text);
       AppendReadErrors(record.burstErrors, text);
-      AppendDecodesAndCarrier(record, code.decodes, code.decodeCount, text);
+      AppendDecodesAndCarrier(record, code.decodes, code.decodeCount, text, extended);
     }
   }
   // Every dumped word is followed by a blank, the last one too.
@@ -140,7 +148,7 @@ void TextListing::UnknownChild(const UnknownChildEvent& child) {
 }
 
 void TextListing::IrCode(const IrCodeEvent& code) {
-  AppendIrCodeText(code, text_);
+  AppendIrCodeText(code, text_, extended_);
   writer_.Written();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The text listing: the walk's events written as the tool has always written
-// them.
+// them; with extended decodes (--extended), each code's line also shows
+// those of the extended set, after the others and before its carrier.
 #include <cstdint>
 #include <string>
 
@@ -12,7 +13,8 @@ constexpr char kReadError[] = "Error in address";
 
 class TextListing : public ListingSink {
  public:
-  explicit TextListing(ListingWriter& writer) : writer_(writer), text_(writer.Text()) {}
+  explicit TextListing(ListingWriter& writer, bool extended = false)
+      : writer_(writer), text_(writer.Text()), extended_(extended) {}
 
   void BeginDevice(const DeviceEvent& device) override;
   void BeginHardKey(const HardKeyEvent& key) override;
@@ -24,10 +26,12 @@ class TextListing : public ListingSink {
   void CycleFound(CycleKind kind, const char* listName, std::uint32_t address) override;
   void LimitReached(LimitKind kind) override;
   void EndListing() override;
+  bool WantsExtendedDecodes() const override { return extended_; }
 
  private:
   ListingWriter& writer_;
   std::string& text_;
+  bool extended_;
 };
 
 // The label in double quotes (a glyph by its name), or the error that stands
@@ -46,9 +50,14 @@ void AppendCycleMessage(CycleKind kind, const char* listName, std::uint32_t addr
 const char* LimitMessage(LimitKind kind);
 
 // The whole text of one IR code: its name, decodes and carrier, and its dump.
-void AppendIrCodeText(const IrCodeEvent& code, std::string& text);
+// The extended set's decodes are shown only with extended.
+void AppendIrCodeText(const IrCodeEvent& code, std::string& text, bool extended = false);
 
 // The part of a learned code's line after its name: its decodes and the
 // carrier, up to and including the line end after the carrier.
 void AppendDecodesAndCarrier(const IrCodeRecord& record, const Decode* decodes,
-                             std::size_t decodeCount, std::string& text);
+                             std::size_t decodeCount, std::string& text, bool extended = false);
+
+// The decodes' pieces of the line, the extended set's only with extended.
+void AppendDecodePieces(const Decode* decodes, std::size_t decodeCount, std::string& text,
+                        bool extended);

@@ -3,20 +3,31 @@
 // external library or the parameters of a short Pronto form. Its protocol is
 // a row of the protocol table; how it looks in an output is up to that
 // output.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "protocols/protocol_table.h"
 
 // Who found a decode.
 enum class DecodeSource : std::uint8_t {
-  kBuiltIn,  // one of the built-in frame decoders
-  kLibrary,  // the external decoder library
-  kPronto,   // the parameters of a short Pronto form
+  kBuiltIn,   // one of the built-in frame decoders
+  kLibrary,   // the external decoder library
+  kPronto,    // the parameters of a short Pronto form
+  kExtended,  // the extended decoder set (one of its protocols, as data)
 };
 
 // A number the decode does not carry.
 constexpr std::int64_t kNoNumber = INT64_MIN;
+
+// A named parameter of an extended decode besides its device, subdevice and
+// function ("T", "OEM", "E", ...).
+struct DecodeParameter {
+  const char* name = "";
+  std::int64_t value = 0;
+  bool isDefault = false;  // equals the protocol's default for it
+};
 
 struct Decode {
   DecodeSource source = DecodeSource::kBuiltIn;
@@ -45,6 +56,14 @@ struct Decode {
   std::string libraryProtocol;
   std::string miscText;
   std::string extraText;
+  // An extended decode: its protocol's name as printed (text that lives as
+  // long as the program), which of its numbers equal the protocol's
+  // defaults, and its other parameters.
+  const char* extendedName = "";
+  bool deviceIsDefault = false;
+  bool subdeviceIsDefault = false;
+  bool functionIsDefault = false;
+  std::vector<DecodeParameter> parameters;
 
   void AddEfc(int value) { efc[efcCount++] = static_cast<std::uint8_t>(value); }
   const ProtocolRow& Row() const { return ProtocolOf(protocol); }
@@ -61,5 +80,15 @@ struct Decode {
 std::string ProtocolName(const Decode& decode);
 void AppendProtocolName(const Decode& decode, std::string& text);
 
-// Short names of the source for output formats: "builtin", "library", "pronto".
+// Short names of the source for output formats: "builtin", "library",
+// "pronto", "extended".
 const char* DecodeSourceName(DecodeSource source);
+
+// The index of a code's best decode: its first extended one when it has
+// one, else its first; -1 when it has none.
+std::ptrdiff_t BestDecodeIndex(const Decode* decodes, std::size_t count);
+
+// The decode that the exports and the page's downloads go by: the first
+// extended one, else the first built-in or short-form one (never the
+// library's); nullptr when there is none.
+const Decode* BestDecodeNotLibrary(const Decode* decodes, std::size_t count);

@@ -14,7 +14,7 @@ static_assert(std::size(kRows) == protocol::kBuiltInCount, "a row for every id")
 }  // namespace
 
 const ProtocolRow& ProtocolOf(ProtocolId id) {
-  return id < std::size(kRows) ? kRows[id] : kRows[protocol::kLibrary];
+  return id < std::size(kRows) ? kRows[id] : kRows[protocol::kExtended];
 }
 
 std::size_t ProtocolCount() { return std::size(kRows); }

@@ -32,6 +32,7 @@ enum class PrintForm : std::uint8_t {
   kFurby,
   kLibrary,
   kShortForm,
+  kExtended,
 };
 
 // What sets a protocol apart, beyond its fields.
@@ -95,14 +96,28 @@ struct ProtocolRow {
   X(kRc5x, "RC5x", kShortForm, 5, 7, 6, kShortFormProtocol, 0)                    \
   X(kRc6, "RC6", kShortForm, 8, 0, 8, kShortFormProtocol, 0)                      \
   X(kNec1, "NEC1", kShortForm, 8, 8, 8, kHidesComplement | kShortFormProtocol, 0) \
-  X(kLibrary, "", kLibrary, 0, 0, 0, 0, 0)
+  X(kLibrary, "", kLibrary, 0, 0, 0, 0, 0)                                        \
+  X(kExtended, "", kExtended, 0, 0, 0, kNeverClaimed, 0)
 
 namespace protocol {
 #define CFGSHOW_PROTOCOL_ID(id, ...) id,
 enum : ProtocolId { CFGSHOW_PROTOCOL_ROWS(CFGSHOW_PROTOCOL_ID) kBuiltInCount };
 #undef CFGSHOW_PROTOCOL_ID
+// The protocols of the extended decoder set follow, one id per row of its
+// table (in the table's order); their decodes name themselves.
+constexpr ProtocolId kFirstExtended = kBuiltInCount;
 }  // namespace protocol
 
-// The row of a protocol; ids past the table's end read as the library's row.
+// The id of the extended set's row, and the row of an id of the extended
+// set (-1 for another id).
+inline ProtocolId ExtendedProtocolId(std::int32_t row) {
+  return static_cast<ProtocolId>(protocol::kFirstExtended + row);
+}
+inline std::int32_t ExtendedRowOf(ProtocolId id) {
+  return id >= protocol::kFirstExtended ? id - protocol::kFirstExtended : -1;
+}
+
+// The row of a protocol; an id of the extended set reads as the row
+// kExtended (its decodes carry their names).
 const ProtocolRow& ProtocolOf(ProtocolId id);
 std::size_t ProtocolCount();

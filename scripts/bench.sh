@@ -9,14 +9,17 @@
 #     against the floor on an empty file, the median difference of the CPU
 #     times of runs taken in turn, reported;
 #   - realistic.ccf lists in at most 8 MiB of peak memory, with no lseek and
-#     write calls in the tens (strace); its JSON listing in at most 2 x the
-#     time of its text listing;
+#     write calls in the tens (strace); its JSON listing, which holds the
+#     extended decoder set's decodes too, in at most 2 x the time of its text
+#     listing (reported beside it: the text with them, -x);
 #   - every crafted worst case ends in under 2 s with a listing under 64 MiB:
 #     without a library, with the stand-in library claiming nothing (every
 #     reference to a code is then analysed again) and with it claiming every
 #     protocol (the built-in decodes are then all left out, so only the work
-#     limit ends the listing); their JSON listings too end in under 2 s, each
-#     under 330 MiB (its own bound of 320 MiB, and the code being listed);
+#     limit ends the listing); their JSON listings (with the extended decodes)
+#     and their text listings with the extended decodes (-x) too end in under
+#     2 s, the JSON each under 330 MiB (its own bound of 320 MiB, and the code
+#     being listed), the -x text under 64 MiB;
 #   - every export (lirc, flipper, broadlink, csv, esphome) of the realistic file and of
 #     every crafted case ends in under 2 s, writes at most 64 MiB and takes
 #     at most 256 MiB of memory;
@@ -114,6 +117,8 @@ floor = [copy, ccf, os.path.join(files, "copy.txt"), str(size)]
 against_floor = Paired([cfgshow, ccf], floor)
 per_word = Paired([cfgshow, ccf], floor + ["--per-word"]).wall_ratio
 json_ratio = Paired([cfgshow, "-f", "json", ccf], [cfgshow, ccf]).wall_ratio
+extended_ratio = Paired([cfgshow, "-x", "-o", os.path.join(files, "realistic.x.txt"), ccf],
+                        [cfgshow, ccf]).wall_ratio
 empty = os.path.join(files, "empty.ccf")
 open(empty, "wb").close()
 empty_floor = [copy, empty, os.path.join(files, "copy.txt"), "0"]
@@ -126,7 +131,9 @@ print(f"  / raw floor in C (one read, one write of a memset buffer): "
       f"(medians of paired runs; CPU {against_floor.cpu_a * 1000:.1f} ms against "
       f"{against_floor.cpu_b * 1000:.1f} ms)")
 print(f"  / a copy that formats every word with fprintf: wall {per_word:.2f}")
-print(f"  JSON listing / text listing: wall {json_ratio:.2f} (at most 2)")
+print(f"  JSON listing (with extended decodes) / text listing: wall {json_ratio:.2f} (at most 2)")
+print(f"  text listing with extended decodes (-x) / text listing: wall {extended_ratio:.2f} "
+      f"(the JSON listing so about {json_ratio / extended_ratio:.2f} x the -x text)")
 print(f"start-up: --version against the floor on an empty file: "
       f"{startup.cpu_difference * 1000:+.2f} ms of CPU (median of paired differences; "
       f"{startup.cpu_a * 1000:.2f} ms against {startup.cpu_b * 1000:.2f} ms; "
@@ -150,7 +157,7 @@ claim_all = os.path.join(files, "claim-all.txt")
 with open(claim_all, "w") as script:
     script.write("claim *\n")
 print(f"\n{'crafted file':28} {'input':>7} {'none':>8} {'claims none':>12} {'claims all':>11} "
-      f"{'largest listing':>16} {'json':>7} {'json bytes':>10}")
+      f"{'largest listing':>16} {'json':>7} {'json bytes':>10} {'-x':>7} {'-x bytes':>9}")
 names = sorted(f[:-4] for f in os.listdir(files) if f.endswith(".ccf") and f != "realistic.ccf")
 for name in names:
     ccf = os.path.join(files, name + ".ccf")
@@ -170,9 +177,15 @@ for name in names:
     json_time, _ = run([cfgshow, "--format", "json", ccf])
     json_size = os.path.getsize(json)
     os.remove(json)
+    extended = os.path.join(files, name + ".x.txt")
+    extended_time, _ = run([cfgshow, "-x", "-o", extended, ccf])
+    extended_size = os.path.getsize(extended)
+    os.remove(extended)
     line = (f"{name:28} {os.path.getsize(ccf):7} {times[0]:7.3f}s {times[1]:11.3f}s "
-            f"{times[2]:10.3f}s {max(sizes):16} {json_time:6.3f}s {json_size:10}")
-    if max(times) >= 2 or max(sizes) >= 64 << 20 or json_time >= 2 or json_size >= 330 << 20:
+            f"{times[2]:10.3f}s {max(sizes):16} {json_time:6.3f}s {json_size:10} "
+            f"{extended_time:6.3f}s {extended_size:9}")
+    if (max(times) >= 2 or max(sizes) >= 64 << 20 or json_time >= 2 or json_size >= 330 << 20
+            or extended_time >= 2 or extended_size >= 64 << 20):
         failed.append(name)
         line += "  MISSED"
     print(line)
@@ -180,8 +193,9 @@ for name in names:
 # The exports of the realistic file and of every crafted case, without a
 # library: their own bound and that of the walk.
 def output_bytes(path):
+    # An export of no code the format can hold writes nothing.
     if not os.path.exists(path):
-        return 0  # an export of no code the format can hold writes nothing
+        return 0
     if os.path.isdir(path):
         return sum(os.path.getsize(os.path.join(path, f)) for f in os.listdir(path))
     return os.path.getsize(path)

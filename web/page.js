@@ -781,25 +781,33 @@ function otherActionView(action) {
 
 const kDecodeHeadings = ["Protocol", "Device", "Subdevice", "Function", "EFC", "Flag"];
 
-// A decode's fields, and the flag that its text ends with: the back half
-// of a Denon or Sharp pair of frames.
-function decodeCells(decode) {
+// A decode's fields and its flags: the code's best decode (its first
+// extended one, else its first), and the back half of a Denon or Sharp pair
+// of frames that its text ends with.
+function decodeCells(decode, best) {
   const number = (value) => (value === null ? "\u2013" : String(value));
+  const flags = [best ? "best" : "", decode.back_half ? "back half" : ""].filter(Boolean);
   return [element("td", {text: decode.protocol}), element("td", {text: number(decode.device)}),
           element("td", {text: number(decode.subdevice)}),
           element("td", {text: number(decode.function)}),
           element("td", {text: decode.efc.length ? decode.efc.join(" ") : "\u2013"}),
-          element("td", {text: decode.back_half ? "back half" : ""})];
+          element("td", {text: flags.join(", ")})];
 }
 
-function decodesTable(decodes, count = decodes.length) {
+// The row of a decode: the best one stands out.
+function decodeRow(decode, best, ...cells) {
+  return element("tr", {title: decode.text.trim(), className: best ? "best" : ""},
+                 ...cells);
+}
+
+function decodesTable(decodes, count = decodes.length, best = null) {
   if (decodes.length === 0) return element("p", {className: "placeholder", text: "No decode."});
   return [
     element("table", {className: "decodes"},
         element("thead", {}, element("tr", {}, kDecodeHeadings.map(
             (heading) => element("th", {scope: "col", text: heading})))),
-        element("tbody", {}, decodes.map((decode) => element("tr", {title: decode.text.trim()},
-                                                             decodeCells(decode))))),
+        element("tbody", {}, decodes.map((decode, index) =>
+            decodeRow(decode, index === best, decodeCells(decode, index === best))))),
     count > decodes.length ? element("p", {text: "The first " + decodes.length + " of " +
                                                  count + " decodes are shown."}) : null,
   ];
@@ -831,7 +839,7 @@ function codeView(code) {
       errorList(code.errors),
       code.short_form_error ? element("p", {className: "error", text: code.short_form_error})
                             : null,
-      decodesTable(code.decodes, code.decodeCount),
+      decodesTable(code.decodes, code.decodeCount, code.best),
       element("p", {text: "Carrier: " + carrierText(code.carrier_hz)}),
       durationsView("Once", code.once, code.onceCount),
       durationsView("Repeat", code.repeat, code.repeatCount),
@@ -958,14 +966,19 @@ async function decodePasted() {
   if (!reply) return;
   // One table: a body of rows for each code, one row for each decode.
   const bodies = reply.codes.map((code, index) => {
-    const rows = (code.decodes.length ? code.decodes : [null]).map((decode, row) =>
-      element("tr", {title: decode ? decode.text.trim() : undefined},
-              row === 0 ? element("th", {scope: "row", rowspan: Math.max(code.decodes.length, 1),
-                                         text: String(index + 1)}) : null,
-              decode ? decodeCells(decode)
-                     : element("td", {colspan: kDecodeHeadings.length, text: "No decode."}),
-              row === 0 ? element("td", {rowspan: Math.max(code.decodes.length, 1),
-                                         text: carrierText(code.carrier_hz)}) : null));
+    const span = Math.max(code.decodes.length, 1);
+    const head = (row) => (row === 0 ? element("th", {scope: "row", rowspan: span,
+                                                      text: String(index + 1)}) : null);
+    const carrier = (row) => (row === 0 ? element("td", {rowspan: span,
+                                                         text: carrierText(code.carrier_hz)})
+                                        : null);
+    const rows = code.decodes.length
+        ? code.decodes.map((decode, row) => decodeRow(decode, row === code.best, head(row),
+                                                       decodeCells(decode, row === code.best),
+                                                       carrier(row)))
+        : [element("tr", {}, head(0),
+                   element("td", {colspan: kDecodeHeadings.length, text: "No decode."}),
+                   carrier(0))];
     return element("tbody", {className: "decoded-code"}, rows);
   });
   fill($("decoded"),

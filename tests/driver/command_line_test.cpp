@@ -108,13 +108,33 @@ TEST(CommandLineParsing, TakesHelpVersionOrOneFileName) {
       {{"-v"}, CommandAction::kUsageError, ""},
       {{"--version=2"}, CommandAction::kUsageError, ""},
       {{"-hv"}, CommandAction::kUsageError, ""},
-      {{"-x", "remote"}, CommandAction::kUsageError, ""},
+      {{"-y", "remote"}, CommandAction::kUsageError, ""},
+      {{"-x", "remote"}, CommandAction::kList, "remote"},
+      {{"--extended", "--decode"}, CommandAction::kDecode, ""},
   };
   for (const CommandCase& c : cases) {
     const CommandLine commandLine = ParseCommandLine(c.arguments);
     EXPECT_EQ(commandLine.action, c.action) << Joined(c.arguments);
     EXPECT_EQ(commandLine.fileName, c.fileName) << Joined(c.arguments);
   }
+}
+
+TEST(CommandLineParsing, ExtendedIsAFlagOfListingAndDecoding) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool extended;
+  } cases[] = {
+      {{"remote"}, false},
+      {{"-x", "remote"}, true},
+      {{"remote", "--extended", "-f", "json"}, true},
+      {{"--decode", "-x", "0000"}, true},
+      {{"--", "-x"}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseCommandLine(c.arguments).extended, c.extended) << Joined(c.arguments);
+  }
+  EXPECT_EQ(ParseCommandLine({"--extended=yes", "remote"}).problem,
+            "cfgshow: option '--extended' takes no value");
 }
 
 }  // namespace

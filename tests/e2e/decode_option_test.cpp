@@ -108,12 +108,14 @@ TEST(DecodeOption, WritesJsonLinesAndOutputFiles) {
   ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
   EXPECT_EQ(lines.find("{\"label\":null,\"format\":0,\"frequency_word\":109,\"carrier_hz\":"), 0u);
   EXPECT_NE(lines.find("\"text\":\"\\t(NEC):4:8  EFC=053\""), std::string::npos);
-  EXPECT_NE(lines.find("\n{\"label\":null,\"format\":24576,\"frequency_word\":null,"
-                       "\"carrier_hz\":36000,\"once\":null,\"repeat\":null,"
-                       "\"pronto\":\"6000 0000 0000 0001 0030 00D1\",\"decodes\":[{\"source\":"
-                       "\"pronto\",\"protocol\":\"RC6\",\"device\":48,\"subdevice\":null,"
-                       "\"function\":209,\"efc\":[],\"text\":\"\\t(RC6):48:209\"}],\"errors\":[]}"),
-            std::string::npos)
+  EXPECT_NE(
+      lines.find(
+          "\n{\"label\":null,\"format\":24576,\"frequency_word\":null,"
+          "\"carrier_hz\":36000,\"once\":null,\"repeat\":null,"
+          "\"pronto\":\"6000 0000 0000 0001 0030 00D1\",\"decodes\":[{\"source\":"
+          "\"pronto\",\"protocol\":\"RC6\",\"device\":48,\"subdevice\":null,"
+          "\"function\":209,\"efc\":[],\"text\":\"\\t(RC6):48:209\"}],\"best\":0,\"errors\":[]}"),
+      std::string::npos)
       << lines;
 }
 

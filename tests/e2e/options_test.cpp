@@ -72,7 +72,7 @@ TEST(Options, AWrongCommandLineNamesTheProblemAndTouchesNothing) {
     std::string standardError;
   } cases[] = {
       {{"-q", "remote"}, named("unknown option '-q'")},
-      {{"-x"}, named("unknown option '-x'")},
+      {{"-k"}, named("unknown option '-k'")},
       {{"remote", "--verbose"}, named("unknown option '--verbose'")},
       {{"--frmat", "json", "remote"}, named("unknown option '--frmat'")},
       {{"--frmat=json", "remote"}, named("unknown option '--frmat'")},

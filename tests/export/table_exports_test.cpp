@@ -56,10 +56,13 @@ TEST(CsvExport, ARowPerIrCodeActionWithItsPlaceNamesCarrierDecodeAndNote) {
   EXPECT_EQ(table.problems, Problems{});
   const std::string device_ = "TV, \"big\"";
   const std::string leftOut = "; left out of the other exports";
+  // A modulated code goes by its best decode, the extended set's (a single
+  // frame: plain NEC); the built-in decoders' where the extended set does
+  // not run.
   const std::vector<std::pair<Row, std::string>> expected = {
-      {{"DEVICE", device_, "Vol+", "Vol+", "Louder", "38029", "NEC2", "4", "251", "2", ""},
+      {{"DEVICE", device_, "Vol+", "Vol+", "Louder", "38029", "NEC", "4", "251", "2", ""},
        "0000 006D"},
-      {{"DEVICE", device_, "Main/Power", "On", "On", "38029", "NEC2", "4", "251", "8", ""},
+      {{"DEVICE", device_, "Main/Power", "On", "On", "38029", "NEC", "4", "251", "8", ""},
        "0000 006D"},
       // Without a carrier the code keeps its decode; the note says why the
       // other exports leave it out.

@@ -5,7 +5,9 @@
 
 For every .ccf file of the folder: the JSON listing validates against the
 schema, and its IR codes, in walk order, carry exactly the dump words and the
-decode pieces that the text listing shows for them. Then every learned code of
+decode pieces that the text listing shows for them (the extended ones those
+of the listing with --extended), and name their best decode: the first
+extended one, else the first. Then every learned code of
 the files, given to --decode --format json, comes back as one line that
 validates as an IR code and carries the same decodes, and the text of
 --decode shows the same pieces.
@@ -52,19 +54,16 @@ def dump_lines(text):
     return lines
 
 
-def check_file(cfgshow, validator, code_validator, ccf):
-    base = ccf[:-4]
-    run([cfgshow, "-o", base + ".json", "-f", "json", ccf])
-    run([cfgshow, ccf])
-    with open(base + ".json", encoding="utf-8") as listing_file:
-        listing = json.load(listing_file)
-    with open(base + ".txt", "rb") as text_file:
-        text = text_file.read().decode("latin-1")
-    errors = sorted(validator.iter_errors(listing), key=str)
-    if errors:
-        sys.exit(f"{ccf}: the JSON listing breaks the schema: {errors[0]}")
-    codes = list(ir_codes(listing))
-    # Each code's text ends with its dump line; its decodes stand before it.
+def best_index(decodes):
+    """The first extended decode's index, else the first's; None without any."""
+    for index, decode in enumerate(decodes):
+        if decode["source"] == "extended":
+            return index
+    return 0 if decodes else None
+
+
+def check_pieces(ccf, codes, text, extended):
+    """Each code's decodes stand in the text before its dump line, in order."""
     at = 0
     learned = []
     for number, code in enumerate(codes):
@@ -80,10 +79,14 @@ def check_file(cfgshow, validator, code_validator, ccf):
             end = text.find("\n", words_at) if words_at != -1 else -1
         if end == -1:
             sys.exit(f"{ccf}: IR code {number} ({code['pronto'][:40]}...) has no dump line in order")
+        shown = ("library", "builtin", "extended") if extended else ("library", "builtin")
         pieces = "".join(d["text"] + ("\n" if d["source"] == "library" else "")
-                         for d in code["decodes"] if d["source"] != "pronto")
+                         for d in code["decodes"] if d["source"] in shown)
         if code["once"] is not None and pieces + "\tfreq=" not in text[at:words_at]:
-            sys.exit(f"{ccf}: IR code {number}: the decodes {pieces!r} are not those of the text")
+            sys.exit(f"{ccf}: IR code {number}: the decodes {pieces!r} are not those of the text"
+                     + (" with --extended" if extended else ""))
+        if code["best"] != best_index(code["decodes"]):
+            sys.exit(f"{ccf}: IR code {number}: best is {code['best']}")
         # A record in the shifted layout dumps the word before its frequency
         # word where the format stands: the text of one without carrier says
         # a carrier, and is decoded as such.
@@ -91,6 +94,25 @@ def check_file(cfgshow, validator, code_validator, ccf):
             learned.append(code)
         at = end + 1
     return learned
+
+
+def check_file(cfgshow, validator, code_validator, ccf):
+    base = ccf[:-4]
+    run([cfgshow, "-o", base + ".json", "-f", "json", ccf])
+    run([cfgshow, ccf])
+    run([cfgshow, "-x", "-o", base + ".extended.txt", ccf])
+    with open(base + ".json", encoding="utf-8") as listing_file:
+        listing = json.load(listing_file)
+    texts = []
+    for name in (base + ".txt", base + ".extended.txt"):
+        with open(name, "rb") as text_file:
+            texts.append(text_file.read().decode("latin-1"))
+    errors = sorted(validator.iter_errors(listing), key=str)
+    if errors:
+        sys.exit(f"{ccf}: the JSON listing breaks the schema: {errors[0]}")
+    codes = list(ir_codes(listing))
+    check_pieces(ccf, codes, texts[1], True)
+    return check_pieces(ccf, codes, texts[0], False)
 
 
 def check_decode(cfgshow, code_validator, codes):
@@ -108,6 +130,15 @@ def check_decode(cfgshow, code_validator, codes):
             sys.exit(f"--decode of {code['pronto'][:40]}...: {errors[0]}")
         if [d["text"] for d in result["decodes"]] != [d["text"] for d in code["decodes"]]:
             sys.exit(f"--decode of {code['pronto'][:40]}... decodes otherwise than the listing")
+    # With --extended each line shows the extended decodes too, before the carrier.
+    # (An answer lacks its first tab, and a piece may end its line, as S24's
+    # does: the codes are looked for in the whole answer.)
+    extended = run([cfgshow, "--decode", "-x"], lines.encode()).decode("latin-1")
+    for code in codes:
+        pieces = "".join(d["text"] + ("\n" if d["source"] == "library" else "")
+                         for d in code["decodes"] if d["source"] != "pronto")
+        if pieces[1:] + "\tfreq=" not in extended:
+            sys.exit(f"--decode -x of {code['pronto'][:40]}... does not show {pieces!r}")
 
 
 def main():

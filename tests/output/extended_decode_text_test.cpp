@@ -15,12 +15,7 @@ namespace cfgtest {
 namespace {
 
 std::string TextOfFirstDecode(const char* protocol, const IrpValues& values) {
-  const ExtendedProtocol& row = ExtendedRow(protocol);
-  RenderedPress press;
-  std::string why;
-  EXPECT_TRUE(RenderIrp(row.irp, values, row.plan.repeat.empty() ? 0 : 2, press, why)) << why;
-  const std::vector<ExtendedDecode> decodes =
-      ExtendedDecodesOf(ProntoOfPress(press, row.irp.carrierHz, ProntoStyle::kOnceOnly, 0, 1));
+  const std::vector<ExtendedDecode> decodes = ExtendedDecodesOf(CapturedPress(protocol, values));
   std::string text;
   if (!decodes.empty()) AppendExtendedDecodeText(decodes.front(), text);
   return text;

@@ -16,6 +16,7 @@
 #include "tests/support/decoder_fixture.h"
 #include "tests/support/golden_files.h"
 #include "tests/support/listing_capture.h"
+#include "tests/support/signal_builder.h"
 
 namespace cfgtest {
 namespace {
@@ -88,6 +89,52 @@ TEST(JsonListing, StopsWhereTheTextStops) {
   EXPECT_EQ(jsonCodes, textCodes);
   EXPECT_NE(outputs.json.find("\"stopped\":\"listing too long\""), std::string::npos);
   EXPECT_NE(outputs.json.find("\"Error: listing too long, listing stopped\""), std::string::npos);
+}
+
+std::size_t Count(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(piece, at)) != std::string::npos; at += piece.size()) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(JsonListing, ExtendedDecodesDoNotMoveWhereItStops) {
+  // NEC codes, which the extended set names too: the JSON listing holds
+  // their extended decodes and stops where the text without them stops;
+  // the text with them (--extended) counts what it writes and stops sooner.
+  ConfigBuilder config;
+  std::vector<Child> buttons;
+  for (std::uint8_t i = 0; i < 200; ++i) {
+    const IrCode code = LearnedCode("N", 38.0, NecFrame(4, 251, i, static_cast<std::uint8_t>(~i)),
+                                    NecRepeatFrame());
+    buttons.push_back(
+        ButtonChild(config.Button("B", config.IrActions({config.IrCodeRecord(code)}))));
+  }
+  Device device{"D"};
+  device.firstPanel = config.Panel("P", buttons);
+  config.SetLists(config.DeviceRecord(device), 0, 0);
+  // About 95 codes fit; their extended pieces take the room of a few more.
+  const WalkLimits limits{kWalkStepLimit, 40000};
+  const Outputs outputs = ListAsJson(config.Bytes(), limits);
+  EXPECT_EQ(outputs.text, ListConfig(config, limits) + "\n");
+  const std::size_t textCodes = Count(outputs.text, "freq=");
+  EXPECT_GT(textCodes, 50u);
+  EXPECT_LT(textCodes, 200u);
+  EXPECT_EQ(Count(outputs.json, "\"pronto\":"), textCodes);
+  EXPECT_EQ(Count(outputs.json, "\"source\":\"extended\",\"protocol\":\"NEC1\""), textCodes);
+
+  auto image = std::make_unique<ConfigImage>();
+  image->Load(config.Bytes().data(), config.Bytes().size());
+  std::string extended;
+  StringDestination destination(extended);
+  ListingWriter writer(destination, kTextLineEndsCrLf);  // counted as the plain one
+  ListingTee tee(writer, nullptr, true);
+  ListingWalk(*image, tee, TestLibrary(), limits).ListAll();
+  writer.Finish();
+  EXPECT_EQ(Count(extended, "\tNEC1 D=4 F="), Count(extended, "freq="));
+  EXPECT_LT(Count(extended, "freq="), textCodes);
+  EXPECT_NE(extended.find("Error: listing too long, listing stopped"), std::string::npos);
 }
 
 TEST(JsonListing, ItsOwnSizeIsBoundedWhenTheTextStaysShort) {

@@ -113,5 +113,63 @@ TEST(RenderDecoded, RefusedCodesAreNotedAndTheOthersDecoded) {
   EXPECT_EQ(destination.notes[1], "code of line 3: the line is longer than 4 MiB");
 }
 
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+// With --extended each code's line holds the extended decodes right before
+// its carrier; every other byte is the listing's without it.
+TEST(Render, ExtendedTextAddsPiecesBeforeTheCarrierOnly) {
+  TestDestination plain;
+  TestDestination extended;
+  ASSERT_FALSE(Render(OutputFormat::kText, *ExampleImage(), nullptr, "r", plain).failed);
+  ASSERT_FALSE(Render(OutputFormat::kText, *ExampleImage(), nullptr, "r", extended, true).failed);
+  const std::vector<std::string> plainLines = LinesOf(plain.bytes);
+  const std::vector<std::string> extendedLines = LinesOf(extended.bytes);
+  ASSERT_EQ(plainLines.size(), extendedLines.size());
+  int added = 0;
+  for (std::size_t i = 0; i < plainLines.size(); ++i) {
+    const std::string& line = plainLines[i];
+    const std::string& longer = extendedLines[i];
+    if (line == longer) continue;
+    const std::size_t carrier = line.find("\tfreq=");
+    ASSERT_NE(carrier, std::string::npos) << longer;
+    const std::size_t tail = line.size() - carrier;
+    ASSERT_GT(longer.size(), line.size());
+    EXPECT_EQ(longer.substr(0, carrier), line.substr(0, carrier));
+    EXPECT_EQ(longer.substr(longer.size() - tail), line.substr(carrier));
+    const std::string pieces = longer.substr(carrier, longer.size() - line.size());
+    // "\tNAME D=.. F=..", never a built-in decode's "(NAME)".
+    EXPECT_EQ(pieces[0], '\t') << pieces;
+    EXPECT_EQ(pieces.find('('), std::string::npos) << pieces;
+    ++added;
+  }
+  EXPECT_GT(added, 5);
+}
+
+TEST(RenderDecoded, ExtendedDecodesShowOnlyWithExtendedText) {
+  const std::string nec =
+      "0000 006D 0022 0002 0156 00AB 0015 0015 0015 0015 0015 0040 0015 0015 0015 0015 0015 "
+      "0015 0015 0015 0015 0015 0015 0040 0015 0040 0015 0015 0015 0040 0015 0040 0015 0040 "
+      "0015 0040 0015 0040 0015 0015 0015 0015 0015 0015 0015 0040 0015 0015 0015 0015 0015 "
+      "0015 0015 0015 0015 0040 0015 0040 0015 0040 0015 0015 0015 0040 0015 0040 0015 0040 "
+      "0015 0040 0015 05F1 0156 0056 0015 0E43";
+  for (const bool extendedText : {false, true}) {
+    ListedCodes codes({{nec, "line 1", ""}});
+    TestDestination destination;
+    ASSERT_FALSE(
+        RenderDecoded(OutputFormat::kText, codes, nullptr, destination, false, extendedText)
+            .failed);
+    EXPECT_EQ(destination.bytes, extendedText ? "(NEC):4:8  EFC=053\tNEC1 D=4 F=8\tfreq=38.0KHz\n"
+                                              : "(NEC):4:8  EFC=053\tfreq=38.0KHz\n");
+  }
+}
+
 }  // namespace
 }  // namespace cfgtest

@@ -56,4 +56,13 @@ const ExtendedProtocol& ExtendedRow(const std::string& name) {
   return table.Rows()[static_cast<std::size_t>(row < 0 ? 0 : row)];
 }
 
+ProntoCode CapturedPress(const std::string& protocol, const IrpValues& values) {
+  const ExtendedProtocol& row = ExtendedRow(protocol);
+  RenderedPress press;
+  std::string why;
+  EXPECT_TRUE(RenderIrp(row.irp, values, row.plan.repeat.empty() ? 0 : 2, press, why))
+      << protocol << ": " << why;
+  return ProntoOfPress(press, row.irp.carrierHz, ProntoStyle::kOnceOnly, 0, 1);
+}
+
 }  // namespace cfgtest

@@ -26,4 +26,9 @@ IrpValues ValuesOf(const ExtendedDecode& decode);
 // The row of the extended table by name (the test fails when there is none).
 const ExtendedProtocol& ExtendedRow(const std::string& name);
 
+// One press of the protocol with the values (its repeat sent twice, where it
+// has one), as a learning remote captures it: all in the once part, at the
+// protocol's carrier, without jitter.
+ProntoCode CapturedPress(const std::string& protocol, const IrpValues& values);
+
 }  // namespace cfgtest

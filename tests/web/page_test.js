@@ -375,13 +375,16 @@ function buttonsOf(children, found = []) {
   return found;
 }
 
-// The rows of a decode table as the JSON's decodes give them, the back half
-// of a Denon pair flagged as in the text.
-function decodeRows(decodes) {
+// The rows of a decode table as the JSON's decodes give them: every decode,
+// the extended ones too, the code's best flagged, and the back half of a
+// Denon pair as in the text.
+function decodeRows(decodes, best) {
   const number = (value) => (value === null ? "\u2013" : String(value));
-  return decodes.map((decode) => [
+  return decodes.map((decode, index) => [
     decode.protocol, number(decode.device), number(decode.subdevice), number(decode.function),
-    decode.efc.length ? decode.efc.join(" ") : "\u2013", decode.back_half ? "back half" : ""]);
+    decode.efc.length ? decode.efc.join(" ") : "\u2013",
+    [index === best ? "best" : "", decode.back_half ? "back half" : ""].filter(Boolean)
+        .join(", ")]);
 }
 
 async function openPanel(name) {
@@ -390,10 +393,10 @@ async function openPanel(name) {
                                         title, {timeout: kWaitMs}, "Panel " + name);
 }
 
-// Buttons of the example: one with an NEC code, one whose Denon code has its
-// back half.
-for (const [panelName, buttonName, backHalf] of [["Main", "Power Toggle", false],
-                                                 ["Amp", "Tuner", true]]) {
+// Buttons of the example: one with an NEC code, which the extended set names
+// too (its decode the best), one whose Denon code has its back half.
+for (const [panelName, buttonName, backHalf, extended] of [["Main", "Power Toggle", false, true],
+                                                           ["Amp", "Tuner", true, false]]) {
   test("button " + buttonName + " chosen with the keyboard shows its decodes, carrier and " +
        "Pronto hex", async () => {
     await openPanel(panelName);
@@ -411,8 +414,10 @@ for (const [panelName, buttonName, backHalf] of [["Main", "Power Toggle", false]
       pronto: document.querySelector("#details .pronto").textContent,
       text: document.getElementById("details").textContent,
     }));
-    assert.deepEqual(shown.rows, decodeRows(code.decodes));
+    assert.deepEqual(shown.rows, decodeRows(code.decodes, code.best));
     assert.ok(code.decodes.length > 0);
+    assert.equal(code.decodes[code.best].source, extended ? "extended" : "builtin");
+    assert.equal(shown.rows[code.best][5].startsWith("best"), true);
     assert.equal(code.decodes.some((decode) => decode.back_half), backHalf);
     assert.equal(shown.pronto, code.pronto);
     assert.ok(shown.text.includes("Carrier: " + (code.carrier_hz / 1000).toFixed(1) + " kHz"),
