@@ -17,10 +17,16 @@ float SortedDurations::operator[](int k) {
   if (k == count_ - 1) return longest_;
   if (k == count_ - 2) return secondLongest_;
   if (count_ > kFullySortedFramePairs || k < 0 || k >= count_) return std::nanf("");
-  if (!sorted_) {
-    for (int i = 0; i < count_; ++i) scratch_[i] = first_[2 * i];
-    std::sort(scratch_, scratch_ + count_);
-    sorted_ = true;
+  // An insertion sort: the frames are short, and their durations come in
+  // runs of a few alike lengths.
+  if (!copied_) {
+    for (int i = 0; i < count_; ++i) {
+      const float value = first_[2 * i];
+      int at = i;
+      for (; at > 0 && scratch_[at - 1] > value; --at) scratch_[at] = scratch_[at - 1];
+      scratch_[at] = value;
+    }
+    copied_ = true;
   }
   return scratch_[k];
 }
@@ -34,7 +40,7 @@ void SortedDurations::Reset(const float* first, int count, float shortest, float
   secondLongest_ = secondLongest;
   shortestKnown_ = true;
   longestKnown_ = true;
-  sorted_ = false;
+  copied_ = false;
 }
 
 void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,
@@ -45,7 +51,7 @@ void SortedDurations::Reset(const float* first, int count, const ExtremesFinder*
   firstPair_ = firstPair;
   shortestKnown_ = false;
   longestKnown_ = false;
-  sorted_ = false;
+  copied_ = false;
 }
 
 void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,
