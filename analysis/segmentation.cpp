@@ -112,8 +112,8 @@ class RangeExtremes final : public ExtremesFinder {
 // one included; returns it, or the pair count. A function of its own, out of
 // line: in the loop of the caller, which calls the decoders, the extremes
 // would live in memory, here they stay in registers.
-[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int lastOncePair,
-                                  int pairCount, Extremes& marks, Extremes& spaces) {
+[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int lastOncePair, int pairCount,
+                                  Extremes& marks, Extremes& spaces) {
   Extremes m = marks;
   Extremes s = spaces;
   const float* pair = durations + 2 * end;
@@ -185,8 +185,7 @@ class Segmenter {
     Extremes spaces(Space(start));
     int end = start + 1;
     for (; end < pairCount_; ++end) {
-      end = TakeInToEnd(context_.durations, end, context_.oncePairs - 1, pairCount_, marks,
-                        spaces);
+      end = TakeInToEnd(context_.durations, end, context_.oncePairs - 1, pairCount_, marks, spaces);
       if (end == pairCount_) break;
       const bool sequenceEnd = LastOncePair(end) || LastPair(end);
       if (sequenceEnd || spaces.longest > kOfferRatio * static_cast<double>(spaces.secondLongest)) {
