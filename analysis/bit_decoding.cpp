@@ -46,7 +46,7 @@ void DecodeThresholdBits(SignalContext& context, int position, int bitCount, flo
     if (k < kMaxStoredBits) word |= std::uint64_t{one} << k;
     ones += one ? 1 : 0;
     // A 1 bit adds zero, which leaves a sum of non-negative durations as it is.
-    const float keep = one ? 0.0f : 1.0f;
+    const float keep = static_cast<float>(1 - static_cast<int>(one));
     zeroSum = static_cast<float>(static_cast<double>(zeroSum) + keep * sample[2 * k]);
     neighbourSum = static_cast<float>(static_cast<double>(neighbourSum) + keep * neighbour[2 * k]);
   }

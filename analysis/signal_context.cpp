@@ -17,16 +17,21 @@ float SortedDurations::operator[](int k) {
   if (k == count_ - 1) return longest_;
   if (k == count_ - 2) return secondLongest_;
   if (count_ > kFullySortedFramePairs || k < 0 || k >= count_) return std::nanf("");
-  // An insertion sort: the frames are short, and their durations come in
-  // runs of a few alike lengths.
-  if (!copied_) {
+  // Sorted by rank: each duration goes to the place of the durations before
+  // it that are not longer and of those after it that are shorter. Without
+  // a branch on the durations it beats a sort on frames this short, whose
+  // durations come in a few alike lengths in no order.
+  if (!sorted_) {
+    float values[kFullySortedFramePairs];
+    for (int i = 0; i < count_; ++i) values[i] = first_[2 * i];
     for (int i = 0; i < count_; ++i) {
-      const float value = first_[2 * i];
-      int at = i;
-      for (; at > 0 && scratch_[at - 1] > value; --at) scratch_[at] = scratch_[at - 1];
-      scratch_[at] = value;
+      const float value = values[i];
+      int rank = 0;
+      for (int j = 0; j < i; ++j) rank += values[j] <= value ? 1 : 0;
+      for (int j = i + 1; j < count_; ++j) rank += values[j] < value ? 1 : 0;
+      scratch_[rank] = value;
     }
-    copied_ = true;
+    sorted_ = true;
   }
   return scratch_[k];
 }
@@ -40,7 +45,7 @@ void SortedDurations::Reset(const float* first, int count, float shortest, float
   secondLongest_ = secondLongest;
   shortestKnown_ = true;
   longestKnown_ = true;
-  copied_ = false;
+  sorted_ = false;
 }
 
 void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,
@@ -51,7 +56,7 @@ void SortedDurations::Reset(const float* first, int count, const ExtremesFinder*
   firstPair_ = firstPair;
   shortestKnown_ = false;
   longestKnown_ = false;
-  copied_ = false;
+  sorted_ = false;
 }
 
 void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,

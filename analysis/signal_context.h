@@ -24,8 +24,8 @@ class ExtremesFinder {
 
 // One kind of duration (marks or spaces) of the frame under analysis, in
 // ascending order. The extremes are set for every frame or found the first
-// time one is asked for; each other entry is selected from a copy of the
-// durations when asked for.
+// time one is asked for; the other entries are sorted the first time one is
+// asked for.
 class SortedDurations {
  public:
   // The entry k of the sorted durations: always for 0, count - 2 and
@@ -53,7 +53,7 @@ class SortedDurations {
   float shortest_ = 0;
   float longest_ = 0;
   float secondLongest_ = 0;
-  bool copied_ = false;
+  bool sorted_ = false;
   float scratch_[kFullySortedFramePairs] = {};
 };
 
