@@ -54,7 +54,7 @@ class SortedDurations {
   float longest_ = 0;
   float secondLongest_ = 0;
   bool sorted_ = false;
-  float scratch_[kFullySortedFramePairs] = {};
+  float scratch_[kFullySortedFramePairs];  // written before it is read
 };
 
 // Carries one learned code through its analysis.
