@@ -68,24 +68,26 @@ void AppendHexWord(std::string& text, std::uint16_t word) {
   text.append(digits, 4);
 }
 
-// The four digits of a word are worked out side by side, one nibble a byte
-// of a 32-bit number, most significant first: '0' is added to every nibble,
-// and 7 more to those above 9 (a nibble plus 6 reaches 16 just then), which
-// takes them from ':' on to 'A' on.
+// The two hexadecimal digits of every byte.
+struct ByteDigits {
+  char pairs[512];
+  constexpr ByteDigits() : pairs() {
+    for (int i = 0; i < 256; ++i) {
+      pairs[2 * i] = kHexDigits[i >> 4];
+      pairs[2 * i + 1] = kHexDigits[i & 0xF];
+    }
+  }
+};
+constexpr ByteDigits kByteDigits;
+
 void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std::size_t count) {
   const std::size_t at = text.size();
   text.resize(at + 5 * count);
   char* out = &text[at];
   for (std::size_t i = 0; i < count; ++i, out += 5) {
-    const std::uint32_t word = words[i];
-    const std::uint32_t nibbles =
-        (word >> 12) | ((word >> 8) & 0xF) << 8 | ((word >> 4) & 0xF) << 16 | (word & 0xF) << 24;
-    const std::uint32_t aboveNine = ((nibbles + 0x06060606u) >> 4) & 0x01010101u;
-    const std::uint32_t digits = nibbles + 0x30303030u + 7 * aboveNine;
-    out[0] = static_cast<char>(digits);
-    out[1] = static_cast<char>(digits >> 8);
-    out[2] = static_cast<char>(digits >> 16);
-    out[3] = static_cast<char>(digits >> 24);
+    const std::uint16_t word = words[i];
+    std::memcpy(out, kByteDigits.pairs + 2 * (word >> 8), 2);
+    std::memcpy(out + 2, kByteDigits.pairs + 2 * (word & 0xFF), 2);
     out[4] = ' ';
   }
 }
