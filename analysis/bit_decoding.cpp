@@ -10,11 +10,6 @@ void StoreBit(SignalContext& context, int k) {
   context.bits[k / 8] = static_cast<std::uint8_t>(context.bits[k / 8] | (1u << (k % 8)));
 }
 
-// Adds a duration to a class sum, rounding the sum to single precision.
-void AddToClass(SignalContext& context, int slot, float duration) {
-  context.means[slot] = static_cast<float>(static_cast<double>(context.means[slot]) + duration);
-}
-
 }  // namespace
 
 void ResetStats(SignalContext& context) {
@@ -33,22 +28,34 @@ void FinishMeans(SignalContext& context) {
   }
 }
 
+// The samples' bits and the class sums are kept in locals, and the sums
+// taken without a branch on the bit: the bits of a code are as good as
+// random, so a branch on each would be mispredicted half the time. A class
+// sum is rounded to single precision at every step.
 void DecodeThresholdBits(SignalContext& context, int position, int bitCount, float threshold,
                          int neighbourOffset) {
   ResetStats(context);
-  const float* frame = context.frame;
+  const float* sample = context.frame + position;
+  const float* neighbour = sample + neighbourOffset;
+  std::uint64_t word = 0;
+  int ones = 0;
+  float zeroSum = 0.0f;
+  float neighbourSum = 0.0f;
   for (int k = 0; k < bitCount; ++k) {
-    const float sample = frame[position + 2 * k];
-    if (sample >= threshold) {
-      if (k < kMaxStoredBits) StoreBit(context, k);
-      ++context.oneCount;
-    } else {
-      AddToClass(context, 0, sample);
-      AddToClass(context, 1, frame[position + 2 * k + neighbourOffset]);
-    }
+    const bool one = sample[2 * k] >= threshold;
+    if (k < kMaxStoredBits) word |= std::uint64_t{one} << k;
+    ones += one ? 1 : 0;
+    // A 1 bit adds zero, which leaves a sum of non-negative durations as it is.
+    const float keep = static_cast<float>(1 - static_cast<int>(one));
+    zeroSum = static_cast<float>(static_cast<double>(zeroSum) + keep * sample[2 * k]);
+    neighbourSum = static_cast<float>(static_cast<double>(neighbourSum) + keep * neighbour[2 * k]);
   }
-  context.counts[0] = bitCount - context.oneCount;
-  context.counts[1] = bitCount - context.oneCount;
+  for (int i = 0; i < 8; ++i) context.bits[i] = static_cast<std::uint8_t>(word >> (8 * i));
+  context.oneCount = ones;
+  context.means[0] = zeroSum;
+  context.means[1] = neighbourSum;
+  context.counts[0] = bitCount - ones;
+  context.counts[1] = bitCount - ones;
   FinishMeans(context);
 }
 

@@ -24,14 +24,12 @@ struct Extremes {
   float secondLongest;
 
   explicit Extremes(float first) : shortest(first), longest(first), secondLongest(-1.0f) {}
+  // Without branches: a value longer than the longest makes the old longest
+  // the longest but one, a value between them takes that place itself.
   void Add(float value) {
     shortest = std::min(shortest, value);
-    if (value > longest) {
-      secondLongest = longest;
-      longest = value;
-    } else if (value > secondLongest) {
-      secondLongest = value;
-    }
+    secondLongest = std::max(secondLongest, std::min(value, longest));
+    longest = std::max(longest, value);
   }
 };
 
@@ -109,6 +107,29 @@ class RangeExtremes final : public ExtremesFinder {
   std::vector<std::vector<float>> shortest_;  // [k][i]: the shortest of i..i+2^k-1
 };
 
+// Takes the pairs from `end` on into the extremes, up to the first that ends
+// a frame (the last once pair, the last pair or a jump of the space), that
+// one included; returns it, or the pair count. A function of its own, out of
+// line: in the loop of the caller, which calls the decoders, the extremes
+// would live in memory, here they stay in registers.
+[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int lastOncePair, int pairCount,
+                                  Extremes& marks, Extremes& spaces) {
+  Extremes m = marks;
+  Extremes s = spaces;
+  const float* pair = durations + 2 * end;
+  for (; end < pairCount; ++end, pair += 2) {
+    m.Add(pair[0]);
+    s.Add(pair[1]);
+    if (end == lastOncePair || end == pairCount - 1 ||
+        pair[1] > kFrameEndRatio * static_cast<double>(pair[-1])) {
+      break;
+    }
+  }
+  marks = m;
+  spaces = s;
+  return end;
+}
+
 class Segmenter {
  public:
   Segmenter(SignalContext& context, FrameDecoders& decoders, FrameSearch search)
@@ -164,10 +185,9 @@ class Segmenter {
     Extremes spaces(Space(start));
     int end = start + 1;
     for (; end < pairCount_; ++end) {
-      marks.Add(Mark(end));
-      spaces.Add(Space(end));
+      end = TakeInToEnd(context_.durations, end, context_.oncePairs - 1, pairCount_, marks, spaces);
+      if (end == pairCount_) break;
       const bool sequenceEnd = LastOncePair(end) || LastPair(end);
-      if (!sequenceEnd && !SpaceJumps(end, kFrameEndRatio)) continue;
       if (sequenceEnd || spaces.longest > kOfferRatio * static_cast<double>(spaces.secondLongest)) {
         Offer(start, end, marks, spaces);
       }

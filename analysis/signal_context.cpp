@@ -1,6 +1,5 @@
 #include "analysis/signal_context.h"
 
-#include <algorithm>
 #include <cmath>
 
 float SortedDurations::operator[](int k) {
@@ -17,12 +16,25 @@ float SortedDurations::operator[](int k) {
   if (k == count_ - 1) return longest_;
   if (k == count_ - 2) return secondLongest_;
   if (count_ > kFullySortedFramePairs || k < 0 || k >= count_) return std::nanf("");
-  if (!sorted_) {
+  // The entry is the duration that as many durations are shorter than as
+  // the entry's place or fewer, and more are not longer. The durations of a
+  // frame come in a few alike lengths, so one of the first few durations is
+  // mostly it; no sort is needed for the one or two entries a decoder reads.
+  if (!copied_) {
     for (int i = 0; i < count_; ++i) scratch_[i] = first_[2 * i];
-    std::sort(scratch_, scratch_ + count_);
-    sorted_ = true;
+    copied_ = true;
   }
-  return scratch_[k];
+  for (int i = 0; i < count_; ++i) {
+    const float value = scratch_[i];
+    int shorter = 0;
+    int notLonger = 0;
+    for (int j = 0; j < count_; ++j) {
+      shorter += scratch_[j] < value ? 1 : 0;
+      notLonger += scratch_[j] <= value ? 1 : 0;
+    }
+    if (shorter <= k && k < notLonger) return value;
+  }
+  return std::nanf("");  // durations that are not numbers: no order
 }
 
 void SortedDurations::Reset(const float* first, int count, float shortest, float longest,
@@ -34,7 +46,7 @@ void SortedDurations::Reset(const float* first, int count, float shortest, float
   secondLongest_ = secondLongest;
   shortestKnown_ = true;
   longestKnown_ = true;
-  sorted_ = false;
+  copied_ = false;
 }
 
 void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,
@@ -45,7 +57,7 @@ void SortedDurations::Reset(const float* first, int count, const ExtremesFinder*
   firstPair_ = firstPair;
   shortestKnown_ = false;
   longestKnown_ = false;
-  sorted_ = false;
+  copied_ = false;
 }
 
 void SortedDurations::Reset(const float* first, int count, const ExtremesFinder* finder,

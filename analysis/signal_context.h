@@ -24,7 +24,7 @@ class ExtremesFinder {
 
 // One kind of duration (marks or spaces) of the frame under analysis, in
 // ascending order. The extremes are set for every frame or found the first
-// time one is asked for; the other entries are sorted the first time one is
+// time one is asked for; another entry is found among the durations when
 // asked for.
 class SortedDurations {
  public:
@@ -53,8 +53,8 @@ class SortedDurations {
   float shortest_ = 0;
   float longest_ = 0;
   float secondLongest_ = 0;
-  bool sorted_ = false;
-  float scratch_[kFullySortedFramePairs] = {};
+  bool copied_ = false;
+  float scratch_[kFullySortedFramePairs];  // the durations, once one is asked for
 };
 
 // Carries one learned code through its analysis.

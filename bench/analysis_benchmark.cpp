@@ -130,6 +130,7 @@ void RealisticFileBuiltInSet(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(codes.size()));
+  state.counters["codes"] = static_cast<double>(codes.size());
 }
 BENCHMARK(RealisticFileBuiltInSet)->Unit(benchmark::kMillisecond);
 

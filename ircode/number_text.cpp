@@ -12,13 +12,32 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
+// The two decimal digits of every number below 100.
+struct DigitPairs {
+  char pairs[200];
+  constexpr DigitPairs() : pairs() {
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
 void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
   char digits[48];
   char* first = digits + sizeof digits;
-  do {
-    *--first = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  // Two digits at a time, the last one or two on their own.
+  for (; value >= 100; value /= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs.pairs + 2 * (value % 100), 2);
+  }
+  if (value >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs.pairs + 2 * value, 2);
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
   while (digits + sizeof digits - first < width && first > digits) *--first = '0';
   text.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Times cfgshow in a release build, reports how it compares with a raw input
-# and output floor and checks the targets:
+# and output floor and checks the targets, each printed with its figure:
 #   - realistic.ccf (about 2,000 codes of every protocol, 512 KiB) against the
 #     floor (copy_listing, a C program without the C++ runtime: one read of
 #     the file, one write of a buffer of the listing's size filled with
-#     memset, into the same folder): the medians of the wall and CPU time
-#     ratios of runs taken in turn, reported; and the start-up: --version
-#     against the floor on an empty file, the median difference of the CPU
-#     times of runs taken in turn, reported;
-#   - realistic.ccf lists in at most 8 MiB of peak memory, with no lseek and
+#     memset, into the same folder): the median of the wall time ratios of
+#     runs taken in turn at most 1.5, the median of the CPU time ratios at
+#     most 2; and the start-up: --version against the floor on an empty file,
+#     the median difference of the CPU times of runs taken in turn, at most
+#     0.5 ms;
+#   - realistic.ccf lists in under 8 MiB of peak memory, with no lseek and
 #     write calls in the tens (strace); its JSON listing, which holds the
 #     extended decoder set's decodes too, in at most 2 x the time of its text
 #     listing (reported beside it: the text with them, -x);
@@ -25,8 +26,10 @@
 #     at most 256 MiB of memory;
 #   - --decode of 100 MB of codes, a line each, takes under 16 MiB of memory.
 # Then runs the Google Benchmark of the analysis of single codes, and checks
-# that every code of realistic.ccf takes the extended decoder set at most
-# 3 x the time it takes the built-in decoders (the medians of several runs).
+# the mean time per code of every code of realistic.ccf: at most 1 us through
+# the built-in decoders, and through the extended decoder set at most 3 x
+# that bound, 3 us (the medians of several runs; their ratio is reported). Every part runs even when an earlier
+# one missed its target; the script fails at the end if any did.
 #
 #   scripts/bench.sh [build folder]              (default: build-bench)
 set -euo pipefail
@@ -41,7 +44,8 @@ files="$build/bench-files"
 mkdir -p "$files"
 "$build/bench/make_bench_files" "$files" >/dev/null
 
-python3 - "$build" "$files" <<'PY'
+status=0
+python3 - "$build" "$files" <<'PY' || status=$?
 import os, shutil, subprocess, sys, time
 
 build, files = sys.argv[1], sys.argv[2]
@@ -125,21 +129,25 @@ empty_floor = [copy, empty, os.path.join(files, "copy.txt"), "0"]
 startup = Paired([cfgshow, "--version"], empty_floor, pairs=31)
 floor_noise = Paired(empty_floor, empty_floor, pairs=31).cpu_difference
 print(f"realistic.ccf: {os.path.getsize(ccf)} bytes, {codes} codes, listing {size} bytes, "
-      f"{seconds:.4f} s, peak {peak / 1024:.1f} MiB (at most 8)")
+      f"{seconds:.4f} s, peak {peak / 1024:.1f} MiB (under 8)")
 print(f"  / raw floor in C (one read, one write of a memset buffer): "
-      f"wall {against_floor.wall_ratio:.2f}, CPU {against_floor.cpu_ratio:.2f} "
-      f"(medians of paired runs; CPU {against_floor.cpu_a * 1000:.1f} ms against "
+      f"wall {against_floor.wall_ratio:.2f} (at most 1.5), CPU {against_floor.cpu_ratio:.2f} "
+      f"(at most 2) (medians of paired runs; CPU {against_floor.cpu_a * 1000:.1f} ms against "
       f"{against_floor.cpu_b * 1000:.1f} ms)")
 print(f"  / a copy that formats every word with fprintf: wall {per_word:.2f}")
 print(f"  JSON listing (with extended decodes) / text listing: wall {json_ratio:.2f} (at most 2)")
 print(f"  text listing with extended decodes (-x) / text listing: wall {extended_ratio:.2f} "
       f"(the JSON listing so about {json_ratio / extended_ratio:.2f} x the -x text)")
 print(f"start-up: --version against the floor on an empty file: "
-      f"{startup.cpu_difference * 1000:+.2f} ms of CPU (median of paired differences; "
+      f"{startup.cpu_difference * 1000:+.2f} ms of CPU (at most +0.50; median of paired differences; "
       f"{startup.cpu_a * 1000:.2f} ms against {startup.cpu_b * 1000:.2f} ms; "
       f"the floor against itself {floor_noise * 1000:+.2f} ms)")
-if peak > 8 * 1024 or json_ratio > 2:
+if peak >= 8 * 1024 or json_ratio > 2:
     failed.append("realistic")
+if against_floor.wall_ratio > 1.5 or against_floor.cpu_ratio > 2:
+    failed.append("realistic against the floor")
+if startup.cpu_difference > 0.0005:
+    failed.append("start-up")
 if shutil.which("strace"):
     trace = subprocess.run(["strace", "-c", "-f", cfgshow, ccf], stderr=subprocess.PIPE, text=True)
     calls = {}
@@ -246,15 +254,28 @@ if failed:
     sys.exit("targets missed: " + ", ".join(failed))
 PY
 
-if [ -x "$build/bench/analysis_benchmark" ] || cmake --build "$build" --target analysis_benchmark >/dev/null 2>&1; then
+if cmake --build "$build" --target analysis_benchmark >/dev/null 2>&1; then
   "$build/bench/analysis_benchmark"
   "$build/bench/analysis_benchmark" --benchmark_filter=RealisticFile --benchmark_repetitions=9 \
     --benchmark_report_aggregates_only=true --benchmark_format=json | python3 -c '
 import json, sys
-medians = {b["run_name"]: b["real_time"] for b in json.load(sys.stdin)["benchmarks"]
-           if b.get("aggregate_name") == "median"}
-ratio = medians["RealisticFileExtendedSet"] / medians["RealisticFileBuiltInSet"]
-print(f"realistic.ccf codes, extended set / built-in set: {ratio:.2f} (at most 3)")
-sys.exit(0 if ratio <= 3 else "target missed: the extended set")
-'
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"]
+# A pass over every code of the file, in ns, and the codes of a pass.
+passes = {b["run_name"]: b["real_time"] * {"ms": 1e6, "us": 1e3, "ns": 1}[b["time_unit"]]
+          for b in runs}
+codes = {b["run_name"]: b["codes"] for b in runs}
+built_in = passes["RealisticFileBuiltInSet"] / codes["RealisticFileBuiltInSet"]
+extended = passes["RealisticFileExtendedSet"] / codes["RealisticFileExtendedSet"]
+ratio = extended / built_in
+print(f"realistic.ccf codes, mean time per code (medians of 9 runs): built-in set "
+      f"{built_in / 1000:.2f} us (at most 1), extended set {extended / 1000:.2f} us "
+      f"(at most 3), extended / built-in {ratio:.2f}")
+missed = [name for name, bad in (("the built-in set", built_in > 1000),
+                                 ("the extended set", extended > 3000)) if bad]
+sys.exit("targets missed: " + ", ".join(missed) if missed else 0)
+' || status=$?
+else
+  echo "analysis_benchmark not built (Google Benchmark missing): no time per code" >&2
+  status=1
 fi
+exit $status

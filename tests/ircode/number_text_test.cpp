@@ -1,0 +1,59 @@
+// The number texts against what printf writes for the same formats.
+#include "ircode/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Printed(const char* format, std::uint64_t value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+TEST(NumberText, HexWordsWithBlanksAsPrintfWritesThem) {
+  // Every digit value in every place, the ends, and a word with each nibble
+  // on either side of 9.
+  std::vector<std::uint16_t> words;
+  for (std::uint16_t digit = 0; digit < 16; ++digit) {
+    words.push_back(static_cast<std::uint16_t>(digit * 0x1111));
+    words.push_back(static_cast<std::uint16_t>(digit << 12 | (15 - digit)));
+  }
+  words.insert(words.end(), {0x0000, 0xFFFF, 0x9A9A, 0xA9A9, 0x0010, 0x09F0});
+  std::string expected = "prefix ";
+  for (std::uint16_t word : words) expected += Printed("%04" PRIX64 " ", word);
+  std::string text = "prefix ";
+  AppendHexWordsWithBlanks(text, words.data(), words.size());
+  EXPECT_EQ(text, expected);
+}
+
+TEST(NumberText, DecimalsAsPrintfWritesThem) {
+  const std::int64_t values[] = {0,   1,    9,         10,        99,        100,
+                                 101, 999,  1000,      65535,     -1,        -10,
+                                 -99, -100, 123456789, INT64_MAX, INT64_MIN, -9223372036854775807};
+  for (std::int64_t value : values) {
+    std::string text;
+    AppendDecimal(text, value);
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%" PRId64, value);
+    EXPECT_EQ(text, printed) << value;
+  }
+  const struct {
+    std::uint64_t value;
+    int width;
+  } padded[] = {{0, 1}, {0, 3}, {7, 3}, {42, 3}, {100, 3}, {1234, 3}, {5, 8}, {UINT64_MAX, 3}};
+  for (const auto& c : padded) {
+    std::string text;
+    AppendZeroPadded(text, c.value, c.width);
+    char printed[48];
+    std::snprintf(printed, sizeof printed, "%0*" PRIu64, c.width, c.value);
+    EXPECT_EQ(text, printed) << c.value << " width " << c.width;
+  }
+}
+
+}  // namespace
