@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/listing_capture.h"
@@ -30,14 +31,37 @@ int ProcessId() {
 #endif
 }
 
+// The scratch folders of this process, removed when it ends: the listings
+// and exports of the crafted cases run to hundreds of megabytes, and a
+// suite run again and again must not fill the disk.
+class ScratchFolders {
+ public:
+  ~ScratchFolders() {
+    for (const fs::path& folder : folders_) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  }
+  void Add(const fs::path& folder) {
+    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) {
+      folders_.push_back(folder);
+    }
+  }
+
+ private:
+  std::vector<fs::path> folders_;
+};
+
 }  // namespace
 
 std::string ScratchFolder(const std::string& name) {
+  static ScratchFolders made;
   const fs::path folder =
       fs::temp_directory_path() / ("cfgshow-test-" + std::to_string(ProcessId()) + "-" + name);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   fs::create_directories(folder);
+  made.Add(folder);
   return folder.string();
 }
 
