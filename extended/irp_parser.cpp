@@ -87,10 +87,14 @@ class IrpReader {
   std::string error_;
 };
 
+// Blanks as isspace tells them in the C locale, without its look-up per
+// character: the reader skips blanks before every token.
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 void IrpReader::Skip() {
   for (;;) {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    if (text_.substr(pos_, 2) != "/*") return;
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    if (pos_ + 1 >= text_.size() || text_[pos_] != '/' || text_[pos_ + 1] != '*') return;
     const std::size_t end = text_.find("*/", pos_ + 2);
     pos_ = end == std::string_view::npos ? text_.size() : end + 2;
   }

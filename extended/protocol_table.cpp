@@ -45,15 +45,6 @@ int ParameterIndex(const ExtendedProtocol& protocol, std::string_view name) {
 
 }  // namespace
 
-bool ExtendedProtocol::AcceptsCarrier(double carrierKHz) const {
-  if (!carrierChecked || irp.carrierHz <= 0) return true;
-  const double hz = carrierKHz * 1000;
-  if (hz <= 0) return false;
-  if (carrierMaxHz > 0) return hz >= carrierMinHz && hz <= carrierMaxHz;
-  const double diff = hz > irp.carrierHz ? hz - irp.carrierHz : irp.carrierHz - hz;
-  return diff <= carrierToleranceHz;
-}
-
 ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
   std::string row;
   int rowLine = 0;

@@ -62,7 +62,15 @@ struct ExtendedProtocol {
   std::int32_t function = -1;
 
   // Whether a code of this carrier (kHz, 0 for none) can be this protocol.
-  bool AcceptsCarrier(double carrierKHz) const;
+  // Asked of every row for every code, so inline.
+  bool AcceptsCarrier(double carrierKHz) const {
+    if (!carrierChecked || irp.carrierHz <= 0) return true;
+    const double hz = carrierKHz * 1000;
+    if (hz <= 0) return false;
+    if (carrierMaxHz > 0) return hz >= carrierMinHz && hz <= carrierMaxHz;
+    const double diff = hz > irp.carrierHz ? hz - irp.carrierHz : irp.carrierHz - hz;
+    return diff <= carrierToleranceHz;
+  }
 };
 
 class ExtendedProtocolTable {

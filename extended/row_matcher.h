@@ -98,7 +98,16 @@ class RowMatcher {
                    bool spaceMayGrow, int* fitting = nullptr);
   // The symbols told so far of the sequence's pairs for the bit spec's signature.
   std::int8_t* PairSymbols(const PlanBitspec& bitspec);
-  int PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int pair, bool& ambiguous);
+  // Told once a pair, so kept short enough to be inlined into the reads.
+  int PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int pair, bool& ambiguous) {
+    std::int8_t& told = symbols[pair];
+    if (told == kUnclassified) told = ClassifyPair(bitspec, pair);
+    ambiguous = told >= 0 && (told & kAmbiguousPair) != 0;
+    return told < 0 ? -1 : told & ~kAmbiguousPair;
+  }
+  // The symbol the pair fits best, kAmbiguousPair added when another fits
+  // too; -1 for none.
+  std::int8_t ClassifyPair(const PlanBitspec& bitspec, int pair) const;
   void KnownBits(const PlanField& field, std::uint64_t& mask, std::uint64_t& value);
   bool BindField(int field, std::uint64_t sent);
   bool BindBits(int parameter, std::uint64_t bits, int shift, int width);
@@ -148,6 +157,7 @@ class RowMatcher {
   // The symbol each pair of the sequence is, by pair signature (-1: none
   // fits, kUnclassified: not yet told), for the signatures used so far.
   static constexpr std::int8_t kUnclassified = -2;
+  static constexpr std::int8_t kAmbiguousPair = 0x40;
   std::vector<std::int8_t> pairSymbols_;
   std::vector<std::uint32_t> signatureStamp_;
   std::uint32_t sequenceStamp_ = 0;

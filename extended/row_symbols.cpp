@@ -33,31 +33,24 @@ std::int8_t* RowMatcher::PairSymbols(const PlanBitspec& bitspec) {
   return symbols;
 }
 
-int RowMatcher::PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int pair,
-                           bool& ambiguous) {
-  constexpr std::int8_t kAmbiguous = 0x40;
-  std::int8_t& told = symbols[pair];
-  if (told == kUnclassified) {
-    const double mark = d_[2 * pair];
-    const double space = d_[2 * pair + 1];
-    int symbol = -1;
-    int fitting = 0;
-    double bestScore = 0;
-    const double* range = bitspec.pairRanges.data();
-    for (std::size_t k = 0; 2 * k < bitspec.durations.size(); ++k, range += 4) {
-      if (mark < range[0] || mark > range[1] || space < range[2] || space > range[3]) continue;
-      ++fitting;
-      const double score = std::fabs(mark - bitspec.durations[2 * k]) +
-                           std::fabs(space + bitspec.durations[2 * k + 1]);
-      if (symbol < 0 || score < bestScore) {
-        symbol = static_cast<int>(k);
-        bestScore = score;
-      }
+std::int8_t RowMatcher::ClassifyPair(const PlanBitspec& bitspec, int pair) const {
+  const double mark = d_[2 * pair];
+  const double space = d_[2 * pair + 1];
+  int symbol = -1;
+  int fitting = 0;
+  double bestScore = 0;
+  const double* range = bitspec.pairRanges.data();
+  for (std::size_t k = 0; 2 * k < bitspec.durations.size(); ++k, range += 4) {
+    if (mark < range[0] || mark > range[1] || space < range[2] || space > range[3]) continue;
+    ++fitting;
+    const double score = std::fabs(mark - bitspec.durations[2 * k]) +
+                         std::fabs(space + bitspec.durations[2 * k + 1]);
+    if (symbol < 0 || score < bestScore) {
+      symbol = static_cast<int>(k);
+      bestScore = score;
     }
-    told = static_cast<std::int8_t>(symbol < 0 ? -1 : symbol | (fitting > 1 ? kAmbiguous : 0));
   }
-  ambiguous = told >= 0 && (told & kAmbiguous) != 0;
-  return told < 0 ? -1 : told & ~kAmbiguous;
+  return static_cast<std::int8_t>(symbol < 0 ? -1 : symbol | (fitting > 1 ? kAmbiguousPair : 0));
 }
 
 // The symbol that fits the code best among those whose bits agree with the
