@@ -28,8 +28,9 @@
 # Then runs the Google Benchmark of the analysis of single codes, and checks
 # the mean time per code of every code of realistic.ccf: at most 1 us through
 # the built-in decoders, and through the extended decoder set at most 3 x
-# that bound, 3 us (the medians of several runs; their ratio is reported). Every part runs even when an earlier
-# one missed its target; the script fails at the end if any did.
+# the built-in set's time (the medians of several runs). Every part runs even
+# when an earlier one missed its target; the script fails at the end if any
+# did.
 #
 #   scripts/bench.sh [build folder]              (default: build-bench)
 set -euo pipefail
@@ -268,10 +269,10 @@ built_in = passes["RealisticFileBuiltInSet"] / codes["RealisticFileBuiltInSet"]
 extended = passes["RealisticFileExtendedSet"] / codes["RealisticFileExtendedSet"]
 ratio = extended / built_in
 print(f"realistic.ccf codes, mean time per code (medians of 9 runs): built-in set "
-      f"{built_in / 1000:.2f} us (at most 1), extended set {extended / 1000:.2f} us "
-      f"(at most 3), extended / built-in {ratio:.2f}")
+      f"{built_in / 1000:.2f} us (at most 1), extended set {extended / 1000:.2f} us, "
+      f"extended / built-in {ratio:.2f} (at most 3)")
 missed = [name for name, bad in (("the built-in set", built_in > 1000),
-                                 ("the extended set", extended > 3000)) if bad]
+                                 ("the extended set", ratio > 3)) if bad]
 sys.exit("targets missed: " + ", ".join(missed) if missed else 0)
 ' || status=$?
 else
