@@ -54,7 +54,7 @@ class ListingWriter {
   std::string& Text() { return buffer_; }
   // Hands the text on once enough of it has gathered.
   void Written() {
-    if (buffer_.size() >= kBlockBytes) Flush();
+    if (buffer_.size() >= kBlockBytes) Flush(false);
   }
   // Hands on the rest; false when a write failed (now or before).
   bool Finish();
@@ -67,7 +67,9 @@ class ListingWriter {
  private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
 
-  void Flush();
+  // all: the whole text; otherwise whole blocks of it, the rest kept, so
+  // that a file is written a block a system call.
+  void Flush(bool all);
   std::uint64_t BytesWithCrLf() const;
 
   ByteDestination& destination_;
