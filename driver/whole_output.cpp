@@ -75,6 +75,16 @@ int CloseStream(std::FILE* stream) {
 
 WholeFile::~WholeFile() { Discard(); }
 
+// The stream's buffer as large as the blocks the listing writer hands on, so
+// that each reaches the file in one write rather than a buffer's worth and
+// the rest. It is given whole (a size alone may be ignored).
+std::FILE* WholeFile::WithLargeBuffer(std::FILE* stream) {
+  if (stream == nullptr) return nullptr;
+  if (!streamBuffer_) streamBuffer_.reset(new char[kStreamBufferBytes]);
+  std::setvbuf(stream, streamBuffer_.get(), _IOFBF, kStreamBufferBytes);
+  return stream;
+}
+
 bool WholeFile::Open(const std::string& name, StreamMode mode, FileError* error,
                      bool deferInPlace) {
   Discard();
@@ -88,7 +98,7 @@ bool WholeFile::Open(const std::string& name, StreamMode mode, FileError* error,
       const std::string candidate = TemporaryName(target_);
       int createError = 0;
       InterruptsHeld held;
-      stream_ = CreateNewFile(candidate, kept, mode, &createError);
+      stream_ = WithLargeBuffer(CreateNewFile(candidate, kept, mode, &createError));
       if (stream_ != nullptr) {
         temporary_ = candidate;
         removal_ = std::make_unique<RemovedOnInterrupt>(candidate, RemovedOnInterrupt::Kind::kFile);
@@ -118,7 +128,7 @@ bool WholeFile::Begin(FileError* error) {
 
 bool WholeFile::OpenInPlace(FileError* error) {
   int openError = 0;
-  stream_ = OpenForWriting(name_, mode_, &openError);
+  stream_ = WithLargeBuffer(OpenForWriting(name_, mode_, &openError));
   if (stream_ == nullptr) {
     *error = {"create", name_, openError};
     return false;

@@ -46,12 +46,16 @@ class WholeFile {
 
  private:
   bool OpenInPlace(FileError* error);
+  std::FILE* WithLargeBuffer(std::FILE* stream);
+
+  static constexpr std::size_t kStreamBufferBytes = 64 * 1024;
 
   std::string name_;       // as given, for messages
   std::string target_;     // the name with its links followed
   std::string temporary_;  // empty when writing in place
   std::FILE* stream_ = nullptr;
-  bool deferred_ = false;  // to be opened in place by Begin
+  std::unique_ptr<char[]> streamBuffer_;  // the stream's, until it is closed
+  bool deferred_ = false;                 // to be opened in place by Begin
   StreamMode mode_ = StreamMode::kBinary;
   std::unique_ptr<RemovedOnInterrupt> removal_;
 };

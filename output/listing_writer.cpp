@@ -19,10 +19,15 @@ std::uint64_t ListingWriter::BytesWithCrLf() const {
   return flushedBytes_ + buffer_.size() + unflushedLineEnds_;
 }
 
-void ListingWriter::Flush() {
+void ListingWriter::Flush(bool all) {
   if (buffer_.empty()) return;
   const char* data = buffer_.data();
   std::size_t size = buffer_.size();
+  std::size_t kept = 0;
+  if (!all && !crlf_) {
+    kept = size % kBlockBytes;
+    size -= kept;
+  }
   if (crlf_) {
     crlfBuffer_.clear();
     for (const char* at = data; at != data + size;) {
@@ -41,12 +46,12 @@ void ListingWriter::Flush() {
     error_ = errno != 0 ? errno : EIO;
   }
   flushedBytes_ += size;
-  buffer_.clear();
+  buffer_.erase(0, buffer_.size() - kept);
   scanned_ = 0;
   unflushedLineEnds_ = 0;
 }
 
 bool ListingWriter::Finish() {
-  Flush();
+  Flush(true);
   return !failed_;
 }

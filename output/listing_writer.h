@@ -50,11 +50,15 @@ class ListingWriter {
   ListingWriter(const ListingWriter&) = delete;
   ListingWriter& operator=(const ListingWriter&) = delete;
 
+  // Text is handed on in whole blocks of this size (but for the rest at the
+  // end, and with CR LF line ends, where the block's lines are widened).
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
   // Append pieces here, then call Written.
   std::string& Text() { return buffer_; }
   // Hands the text on once enough of it has gathered.
   void Written() {
-    if (buffer_.size() >= kBlockBytes) Flush();
+    if (buffer_.size() >= kBlockBytes) Flush(false);
   }
   // Hands on the rest; false when a write failed (now or before).
   bool Finish();
@@ -65,9 +69,9 @@ class ListingWriter {
   std::uint64_t Bytes() const { return crlf_ ? BytesWithCrLf() : flushedBytes_ + buffer_.size(); }
 
  private:
-  static constexpr std::size_t kBlockBytes = 64 * 1024;
-
-  void Flush();
+  // all: the whole text; otherwise whole blocks of it, the rest kept, so
+  // that a file is written a block a system call.
+  void Flush(bool all);
   std::uint64_t BytesWithCrLf() const;
 
   ByteDestination& destination_;
