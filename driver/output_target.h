@@ -52,14 +52,13 @@ class Output : public RenderDestination {
   // The stream of a single-file output.
   std::FILE* Stream() const { return toStandardOutput_ ? stdout : file_.Stream(); }
 
-  // The files of an export; after a failure, WriteError says what failed.
+  // The files of an export; after a failure, Failure says what failed.
   // An output of one file takes the one file of an export whatever its name.
   bool BeginFile(const std::string& fileName) override;
   bool Write(const char* data, std::size_t size) override;
   bool EndFile() override;
   // Hands what a single-file output has gathered on to its file.
   bool Flush() override;
-  const FileError& WriteError() const { return writeError_; }
   OutputFailure Failure() const override { return writeError_; }
   std::string MessageName() const override { return NameForMessages(DisplayName()); }
   // A line on the standard error stream.

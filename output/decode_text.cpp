@@ -144,10 +144,7 @@ void AppendSony(const Decode& decode, std::string& text) {
 }
 
 void AppendRc5(const Decode& decode, std::string& text) {
-  text += ':';
-  AppendDecimal(text, decode.device);
-  text += ':';
-  AppendDecimal(text, decode.function);
+  AppendDeviceFunction(text, decode);
   if (decode.toggle) text += " ODD";
   text += "  ?EFC ";
   for (int i = 0; i < 4; ++i) {

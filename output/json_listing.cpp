@@ -42,24 +42,6 @@ void WritePlacement(JsonWriter& json, const Placement& placement) {
   json.Attribute("height", [&] { json.Number(placement.height); });
 }
 
-void WriteErrors(JsonWriter& json, const std::vector<std::string>& errors) {
-  json.Attribute("errors", [&] {
-    json.Array([&] {
-      for (const std::string& error : errors) json.String(error);
-    });
-  });
-}
-
-// Two raw values of a record.
-void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second) {
-  json.Attribute("values", [&] {
-    json.Array([&] {
-      json.Number(first);
-      json.Number(second);
-    });
-  });
-}
-
 // Codes are made of few distinct durations, and codes of one carrier share
 // them: the texts of the durations met last are kept and written again.
 // The longest shortest text of a float ("-1.17549435e-38"), with room to
@@ -291,7 +273,7 @@ JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
 // The icon field of an element: the icon is read now, so that the bytes of
 // its entry in "icons" count towards the document's bound from here on.
 void JsonListing::WriteIcon(std::uint32_t address) {
-  WriteIconField(json_, address);
+  json_.NumberOrNull(address, 0);
   NoteIcon(address);
 }
 

@@ -130,14 +130,6 @@ void WriteTimerTime(JsonWriter& json, const char* name, std::uint8_t days, std::
   });
 }
 
-void WriteErrorList(JsonWriter& json, const std::vector<std::string>& errors) {
-  json.Attribute("errors", [&] {
-    json.Array([&] {
-      for (const std::string& error : errors) json.String(error);
-    });
-  });
-}
-
 void AppendBase64(const std::vector<std::uint8_t>& bytes, std::string& out) {
   static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const std::size_t whole = bytes.size() / 3 * 3;
@@ -233,12 +225,21 @@ void WriteLabelText(JsonWriter& json, const Label& label) {
   }
 }
 
-void WriteIconField(JsonWriter& json, std::uint32_t icon) {
-  if (icon != 0) {
-    json.Number(icon);
-  } else {
-    json.Null();
-  }
+void WriteErrors(JsonWriter& json, const std::vector<std::string>& errors) {
+  json.Attribute("errors", [&] {
+    json.Array([&] {
+      for (const std::string& error : errors) json.String(error);
+    });
+  });
+}
+
+void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second) {
+  json.Attribute("values", [&] {
+    json.Array([&] {
+      json.Number(first);
+      json.Number(second);
+    });
+  });
 }
 
 void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
@@ -290,12 +291,7 @@ void WriteOtherActionJson(JsonWriter& json, const ConfigImage& image, const Reco
   json.Object([&] {
     json.Attribute("type", [&] { json.Number(action.type); });
     json.Attribute("name", [&] { WriteStringOrNull(json, ActionTypeName(action.type)); });
-    json.Attribute("values", [&] {
-      json.Array([&] {
-        json.Number(action.firstValue);
-        json.Number(action.secondValue);
-      });
-    });
+    WriteValues(json, action.firstValue, action.secondValue);
     json.Attribute("meaning", [&] {
       json.Object([&] { WriteMeaning(json, DescribeAction(image, layout, action)); });
     });
@@ -356,7 +352,7 @@ void WriteHeaderJson(JsonWriter& json, const ConfigImage& image, const RecordLay
           }
         });
       });
-      WriteErrorList(json, timers.errors);
+      WriteErrors(json, timers.errors);
     });
   });
 }

@@ -4,6 +4,8 @@
 // the header's fields, the timers, and what an action other than an IR code
 // does.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "config/action_meaning.h"
 #include "config/config_image.h"
@@ -18,8 +20,10 @@
 // A label read for its text only, without errors: a glyph by its name,
 // null for none or one past the loaded bytes.
 void WriteLabelText(JsonWriter& json, const Label& label);
-// An icon field: the icon record's address, or null for none.
-void WriteIconField(JsonWriter& json, std::uint32_t icon);
+// "errors": the texts given, in order.
+void WriteErrors(JsonWriter& json, const std::vector<std::string>& errors);
+// "values": two raw values of a record.
+void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second);
 // {"raw", "foreground", "background"}: the stored value, then "#rrggbb".
 void WriteColoursJson(JsonWriter& json, const ElementColours& colours);
 // A button's members for the screen: its ID tag, font size, text options,

@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-bool FileDestination::Write(const char* data, std::size_t size) {
-  return std::fwrite(data, 1, size, file_) == size;
-}
-
 ListingWriter::ListingWriter(ByteDestination& destination, bool crlfLineEnds)
     : destination_(destination), crlf_(crlfLineEnds) {
   buffer_.reserve(kBlockBytes + kBlockBytes / 4);

@@ -15,16 +15,6 @@ class ByteDestination {
   virtual bool Write(const char* data, std::size_t size) = 0;
 };
 
-// A stream opened in binary mode.
-class FileDestination : public ByteDestination {
- public:
-  explicit FileDestination(std::FILE* file) : file_(file) {}
-  bool Write(const char* data, std::size_t size) override;
-
- private:
-  std::FILE* file_;
-};
-
 class StringDestination : public ByteDestination {
  public:
   explicit StringDestination(std::string& text) : text_(text) {}

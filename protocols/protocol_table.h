@@ -108,13 +108,9 @@ enum : ProtocolId { CFGSHOW_PROTOCOL_ROWS(CFGSHOW_PROTOCOL_ID) kBuiltInCount };
 constexpr ProtocolId kFirstExtended = kBuiltInCount;
 }  // namespace protocol
 
-// The id of the extended set's row, and the row of an id of the extended
-// set (-1 for another id).
+// The id of the extended set's row.
 inline ProtocolId ExtendedProtocolId(std::int32_t row) {
   return static_cast<ProtocolId>(protocol::kFirstExtended + row);
-}
-inline std::int32_t ExtendedRowOf(ProtocolId id) {
-  return id >= protocol::kFirstExtended ? id - protocol::kFirstExtended : -1;
 }
 
 // The row of a protocol; an id of the extended set reads as the row

@@ -781,11 +781,13 @@ function otherActionView(action) {
 
 const kDecodeHeadings = ["Protocol", "Device", "Subdevice", "Function", "EFC", "Flag"];
 
+// A number of a decode, or a dash where it has none.
+const number = (value) => (value === null ? "\u2013" : String(value));
+
 // A decode's fields and its flags: the code's best decode (its first
 // extended one, else its first), and the back half of a Denon or Sharp pair
 // of frames that its text ends with.
 function decodeCells(decode, best) {
-  const number = (value) => (value === null ? "\u2013" : String(value));
   const flags = [best ? "best" : "", decode.back_half ? "back half" : ""].filter(Boolean);
   return [element("td", {text: decode.protocol}), element("td", {text: number(decode.device)}),
           element("td", {text: number(decode.subdevice)}),
@@ -881,7 +883,6 @@ async function showCodeSheet() {
   const reply = await ask("sheet", {});
   if (!reply) return;
   const {sheet} = reply;
-  const number = (value) => (value === null || value === undefined ? "\u2013" : String(value));
   const rows = (place, label, codes) => codes.map((code, i) => element("tr", {},
       element("th", {scope: "row", text: i === 0 ? place : ""}),
       element("td", {text: i === 0 ? labelText(label) : ""}),

@@ -115,7 +115,6 @@ function outlineOf(listing) {
         anyInline = anyInline || (inline && nodeCount > 0);
         return {name: device.name, address: device.address, errors: device.errors, nodeCount,
                 errorCount: countErrors(device), deviceId: openFile.devices.push(kept) - 1,
-                address: device.address,
                 nodes: inline ? deviceNodes(kept) : null};
       }),
     })),
