@@ -150,15 +150,21 @@ void AddRc6Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& ca
 // The six bytes of a Kaseikyo frame as the Flipper's Kaseikyo fields: only
 // where byte 3's low nibble is the vendor's parity and byte 6 the XOR of
 // bytes 3 to 5, as the Flipper sends them.
+// The parity nibble of the vendor bytes that byte 3 carries.
+std::uint32_t VendorParity(std::uint32_t low, std::uint32_t high) {
+  const std::uint32_t both = low ^ high;
+  return (both ^ both >> kNibbleBits) & kNibbleMask;
+}
+
 void AddKaseikyoBytesCandidate(const std::uint32_t (&bytes)[kKaseikyoBytes],
                                std::vector<FlipperParsedSignal>& candidates) {
   for (const std::uint32_t byte : bytes) {
     if (byte > kByteMax) return;
   }
   const std::uint32_t vendor = bytes[0] | bytes[1] << kByteBits;
-  std::uint32_t parity = bytes[0] ^ bytes[1];
-  parity = (parity ^ parity >> kNibbleBits) & kNibbleMask;
-  if ((bytes[2] & kNibbleMask) != parity || bytes[5] != (bytes[2] ^ bytes[3] ^ bytes[4])) return;
+  if ((bytes[2] & kNibbleMask) != VendorParity(bytes[0], bytes[1]) ||
+      bytes[5] != (bytes[2] ^ bytes[3] ^ bytes[4]))
+    return;
   const std::uint32_t genre1 = bytes[2] >> kNibbleBits;
   const std::uint32_t genre2 = bytes[3] & kNibbleMask;
   const std::uint32_t command = bytes[3] >> kNibbleBits | (bytes[4] & kFunctionLowBits)
@@ -178,14 +184,18 @@ bool FieldsAreBytes(const Decode& decode) {
          InRange(decode.function, kByteMax);
 }
 
-// Panasonic's D, S, F after its vendor bytes 0x02 0x20 (vendor 0x2002),
-// checked by their XOR.
-void AddKaseikyoCandidate(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+// D, S, F as bytes after two vendor bytes, checked by their XOR.
+void AddVendorBytesKaseikyo(const Decode& decode, std::uint32_t vendorLow, std::uint32_t vendorHigh,
+                            std::vector<FlipperParsedSignal>& candidates) {
   if (!FieldsAreBytes(decode)) return;
   const std::uint32_t d = Byte(decode.device), s = Byte(decode.subdevice),
                       f = Byte(decode.function);
-  AddKaseikyoBytesCandidate({kPanasonicVendorLow, kPanasonicVendorHigh, d, s, f, d ^ s ^ f},
-                            candidates);
+  AddKaseikyoBytesCandidate({vendorLow, vendorHigh, d, s, f, d ^ s ^ f}, candidates);
+}
+
+// Panasonic: its vendor bytes 0x02 0x20 (vendor 0x2002).
+void AddKaseikyoCandidate(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
+  AddVendorBytesKaseikyo(decode, kPanasonicVendorLow, kPanasonicVendorHigh, candidates);
 }
 
 void AddRcaCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
@@ -244,7 +254,7 @@ void AddGenericKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& 
   const std::uint32_t e = Nibble(ParameterOf(decode, "E"));
   const std::uint32_t d = Nibble(decode.device), s = Byte(decode.subdevice),
                       f = Byte(decode.function);
-  const std::uint32_t x = ((m ^ n) >> kNibbleBits ^ (m ^ n)) & kNibbleMask;
+  const std::uint32_t x = VendorParity(m, n);
   const std::uint32_t sum = d ^ s ^ f ^ e << kNibbleBits;
   const std::uint32_t check = (sum >> kNibbleBits ^ sum) & kNibbleMask;
   AddKaseikyoBytesCandidate({m, n, x | d << kNibbleBits, s, f, e | check << kNibbleBits},
@@ -253,10 +263,7 @@ void AddGenericKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& 
 
 // JVC-48 is Panasonic's frame with the vendor bytes 0x03 0x01.
 void AddJvc48Kaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
-  if (!FieldsAreBytes(decode)) return;
-  const std::uint32_t d = Byte(decode.device), s = Byte(decode.subdevice),
-                      f = Byte(decode.function);
-  AddKaseikyoBytesCandidate({0x03, 0x01, d, s, f, d ^ s ^ f}, candidates);
+  AddVendorBytesKaseikyo(decode, 0x03, 0x01, candidates);
 }
 
 // Denon-K: vendor 0x3254, a 4-bit device and subdevice and a 12-bit function.

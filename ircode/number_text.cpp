@@ -10,8 +10,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-}  // namespace
-
 // The two decimal digits of every number below 100.
 struct DigitPairs {
   char pairs[200];
@@ -23,6 +21,8 @@ struct DigitPairs {
   }
 };
 constexpr DigitPairs kDigitPairs;
+
+}  // namespace
 
 void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
   char digits[48];
