@@ -384,10 +384,11 @@ function locate({device = null, panel = null, button = null}) {
 }
 
 // The codes of an action list as the sheet shows them: each IR code's
-// label, its first decode (protocol, device, function) and its Pronto hex.
+// label, its best decode (protocol, device, function: the decode the
+// exports go by, as the listing marks it) and its Pronto hex.
 function sheetCodes(actions) {
   return actions.filter((action) => action.ir_code).map(({ir_code: code}) => {
-    const decode = code.decodes.find((found) => found.source !== "pronto") || code.decodes[0];
+    const decode = code.best === null ? null : code.decodes[code.best];
     return {label: code.label, protocol: decode ? decode.protocol : null,
             device: decode ? decode.device : null, function: decode ? decode.function : null,
             pronto: code.pronto};

@@ -1097,19 +1097,28 @@ test("the code sheet shows every device with its codes, one a printed page", asy
         (heading) => heading.textContent),
     pronto: [...document.querySelectorAll("#code-sheet .pronto-cell")].map(
         (cell) => cell.textContent),
+    protocols: [...document.querySelectorAll("#code-sheet .pronto-cell")].map(
+        (cell) => [cell.textContent, cell.parentElement.children[3].textContent]),
     breaks: getComputedStyle(document.querySelector(".sheet-device")).breakAfter,
   }));
   const devices = listing.lists.flatMap((list) => list.devices.map(
       (device) => list.name + ": " + nameOr(device.name)));
   assert.deepEqual(sheet.devices, devices);
   const codes = new Set();
+  const bestProtocols = new Map();
   (function walk(node) {
     if (node && typeof node === "object") {
-      if (node.ir_code) codes.add(node.ir_code.pronto);
+      if (node.ir_code) {
+        codes.add(node.ir_code.pronto);
+        const best = node.ir_code.decodes[node.ir_code.best];
+        bestProtocols.set(node.ir_code.pronto, best ? best.protocol : "\u2013");
+      }
       for (const value of Object.values(node)) walk(value);
     }
   })(listing.lists);
   assert.deepEqual(new Set(sheet.pronto), codes);
+  // Each code under the protocol of its best decode, the one the exports go by.
+  for (const [pronto, protocol] of sheet.protocols) assert.equal(protocol, bestProtocols.get(pronto));
   await page.emulateMediaType("print");
   const printed = await page.evaluate(() => ({
     breaks: getComputedStyle(document.querySelector(".sheet-device")).breakAfter,
