@@ -221,17 +221,23 @@ class ErrorItems {
   }
 }
 
-// The frames and buttons among the children and inside their frames.
-function countBoxes(children) {
-  let count = 0;
+// Calls visit for each of the children and everything inside their frames,
+// without recursion (frames nest many thousands deep), until it returns true.
+function visitBoxes(children, visit) {
   const pending = [children];
   while (pending.length > 0) {
     for (const child of pending.pop()) {
-      if (child.type === "unknown") continue;
-      ++count;
+      if (visit(child)) return true;
       if (child.type === "frame") pending.push(child.children);
     }
   }
+  return false;
+}
+
+// The frames and buttons among the children and inside their frames.
+function countBoxes(children) {
+  let count = 0;
+  visitBoxes(children, (child) => { if (child.type !== "unknown") ++count; });
   return count;
 }
 
@@ -243,22 +249,18 @@ function iconsOf(child) {
 }
 
 // The errors of the icons that a panel shows, each icon once: [{address,
-// error}], in the order met (without recursion).
+// error}], in the order met.
 function iconErrors(panel) {
   const seen = new Set();
   const errors = [];
-  const pending = [panel.children];
-  while (pending.length > 0) {
-    for (const child of pending.pop()) {
-      for (const address of iconsOf(child)) {
-        if (seen.has(address)) continue;
-        seen.add(address);
-        const icon = openFile.icons.get(address);
-        if (icon) for (const error of icon.errors) errors.push({address, error});
-      }
-      if (child.type === "frame") pending.push(child.children);
+  visitBoxes(panel.children, (child) => {
+    for (const address of iconsOf(child)) {
+      if (seen.has(address)) continue;
+      seen.add(address);
+      const icon = openFile.icons.get(address);
+      if (icon) for (const error of icon.errors) errors.push({address, error});
     }
-  }
+  });
   return errors;
 }
 
@@ -359,16 +361,9 @@ function keyView(key) {
 }
 
 // Whether a button at the address is among the children, or inside their
-// frames (without recursion: frames nest many thousands deep).
+// frames.
 function holdsButton(children, address) {
-  const pending = [children];
-  while (pending.length > 0) {
-    for (const child of pending.pop()) {
-      if (child.type === "button" && child.address === address) return true;
-      if (child.type === "frame") pending.push(child.children);
-    }
-  }
-  return false;
+  return visitBoxes(children, (child) => child.type === "button" && child.address === address);
 }
 
 function locate({device = null, panel = null, button = null}) {
@@ -411,15 +406,11 @@ function codeSheet() {
         key: key.key, label: key.label, codes: rowsOf(sheetCodes(key.actions))}));
       const buttons = [];
       for (const panel of device.panels) {
-        const pending = [panel.children];
-        while (pending.length > 0) {
-          for (const child of pending.pop()) {
-            if (child.type === "frame") pending.push(child.children);
-            if (child.type !== "button" || !child.has_ir_code) continue;
-            const codes = rowsOf(sheetCodes(child.actions));
-            if (codes.length > 0) buttons.push({panel: panel.name, name: child.name, codes});
-          }
-        }
+        visitBoxes(panel.children, (child) => {
+          if (child.type !== "button" || !child.has_ir_code) return;
+          const codes = rowsOf(sheetCodes(child.actions));
+          if (codes.length > 0) buttons.push({panel: panel.name, name: child.name, codes});
+        });
       }
       devices.push({list: list.name, name: device.name, address: device.address, keys, buttons});
     }
