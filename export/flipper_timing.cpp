@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ircode/duration_runs.h"
+
 namespace {
 
 // How a frame carries its bits.
@@ -213,15 +215,7 @@ class AirWriter {
   }
 
  private:
-  void Send(bool mark, std::uint32_t us) {
-    const bool lastIsMark = durations_.size() % 2 == 1;
-    if (durations_.empty() && !mark) return;
-    if (!durations_.empty() && lastIsMark == mark) {
-      durations_.back() += us;
-    } else {
-      durations_.push_back(us);
-    }
-  }
+  void Send(bool mark, std::uint32_t us) { AppendDuration(durations_, mark, us); }
 
   std::vector<std::uint32_t> durations_;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ircode/duration_runs.h"
+
 // ---------------------------------------------------------------------------
 // Parsing
 
@@ -221,14 +223,7 @@ class FrameWriter {
 
  private:
   void SendUs(bool mark, std::uint32_t us) {
-    const bool lastIsMark = durations_.size() % 2 == 1;
-    if (durations_.empty() && !mark) return;
-    if (!durations_.empty() && lastIsMark == mark) {
-      durations_.back() += us;
-    } else {
-      durations_.push_back(us);
-    }
-    elapsedUs_ += us;
+    if (AppendDuration(durations_, mark, us)) elapsedUs_ += us;
   }
 
   std::uint32_t unitUs_;
