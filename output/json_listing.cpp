@@ -75,20 +75,28 @@ class DurationTexts {
   Entry entries_[1 << kEntryBits];
 };
 
-void AppendDurations(const float* durations, std::size_t count, std::string& out) {
+// The durations as a JSON array, as many at a time as the writer's room
+// holds.
+void WriteDurations(JsonWriter& json, const float* durations, std::size_t count) {
   thread_local DurationTexts texts;
-  const std::size_t start = out.size();
-  out.resize(start + 2 + (kLongestFloatText + 1) * count);
-  char* text = &out[start];
+  constexpr std::size_t kPerRoom = JsonWriter::kLongestRoom / (kLongestFloatText + 1);
+  char* text = json.ValueRoom(1);
   *text++ = '[';
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) *text++ = ',';
-    const DurationTexts::Entry& entry = texts.Of(durations[i]);
-    std::memcpy(text, entry.text, kLongestFloatText);  // one piece, the text and what follows
-    text += entry.length;
+  json.Wrote(text);
+  for (std::size_t from = 0; from < count; from += kPerRoom) {
+    const std::size_t end = std::min(count, from + kPerRoom);
+    text = json.Room((kLongestFloatText + 1) * (end - from));
+    for (std::size_t i = from; i < end; ++i) {
+      if (i > 0) *text++ = ',';
+      const DurationTexts::Entry& entry = texts.Of(durations[i]);
+      std::memcpy(text, entry.text, kLongestFloatText);  // one piece, the text and what follows
+      text += entry.length;
+    }
+    json.Wrote(text);
   }
+  text = json.Room(1);
   *text++ = ']';
-  out.resize(static_cast<std::size_t>(text - out.data()));
+  json.Wrote(text);
 }
 
 }  // namespace
@@ -101,10 +109,11 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
       json.String1252(decode.libraryProtocol);
     } else {
       // The table's names are plain ASCII.
-      std::string& out = json.RawValue();
-      out += '"';
-      AppendProtocolName(decode, out);
-      out += '"';
+      std::string& name = json.Scratch();
+      name += '"';
+      AppendProtocolName(decode, name);
+      name += '"';
+      json.RawValue(name);
     }
   });
   json.Attribute("device", [&] { json.NumberOrNull(decode.device, kNoNumber); });
@@ -124,10 +133,11 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
   if (decode.bitCount != 0) json.Attribute("bits", [&] { json.Number(decode.bitCount); });
   if (decode.Form() == PrintForm::kPhaseBits) {
     json.Attribute("value", [&] {
-      std::string& out = json.RawValue();
-      out += "\"0x";
-      AppendHex(out, decode.bits);
-      out += '"';
+      std::string& value = json.Scratch();
+      value += "\"0x";
+      AppendHex(value, decode.bits);
+      value += '"';
+      json.RawValue(value);
     });
   }
   if (decode.source == DecodeSource::kLibrary) {
@@ -199,19 +209,20 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
     thread_local std::vector<float> durations;
     record.code.Durations(durations);
     const std::size_t onceCount = 2 * std::size_t{record.code.oncePairs};
-    json.Attribute("once", [&] { AppendDurations(durations.data(), onceCount, json.RawValue()); });
+    json.Attribute("once", [&] { WriteDurations(json, durations.data(), onceCount); });
     json.Attribute("repeat", [&] {
-      AppendDurations(durations.data() + onceCount, durations.size() - onceCount, json.RawValue());
+      WriteDurations(json, durations.data() + onceCount, durations.size() - onceCount);
     });
   } else {
     json.Attribute("once", [&] { json.Null(); });
     json.Attribute("repeat", [&] { json.Null(); });
   }
   json.Attribute("pronto", [&] {
-    std::string& out = json.RawValue();
-    out += '"';
-    AppendProntoHex(out, record.dumpWords.data(), record.dumpWords.size());
-    out += '"';
+    std::string& hex = json.Scratch();
+    hex += '"';
+    AppendProntoHex(hex, record.dumpWords.data(), record.dumpWords.size());
+    hex += '"';
+    json.RawValue(hex);
   });
   json.Attribute("decodes", [&] {
     json.Array([&] {
@@ -457,6 +468,7 @@ void JsonListing::EndListing() {
     }
   });
   json_.ObjectEnd();
+  json_.Flush();
   writer_.Text() += '\n';
   Written();
 }

@@ -200,8 +200,8 @@ class Piece {
     Rgb(colours.backgroundRgb);
     Put("\"}");
   }
-  void AppendTo(std::string& out) const {
-    out.append(text_, static_cast<std::size_t>(at_ - text_));
+  std::string_view Text() const {
+    return std::string_view(text_, static_cast<std::size_t>(at_ - text_));
   }
 
  private:
@@ -245,7 +245,7 @@ void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second) {
 void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
   Piece<kColoursRoom> piece;
   piece.Colours(colours);
-  piece.AppendTo(json.RawValue());
+  json.RawValue(piece.Text());
 }
 
 void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
@@ -283,7 +283,7 @@ void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
   piece.Put("],\"background\":[");
   rgbs(&ElementColours::backgroundRgb);
   piece.Put("]}");
-  piece.AppendTo(json.RawMembers());
+  json.RawMembers(piece.Text());
 }
 
 void WriteOtherActionJson(JsonWriter& json, const ConfigImage& image, const RecordLayout& layout,
@@ -380,8 +380,8 @@ void WriteIconJson(JsonWriter& json, const Icon& icon) {
     piece.Put("null");
   }
   piece.Put(",\"pixels\":");
-  std::string& out = json.RawValue();
-  piece.AppendTo(out);
+  json.RawValue(piece.Text());
+  std::string& out = json.Scratch();
   if (icon.Good()) {
     out += '"';
     AppendBase64(icon.pixels, out);
@@ -396,6 +396,7 @@ void WriteIconJson(JsonWriter& json, const Icon& icon) {
     out += '"';
   }
   out += "]}";
+  json.Text(out);
 }
 
 std::uint64_t IconJsonBytes(const Icon& icon) {

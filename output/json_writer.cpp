@@ -1,55 +1,48 @@
 #include "output/json_writer.h"
 
+#include <charconv>
+
 #include "ircode/number_text.h"
 #include "output/json_text.h"
 
-void JsonWriter::LongAttributeBegin(std::string_view name) {
-  Separate();
-  out_ += '"';
-  out_ += name;
-  out_ += "\":";
-  afterName_ = true;
+JsonWriter::JsonWriter(std::string& out)
+    : out_(out), buffer_(new char[kBufferBytes]), at_(buffer_.get()), end_(at_ + kBufferBytes) {}
+
+void JsonWriter::Flush() {
+  out_.append(buffer_.get(), Buffered());
+  at_ = buffer_.get();
+}
+
+void JsonWriter::LongText(std::string_view text) {
+  Flush();
+  out_.append(text.data(), text.size());
+}
+
+void JsonWriter::AttributeBegin(std::string_view name) {
+  if (comma_) Text(",");
+  Text("\"");
+  Text(name);
+  Text("\":");
+  comma_ = false;
 }
 
 void JsonWriter::Number(std::int64_t value) {
-  Separate();
-  AppendDecimal(out_, value);
-}
-
-void JsonWriter::NumberOrNull(std::int64_t value, std::int64_t none) {
-  if (value == none) {
-    Null();
-  } else {
-    Number(value);
-  }
+  char* at = ValueRoom(20);
+  at_ = std::to_chars(at, at + 20, value).ptr;
 }
 
 void JsonWriter::Shortest(double value) {
-  Separate();
-  AppendShortest(out_, value);
-}
-
-void JsonWriter::Bool(bool value) {
-  Separate();
-  out_ += value ? "true" : "false";
-}
-
-void JsonWriter::Null() {
-  Separate();
-  out_ += "null";
+  std::string& text = Scratch();
+  AppendShortest(text, value);
+  RawValue(text);
 }
 
 void JsonWriter::String(std::string_view utf8) {
   Separate();
-  AppendJsonString(out_, utf8);
+  WriteJsonString(*this, utf8);
 }
 
 void JsonWriter::String1252(std::string_view bytes) {
   Separate();
-  AppendJsonString1252(out_, bytes);
-}
-
-std::string& JsonWriter::RawValue() {
-  Separate();
-  return out_;
+  WriteJsonString1252(*this, bytes);
 }
