@@ -36,10 +36,10 @@ void WriteLabel(JsonWriter& json, const LabelRead& read, std::vector<std::string
 
 // A child entry's position within its panel or frame, and its record's size.
 void WritePlacement(JsonWriter& json, const Placement& placement) {
-  json.Attribute("x", [&] { json.Number(placement.x); });
-  json.Attribute("y", [&] { json.Number(placement.y); });
-  json.Attribute("width", [&] { json.Number(placement.width); });
-  json.Attribute("height", [&] { json.Number(placement.height); });
+  json.NumberAttribute("x", placement.x);
+  json.NumberAttribute("y", placement.y);
+  json.NumberAttribute("width", placement.width);
+  json.NumberAttribute("height", placement.height);
 }
 
 // Codes are made of few distinct durations, and codes of one carrier share
@@ -51,7 +51,7 @@ constexpr std::size_t kLongestFloatText = 16;
 class DurationTexts {
  public:
   struct Entry {
-    float duration = 0;
+    std::uint32_t bits = 0;   // of the float
     std::uint8_t length = 0;  // 0: empty
     char text[kLongestFloatText];
   };
@@ -60,10 +60,10 @@ class DurationTexts {
     std::uint32_t bits;
     std::memcpy(&bits, &duration, sizeof bits);
     Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
-    if (!(entry.length != 0 && entry.duration == duration)) {
+    if (!(entry.length != 0 && entry.bits == bits)) {
       std::string text;
       AppendShortest(text, duration);
-      entry.duration = duration;
+      entry.bits = bits;
       entry.length = static_cast<std::uint8_t>(text.size());
       text.copy(entry.text, text.size());
     }
@@ -116,21 +116,21 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
       json.RawValue(name);
     }
   });
-  json.Attribute("device", [&] { json.NumberOrNull(decode.device, kNoNumber); });
-  json.Attribute("subdevice", [&] { json.NumberOrNull(decode.subdevice, kNoNumber); });
-  json.Attribute("function", [&] { json.NumberOrNull(decode.function, kNoNumber); });
+  json.NumberOrNullAttribute("device", decode.device, kNoNumber);
+  json.NumberOrNullAttribute("subdevice", decode.subdevice, kNoNumber);
+  json.NumberOrNullAttribute("function", decode.function, kNoNumber);
   json.Attribute("efc", [&] {
     json.Array([&] {
       for (int i = 0; i < decode.efcCount; ++i) json.Number(decode.efc[i]);
     });
   });
   if (decode.hasErrorWord) {
-    json.Attribute("error_word", [&] { json.Number(static_cast<std::int64_t>(decode.errorWord)); });
+    json.NumberAttribute("error_word", static_cast<std::int64_t>(decode.errorWord));
   }
-  if (decode.unit != kNoNumber) json.Attribute("unit", [&] { json.Number(decode.unit); });
+  if (decode.unit != kNoNumber) json.NumberAttribute("unit", decode.unit);
   if (decode.toggle) json.Attribute("toggle", [&] { json.Bool(true); });
   if (decode.backHalf) json.Attribute("back_half", [&] { json.Bool(true); });
-  if (decode.bitCount != 0) json.Attribute("bits", [&] { json.Number(decode.bitCount); });
+  if (decode.bitCount != 0) json.NumberAttribute("bits", decode.bitCount);
   if (decode.Form() == PrintForm::kPhaseBits) {
     json.Attribute("value", [&] {
       std::string& value = json.Scratch();
@@ -168,7 +168,7 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
                      std::size_t decodeCount, const char* shortFormError, bool withAddress) {
   std::vector<std::string> errors(static_cast<std::size_t>(record.headerErrors), kReadError);
   json.ObjectBegin();
-  if (withAddress) json.Attribute("address", [&] { json.Number(record.address); });
+  if (withAddress) json.NumberAttribute("address", record.address);
   const bool analysed = record.learned && record.consistent;
   json.Attribute("label", [&] {
     if (analysed) {
@@ -184,7 +184,7 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
   }
   for (int i = 0; i < record.burstErrors; ++i) errors.emplace_back(kReadError);
   for (std::size_t i = 0; i < record.dumpErrors.size(); ++i) errors.emplace_back(kReadError);
-  json.Attribute("format", [&] { json.Number(record.code.format); });
+  json.NumberAttribute("format", record.code.format);
   json.Attribute("frequency_word", [&] {
     if (record.learned) {
       json.Number(record.code.frequencyWord);
@@ -229,7 +229,7 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
       for (std::size_t i = 0; i < decodeCount; ++i) WriteDecodeJson(json, decodes[i]);
     });
   });
-  json.Attribute("best", [&] { json.NumberOrNull(BestDecodeIndex(decodes, decodeCount), -1); });
+  json.NumberOrNullAttribute("best", BestDecodeIndex(decodes, decodeCount), -1);
   if (shortFormError != nullptr) {
     json.Attribute("short_form_error", [&] { json.String(shortFormError); });
   }
@@ -260,13 +260,13 @@ JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
       icons_(image_) {
   json_.ObjectBegin();
   json_.Attribute("format", [&] { json_.String("cfgshow listing"); });
-  json_.Attribute("version", [&] { json_.Number(kJsonListingVersion); });
+  json_.NumberAttribute("version", kJsonListingVersion);
   json_.Attribute("file", [&] {
     json_.Object([&] {
       json_.Attribute("name", [&] { json_.String(file.name); });
-      json_.Attribute("bytes", [&] { json_.Number(file.bytes); });
+      json_.NumberAttribute("bytes", file.bytes);
       json_.Attribute("truncated", [&] { json_.Bool(file.truncated); });
-      json_.Attribute("capabilities", [&] { json_.Number(file.capabilities); });
+      json_.NumberAttribute("capabilities", file.capabilities);
       json_.Attribute("layout", [&] {
         json_.Object([&] {
           json_.Attribute("devices", [&] { json_.String(file.layout->deviceLayout); });
@@ -327,7 +327,7 @@ void JsonListing::EndList() { Close(); }
 
 void JsonListing::BeginDevice(const DeviceEvent& device) {
   Open("hard_keys", [&] {
-    json_.Attribute("address", [&] { json_.Number(device.address); });
+    json_.NumberAttribute("address", device.address);
     json_.Attribute("name", [&] { WriteLabel(json_, device.name, open_.back().errors); });
     json_.Attribute("icons", [&] {
       json_.Object([&] {
@@ -359,7 +359,7 @@ void JsonListing::BeginHardKey(const HardKeyEvent& key) {
     if (key.labelled) {
       json_.Attribute("label", [&] { WriteLabel(json_, key.label, open_.back().errors); });
     }
-    json_.Attribute("action_list", [&] { json_.Number(key.actionList); });
+    json_.NumberAttribute("action_list", key.actionList);
   });
 }
 
@@ -368,7 +368,7 @@ void JsonListing::EndHardKey() { Close(); }
 void JsonListing::BeginPanel(const PanelEvent& panel) {
   OpenPanels();
   Open("children", [&] {
-    json_.Attribute("address", [&] { json_.Number(panel.address); });
+    json_.NumberAttribute("address", panel.address);
     json_.Attribute("name", [&] { WriteLabel(json_, panel.name, open_.back().errors); });
     json_.Attribute("hidden", [&] { json_.Bool(panel.hidden); });
   });
@@ -379,13 +379,13 @@ void JsonListing::EndPanel() { Close(); }
 void JsonListing::BeginFrame(const FrameEvent& frame) {
   Open("children", [&] {
     json_.Attribute("type", [&] { json_.String("frame"); });
-    json_.Attribute("address", [&] { json_.Number(frame.address); });
+    json_.NumberAttribute("address", frame.address);
     WritePlacement(json_, frame.placement);
     const FrameScreen& screen = frame.screen;
     json_.Attribute("name", [&] { WriteLabelText(json_, screen.name.label); });
     json_.Attribute("icon", [&] { WriteIcon(screen.icon); });
-    json_.Attribute("font_size", [&] { json_.Number(screen.fontSize); });
-    json_.Attribute("text_options", [&] { json_.Number(screen.textOptions); });
+    json_.NumberAttribute("font_size", screen.fontSize);
+    json_.NumberAttribute("text_options", screen.textOptions);
     json_.Attribute("colours", [&] { WriteColoursJson(json_, screen.colours); });
   });
 }
@@ -395,11 +395,11 @@ void JsonListing::EndFrame() { Close(); }
 void JsonListing::BeginButton(const ButtonEvent& button) {
   Open("actions", [&] {
     json_.Attribute("type", [&] { json_.String("button"); });
-    json_.Attribute("address", [&] { json_.Number(button.address); });
+    json_.NumberAttribute("address", button.address);
     WritePlacement(json_, button.placement);
     json_.Attribute("name", [&] { WriteLabel(json_, button.name, open_.back().errors); });
     json_.Attribute("has_ir_code", [&] { json_.Bool(button.hasIrCode); });
-    json_.Attribute("action_list", [&] { json_.Number(button.actionList); });
+    json_.NumberAttribute("action_list", button.actionList);
     for (const std::uint32_t icon : button.screen.icons) NoteIcon(icon);
     WriteButtonScreenJson(json_, button.screen);
   });
@@ -410,8 +410,8 @@ void JsonListing::EndButton() { Close(); }
 void JsonListing::UnknownChild(const UnknownChildEvent& child) {
   json_.Object([&] {
     json_.Attribute("type", [&] { json_.String("unknown"); });
-    json_.Attribute("kind", [&] { json_.Number(child.kind); });
-    json_.Attribute("address", [&] { json_.Number(child.record); });
+    json_.NumberAttribute("kind", child.kind);
+    json_.NumberAttribute("address", child.record);
     WriteValues(json_, child.firstValue, child.secondValue);
     WriteErrors(json_,
                 std::vector<std::string>(static_cast<std::size_t>(child.readErrors), kReadError));
@@ -426,7 +426,7 @@ void JsonListing::OtherAction(const OtherActionEvent& action) {
 
 void JsonListing::IrCode(const IrCodeEvent& code) {
   json_.Object([&] {
-    json_.Attribute("type", [&] { json_.Number(1); });
+    json_.NumberAttribute("type", 1);
     json_.Attribute("name", [&] { json_.String("ir code"); });
     json_.Attribute("ir_code", [&] {
       WriteIrCodeJson(json_, code.record, code.decodes, code.decodeCount, code.shortFormError,

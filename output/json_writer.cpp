@@ -26,9 +26,8 @@ void JsonWriter::AttributeBegin(std::string_view name) {
   comma_ = false;
 }
 
-void JsonWriter::Number(std::int64_t value) {
-  char* at = ValueRoom(20);
-  at_ = std::to_chars(at, at + 20, value).ptr;
+char* JsonWriter::LongDecimal(char* out, std::int64_t value) {
+  return std::to_chars(out, out + kLongestNumber, value).ptr;
 }
 
 void JsonWriter::Shortest(double value) {

@@ -46,9 +46,26 @@ class JsonWriter {
     comma_ = false;
   }
   void AttributeBegin(std::string_view name);
+  // An attribute of a number (or null for the value none), in one piece: the
+  // listing writes a great many of them.
+  template <std::size_t kSize>
+  void NumberAttribute(const char (&name)[kSize], std::int64_t value) {
+    AttributeBegin(name);
+    char* at = Room(kLongestNumber);
+    at_ = WriteDecimal(at, value);
+    comma_ = true;
+  }
+  template <std::size_t kSize>
+  void NumberOrNullAttribute(const char (&name)[kSize], std::int64_t value, std::int64_t none) {
+    AttributeBegin(name);
+    NumberOrNull(value, none);
+  }
 
   // Values: in an array, or as an attribute's.
-  void Number(std::int64_t value);
+  void Number(std::int64_t value) {
+    char* at = ValueRoom(kLongestNumber);
+    at_ = WriteDecimal(at, value);
+  }
   void NumberOrNull(std::int64_t value, std::int64_t none) {
     if (value == none) {
       Null();
@@ -68,9 +85,6 @@ class JsonWriter {
     Separate();
     Text(text);
   }
-  // Members of the open object given as their text, each `"name":value`,
-  // separated by commas (for what is written very often, in one piece).
-  void RawMembers(std::string_view text) { RawValue(text); }
   // An empty string to compose a value's text in, kept between uses so that
   // the listing does not allocate one for every value.
   std::string& Scratch() {
@@ -80,7 +94,9 @@ class JsonWriter {
 
   // For a value written in place: the comma before it where one is due,
   // then room for size bytes (at most kLongestRoom) at the pointer returned;
-  // Wrote takes the end of what was written there.
+  // Wrote takes the end of what was written there. (Members of the open
+  // object may be written there the same way, each `"name":value`,
+  // separated by commas: what is written very often, in one piece.)
   char* ValueRoom(std::size_t size) {
     Separate();
     return Room(size);
@@ -123,6 +139,18 @@ class JsonWriter {
 
  private:
   static constexpr std::size_t kBufferBytes = 16 * 1024;
+  // "-9223372036854775808"
+  static constexpr std::size_t kLongestNumber = 20;
+
+  // The decimal text of the value at out; returns its end.
+  static char* WriteDecimal(char* out, std::int64_t value) {
+    if (static_cast<std::uint64_t>(value) < 10) {  // the most frequent, by far
+      *out = static_cast<char>('0' + value);
+      return out + 1;
+    }
+    return LongDecimal(out, value);
+  }
+  static char* LongDecimal(char* out, std::int64_t value);
 
   // Before a value: a comma where a value or member came before it in its
   // scope.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace cfgtest {
@@ -31,7 +32,9 @@ TEST(JsonWriter, ScopesPlaceEveryCommaAndBracket) {
       json.Attribute(name, [&] { json.String1252("K\xFC"); });
       json.Attribute("members", [&] {
         json.Object([&] {
-          json.RawMembers("\"a\":1,\"b\":2");
+          char* at = json.ValueRoom(11);  // members written in place
+          std::memcpy(at, "\"a\":1,\"b\":2", 11);
+          json.Wrote(at + 11);
           json.Attribute("c", [&] { json.Number(INT64_MIN); });
         });
       });
