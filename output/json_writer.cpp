@@ -19,10 +19,21 @@ void JsonWriter::LongText(std::string_view text) {
 }
 
 void JsonWriter::AttributeBegin(std::string_view name) {
-  if (comma_) Text(",");
-  Text("\"");
-  Text(name);
-  Text("\":");
+  if (name.size() > kLongestRoom - 4) {
+    if (comma_) Text(",");
+    Text("\"");
+    Text(name);
+    Text("\":");
+  } else {
+    char* at = Room(name.size() + 4);
+    if (comma_) *at++ = ',';
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    *at++ = '"';
+    *at++ = ':';
+    at_ = at;
+  }
   comma_ = false;
 }
 

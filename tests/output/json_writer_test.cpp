@@ -11,6 +11,7 @@ namespace cfgtest {
 namespace {
 
 TEST(JsonWriter, ScopesPlaceEveryCommaAndBracket) {
+  const std::string longName(3000, 'n');  // longer than the writer's room
   std::string out;
   {
     JsonWriter json(out);
@@ -30,6 +31,7 @@ TEST(JsonWriter, ScopesPlaceEveryCommaAndBracket) {
       });
       const char* name = "label";  // a name that is not a literal
       json.Attribute(name, [&] { json.String1252("K\xFC"); });
+      json.Attribute(longName.c_str(), [&] { json.Bool(false); });
       json.Attribute("members", [&] {
         json.Object([&] {
           char* at = json.ValueRoom(11);  // members written in place
@@ -42,8 +44,8 @@ TEST(JsonWriter, ScopesPlaceEveryCommaAndBracket) {
   }
   EXPECT_EQ(out,
             "{\"name\":\"a \\\"b\\\"\\n\",\"empty\":[],\"list\":[-3,{\"x\":null},[true,null],"
-            "[1.5]],\"label\":\"K\xC3\xBC\",\"members\":{\"a\":1,\"b\":2,"
-            "\"c\":-9223372036854775808}}");
+            "[1.5]],\"label\":\"K\xC3\xBC\",\"" +
+                longName + "\":false,\"members\":{\"a\":1,\"b\":2,\"c\":-9223372036854775808}}");
 }
 
 // Far more than the writer buffers at once, in values of every size: the
