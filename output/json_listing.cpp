@@ -99,6 +99,24 @@ void WriteDurations(JsonWriter& json, const float* durations, std::size_t count)
   json.Wrote(text);
 }
 
+// The words as the string of their Pronto hex, as many at a time as the
+// writer's room holds.
+void WriteProntoHex(JsonWriter& json, const std::uint16_t* words, std::size_t count) {
+  constexpr std::size_t kWordsPerRoom = (JsonWriter::kLongestRoom - 1) / 5;
+  const std::uint16_t* const end = words + count;
+  char* out = json.ValueRoom(2);
+  *out++ = '"';
+  while (words != end) {
+    const std::size_t piece = std::min(static_cast<std::size_t>(end - words), kWordsPerRoom);
+    json.Wrote(out);
+    out = WriteHexWordsWithBlanks(json.Room(5 * piece + 1), words, piece);
+    words += piece;
+  }
+  if (count > 0) --out;  // the last blank becomes the closing quote
+  *out++ = '"';
+  json.Wrote(out);
+}
+
 }  // namespace
 
 void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
@@ -217,13 +235,8 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
     json.Attribute("once", [&] { json.Null(); });
     json.Attribute("repeat", [&] { json.Null(); });
   }
-  json.Attribute("pronto", [&] {
-    std::string& hex = json.Scratch();
-    hex += '"';
-    AppendProntoHex(hex, record.dumpWords.data(), record.dumpWords.size());
-    hex += '"';
-    json.RawValue(hex);
-  });
+  json.Attribute("pronto",
+                 [&] { WriteProntoHex(json, record.dumpWords.data(), record.dumpWords.size()); });
   json.Attribute("decodes", [&] {
     json.Array([&] {
       for (std::size_t i = 0; i < decodeCount; ++i) WriteDecodeJson(json, decodes[i]);
