@@ -42,9 +42,14 @@ char* JsonWriter::LongDecimal(char* out, std::int64_t value) {
 }
 
 void JsonWriter::Shortest(double value) {
-  std::string& text = Scratch();
-  AppendShortest(text, value);
-  RawValue(text);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (shortestText_.empty() || bits != shortestBits_) {
+    shortestText_.clear();
+    AppendShortest(shortestText_, value);
+    shortestBits_ = bits;
+  }
+  RawValue(shortestText_);
 }
 
 void JsonWriter::String(std::string_view utf8) {

@@ -190,4 +190,8 @@ class JsonWriter {
   // value or member came before, and no attribute's name just now.
   bool comma_ = false;
   std::string scratch_;
+  // The text of the last value written shortest, and that value's bits:
+  // the codes of a device mostly share one carrier.
+  std::uint64_t shortestBits_ = 0;
+  std::string shortestText_;
 };

@@ -28,6 +28,7 @@ TEST(JsonWriter, ScopesPlaceEveryCommaAndBracket) {
             json.NumberOrNull(7, 7);
           });
           json.RawValue("[1.5]");
+          for (const double value : {2.5, 2.5, -0.0, 0.0, 1e21}) json.Shortest(value);
         });
       });
       const char* name = "label";  // a name that is not a literal
@@ -45,7 +46,7 @@ TEST(JsonWriter, ScopesPlaceEveryCommaAndBracket) {
   }
   EXPECT_EQ(out,
             "{\"name\":\"a \\\"b\\\"\\n\",\"empty\":[],\"list\":[-3,{\"x\":null},[true,null],"
-            "[1.5]],\"label\":\"K\xC3\xBC\",\"" +
+            "[1.5],2.5,2.5,-0,0,1e+21],\"label\":\"K\xC3\xBC\",\"" +
                 longName + "\":false,\"members\":{\"a\":1,\"b\":2,\"c\":-9223372036854775808}}");
 }
 
