@@ -126,8 +126,9 @@ void AppendShortest(std::string& text, double value) { AppendShortestByRoundTrip
 
 char* WriteHexWordsWithBlanks(char* out, const std::uint16_t* words, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i, out += 5) {
-    std::memcpy(out, kByteDigits.pairs + 2 * (words[i] >> 8), 2);
-    std::memcpy(out + 2, kByteDigits.pairs + 2 * (words[i] & 0xFF), 2);
+    const std::uint16_t word = words[i];
+    std::memcpy(out, kByteDigits.pairs + 2 * (word >> 8), 2);
+    std::memcpy(out + 2, kByteDigits.pairs + 2 * (word & 0xFF), 2);
     out[4] = ' ';
   }
   return out;

@@ -184,7 +184,10 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
 
 void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode* decodes,
                      std::size_t decodeCount, const char* shortFormError, bool withAddress) {
-  std::vector<std::string> errors(static_cast<std::size_t>(record.headerErrors), kReadError);
+  // (Made one by one: the message is longer than a string holds without
+  // allocating, and most codes have none.)
+  std::vector<std::string> errors;
+  for (int i = 0; i < record.headerErrors; ++i) errors.emplace_back(kReadError);
   json.ObjectBegin();
   if (withAddress) json.NumberAttribute("address", record.address);
   const bool analysed = record.learned && record.consistent;
