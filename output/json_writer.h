@@ -75,8 +75,8 @@ class JsonWriter {
   }
   // The shortest text that reads back as the value.
   void Shortest(double value);
-  void Bool(bool value) { Literal(value ? std::string_view("true") : std::string_view("false")); }
-  void Null() { Literal("null"); }
+  void Bool(bool value) { RawValue(value ? std::string_view("true") : std::string_view("false")); }
+  void Null() { RawValue("null"); }
   // UTF-8 text, and 8-bit text read as Windows-1252.
   void String(std::string_view utf8);
   void String1252(std::string_view bytes);
@@ -173,12 +173,6 @@ class JsonWriter {
     *Room(1) = bracket;
     ++at_;
     comma_ = true;
-  }
-  void Literal(std::string_view text) {
-    Separate();
-    char* at = Room(text.size());
-    std::memcpy(at, text.data(), text.size());
-    at_ = at + text.size();
   }
   void LongText(std::string_view text);
 
