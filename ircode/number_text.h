@@ -20,6 +20,9 @@ void AppendHexWord(std::string& text, std::uint16_t word);
 
 // Each word as four upper-case hexadecimal digits and a blank ("%04X ").
 void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std::size_t count);
+// The same written at out, which has room for 5 * count bytes; returns the
+// end of what was written.
+char* WriteHexWordsWithBlanks(char* out, const std::uint16_t* words, std::size_t count);
 
 // One digit after the point, rounded to nearest with ties to even on the
 // exact value ("%.1f" of a float that is not negative).

@@ -36,10 +36,10 @@ void WriteLabel(JsonWriter& json, const LabelRead& read, std::vector<std::string
 
 // A child entry's position within its panel or frame, and its record's size.
 void WritePlacement(JsonWriter& json, const Placement& placement) {
-  json.Attribute("x", [&] { json.Number(placement.x); });
-  json.Attribute("y", [&] { json.Number(placement.y); });
-  json.Attribute("width", [&] { json.Number(placement.width); });
-  json.Attribute("height", [&] { json.Number(placement.height); });
+  json.NumberAttribute("x", placement.x);
+  json.NumberAttribute("y", placement.y);
+  json.NumberAttribute("width", placement.width);
+  json.NumberAttribute("height", placement.height);
 }
 
 // Codes are made of few distinct durations, and codes of one carrier share
@@ -51,7 +51,7 @@ constexpr std::size_t kLongestFloatText = 16;
 class DurationTexts {
  public:
   struct Entry {
-    float duration = 0;
+    std::uint32_t bits = 0;   // of the float
     std::uint8_t length = 0;  // 0: empty
     char text[kLongestFloatText];
   };
@@ -60,10 +60,10 @@ class DurationTexts {
     std::uint32_t bits;
     std::memcpy(&bits, &duration, sizeof bits);
     Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
-    if (!(entry.length != 0 && entry.duration == duration)) {
+    if (!(entry.length != 0 && entry.bits == bits)) {
       std::string text;
       AppendShortest(text, duration);
-      entry.duration = duration;
+      entry.bits = bits;
       entry.length = static_cast<std::uint8_t>(text.size());
       text.copy(entry.text, text.size());
     }
@@ -75,20 +75,46 @@ class DurationTexts {
   Entry entries_[1 << kEntryBits];
 };
 
-void AppendDurations(const float* durations, std::size_t count, std::string& out) {
+// The durations as a JSON array, as many at a time as the writer's room
+// holds.
+void WriteDurations(JsonWriter& json, const float* durations, std::size_t count) {
   thread_local DurationTexts texts;
-  const std::size_t start = out.size();
-  out.resize(start + 2 + (kLongestFloatText + 1) * count);
-  char* text = &out[start];
+  constexpr std::size_t kPerRoom = JsonWriter::kLongestRoom / (kLongestFloatText + 1);
+  char* text = json.ValueRoom(1);
   *text++ = '[';
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) *text++ = ',';
-    const DurationTexts::Entry& entry = texts.Of(durations[i]);
-    std::memcpy(text, entry.text, kLongestFloatText);  // one piece, the text and what follows
-    text += entry.length;
+  json.Wrote(text);
+  for (std::size_t from = 0; from < count; from += kPerRoom) {
+    const std::size_t end = std::min(count, from + kPerRoom);
+    text = json.Room((kLongestFloatText + 1) * (end - from));
+    for (std::size_t i = from; i < end; ++i) {
+      if (i > 0) *text++ = ',';
+      const DurationTexts::Entry& entry = texts.Of(durations[i]);
+      std::memcpy(text, entry.text, kLongestFloatText);  // one piece, the text and what follows
+      text += entry.length;
+    }
+    json.Wrote(text);
   }
+  text = json.Room(1);
   *text++ = ']';
-  out.resize(static_cast<std::size_t>(text - out.data()));
+  json.Wrote(text);
+}
+
+// The words as the string of their Pronto hex, as many at a time as the
+// writer's room holds.
+void WriteProntoHex(JsonWriter& json, const std::uint16_t* words, std::size_t count) {
+  constexpr std::size_t kWordsPerRoom = (JsonWriter::kLongestRoom - 1) / 5;
+  const std::uint16_t* const end = words + count;
+  char* out = json.ValueRoom(2);
+  *out++ = '"';
+  while (words != end) {
+    const std::size_t piece = std::min(static_cast<std::size_t>(end - words), kWordsPerRoom);
+    json.Wrote(out);
+    out = WriteHexWordsWithBlanks(json.Room(5 * piece + 1), words, piece);
+    words += piece;
+  }
+  if (count > 0) --out;  // the last blank becomes the closing quote
+  *out++ = '"';
+  json.Wrote(out);
 }
 
 }  // namespace
@@ -101,33 +127,35 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
       json.String1252(decode.libraryProtocol);
     } else {
       // The table's names are plain ASCII.
-      std::string& out = json.RawValue();
-      out += '"';
-      AppendProtocolName(decode, out);
-      out += '"';
+      std::string& name = json.Scratch();
+      name += '"';
+      AppendProtocolName(decode, name);
+      name += '"';
+      json.RawValue(name);
     }
   });
-  json.Attribute("device", [&] { json.NumberOrNull(decode.device, kNoNumber); });
-  json.Attribute("subdevice", [&] { json.NumberOrNull(decode.subdevice, kNoNumber); });
-  json.Attribute("function", [&] { json.NumberOrNull(decode.function, kNoNumber); });
+  json.NumberOrNullAttribute("device", decode.device, kNoNumber);
+  json.NumberOrNullAttribute("subdevice", decode.subdevice, kNoNumber);
+  json.NumberOrNullAttribute("function", decode.function, kNoNumber);
   json.Attribute("efc", [&] {
     json.Array([&] {
       for (int i = 0; i < decode.efcCount; ++i) json.Number(decode.efc[i]);
     });
   });
   if (decode.hasErrorWord) {
-    json.Attribute("error_word", [&] { json.Number(static_cast<std::int64_t>(decode.errorWord)); });
+    json.NumberAttribute("error_word", static_cast<std::int64_t>(decode.errorWord));
   }
-  if (decode.unit != kNoNumber) json.Attribute("unit", [&] { json.Number(decode.unit); });
+  if (decode.unit != kNoNumber) json.NumberAttribute("unit", decode.unit);
   if (decode.toggle) json.Attribute("toggle", [&] { json.Bool(true); });
   if (decode.backHalf) json.Attribute("back_half", [&] { json.Bool(true); });
-  if (decode.bitCount != 0) json.Attribute("bits", [&] { json.Number(decode.bitCount); });
+  if (decode.bitCount != 0) json.NumberAttribute("bits", decode.bitCount);
   if (decode.Form() == PrintForm::kPhaseBits) {
     json.Attribute("value", [&] {
-      std::string& out = json.RawValue();
-      out += "\"0x";
-      AppendHex(out, decode.bits);
-      out += '"';
+      std::string& value = json.Scratch();
+      value += "\"0x";
+      AppendHex(value, decode.bits);
+      value += '"';
+      json.RawValue(value);
     });
   }
   if (decode.source == DecodeSource::kLibrary) {
@@ -156,9 +184,12 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
 
 void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode* decodes,
                      std::size_t decodeCount, const char* shortFormError, bool withAddress) {
-  std::vector<std::string> errors(static_cast<std::size_t>(record.headerErrors), kReadError);
+  // (Made one by one: the message is longer than a string holds without
+  // allocating, and most codes have none.)
+  std::vector<std::string> errors;
+  for (int i = 0; i < record.headerErrors; ++i) errors.emplace_back(kReadError);
   json.ObjectBegin();
-  if (withAddress) json.Attribute("address", [&] { json.Number(record.address); });
+  if (withAddress) json.NumberAttribute("address", record.address);
   const bool analysed = record.learned && record.consistent;
   json.Attribute("label", [&] {
     if (analysed) {
@@ -174,7 +205,7 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
   }
   for (int i = 0; i < record.burstErrors; ++i) errors.emplace_back(kReadError);
   for (std::size_t i = 0; i < record.dumpErrors.size(); ++i) errors.emplace_back(kReadError);
-  json.Attribute("format", [&] { json.Number(record.code.format); });
+  json.NumberAttribute("format", record.code.format);
   json.Attribute("frequency_word", [&] {
     if (record.learned) {
       json.Number(record.code.frequencyWord);
@@ -199,26 +230,22 @@ void WriteIrCodeJson(JsonWriter& json, const IrCodeRecord& record, const Decode*
     thread_local std::vector<float> durations;
     record.code.Durations(durations);
     const std::size_t onceCount = 2 * std::size_t{record.code.oncePairs};
-    json.Attribute("once", [&] { AppendDurations(durations.data(), onceCount, json.RawValue()); });
+    json.Attribute("once", [&] { WriteDurations(json, durations.data(), onceCount); });
     json.Attribute("repeat", [&] {
-      AppendDurations(durations.data() + onceCount, durations.size() - onceCount, json.RawValue());
+      WriteDurations(json, durations.data() + onceCount, durations.size() - onceCount);
     });
   } else {
     json.Attribute("once", [&] { json.Null(); });
     json.Attribute("repeat", [&] { json.Null(); });
   }
-  json.Attribute("pronto", [&] {
-    std::string& out = json.RawValue();
-    out += '"';
-    AppendProntoHex(out, record.dumpWords.data(), record.dumpWords.size());
-    out += '"';
-  });
+  json.Attribute("pronto",
+                 [&] { WriteProntoHex(json, record.dumpWords.data(), record.dumpWords.size()); });
   json.Attribute("decodes", [&] {
     json.Array([&] {
       for (std::size_t i = 0; i < decodeCount; ++i) WriteDecodeJson(json, decodes[i]);
     });
   });
-  json.Attribute("best", [&] { json.NumberOrNull(BestDecodeIndex(decodes, decodeCount), -1); });
+  json.NumberOrNullAttribute("best", BestDecodeIndex(decodes, decodeCount), -1);
   if (shortFormError != nullptr) {
     json.Attribute("short_form_error", [&] { json.String(shortFormError); });
   }
@@ -249,13 +276,13 @@ JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
       icons_(image_) {
   json_.ObjectBegin();
   json_.Attribute("format", [&] { json_.String("cfgshow listing"); });
-  json_.Attribute("version", [&] { json_.Number(kJsonListingVersion); });
+  json_.NumberAttribute("version", kJsonListingVersion);
   json_.Attribute("file", [&] {
     json_.Object([&] {
       json_.Attribute("name", [&] { json_.String(file.name); });
-      json_.Attribute("bytes", [&] { json_.Number(file.bytes); });
+      json_.NumberAttribute("bytes", file.bytes);
       json_.Attribute("truncated", [&] { json_.Bool(file.truncated); });
-      json_.Attribute("capabilities", [&] { json_.Number(file.capabilities); });
+      json_.NumberAttribute("capabilities", file.capabilities);
       json_.Attribute("layout", [&] {
         json_.Object([&] {
           json_.Attribute("devices", [&] { json_.String(file.layout->deviceLayout); });
@@ -316,7 +343,7 @@ void JsonListing::EndList() { Close(); }
 
 void JsonListing::BeginDevice(const DeviceEvent& device) {
   Open("hard_keys", [&] {
-    json_.Attribute("address", [&] { json_.Number(device.address); });
+    json_.NumberAttribute("address", device.address);
     json_.Attribute("name", [&] { WriteLabel(json_, device.name, open_.back().errors); });
     json_.Attribute("icons", [&] {
       json_.Object([&] {
@@ -348,7 +375,7 @@ void JsonListing::BeginHardKey(const HardKeyEvent& key) {
     if (key.labelled) {
       json_.Attribute("label", [&] { WriteLabel(json_, key.label, open_.back().errors); });
     }
-    json_.Attribute("action_list", [&] { json_.Number(key.actionList); });
+    json_.NumberAttribute("action_list", key.actionList);
   });
 }
 
@@ -357,7 +384,7 @@ void JsonListing::EndHardKey() { Close(); }
 void JsonListing::BeginPanel(const PanelEvent& panel) {
   OpenPanels();
   Open("children", [&] {
-    json_.Attribute("address", [&] { json_.Number(panel.address); });
+    json_.NumberAttribute("address", panel.address);
     json_.Attribute("name", [&] { WriteLabel(json_, panel.name, open_.back().errors); });
     json_.Attribute("hidden", [&] { json_.Bool(panel.hidden); });
   });
@@ -368,13 +395,13 @@ void JsonListing::EndPanel() { Close(); }
 void JsonListing::BeginFrame(const FrameEvent& frame) {
   Open("children", [&] {
     json_.Attribute("type", [&] { json_.String("frame"); });
-    json_.Attribute("address", [&] { json_.Number(frame.address); });
+    json_.NumberAttribute("address", frame.address);
     WritePlacement(json_, frame.placement);
     const FrameScreen& screen = frame.screen;
     json_.Attribute("name", [&] { WriteLabelText(json_, screen.name.label); });
     json_.Attribute("icon", [&] { WriteIcon(screen.icon); });
-    json_.Attribute("font_size", [&] { json_.Number(screen.fontSize); });
-    json_.Attribute("text_options", [&] { json_.Number(screen.textOptions); });
+    json_.NumberAttribute("font_size", screen.fontSize);
+    json_.NumberAttribute("text_options", screen.textOptions);
     json_.Attribute("colours", [&] { WriteColoursJson(json_, screen.colours); });
   });
 }
@@ -384,11 +411,11 @@ void JsonListing::EndFrame() { Close(); }
 void JsonListing::BeginButton(const ButtonEvent& button) {
   Open("actions", [&] {
     json_.Attribute("type", [&] { json_.String("button"); });
-    json_.Attribute("address", [&] { json_.Number(button.address); });
+    json_.NumberAttribute("address", button.address);
     WritePlacement(json_, button.placement);
     json_.Attribute("name", [&] { WriteLabel(json_, button.name, open_.back().errors); });
     json_.Attribute("has_ir_code", [&] { json_.Bool(button.hasIrCode); });
-    json_.Attribute("action_list", [&] { json_.Number(button.actionList); });
+    json_.NumberAttribute("action_list", button.actionList);
     for (const std::uint32_t icon : button.screen.icons) NoteIcon(icon);
     WriteButtonScreenJson(json_, button.screen);
   });
@@ -399,8 +426,8 @@ void JsonListing::EndButton() { Close(); }
 void JsonListing::UnknownChild(const UnknownChildEvent& child) {
   json_.Object([&] {
     json_.Attribute("type", [&] { json_.String("unknown"); });
-    json_.Attribute("kind", [&] { json_.Number(child.kind); });
-    json_.Attribute("address", [&] { json_.Number(child.record); });
+    json_.NumberAttribute("kind", child.kind);
+    json_.NumberAttribute("address", child.record);
     WriteValues(json_, child.firstValue, child.secondValue);
     WriteErrors(json_,
                 std::vector<std::string>(static_cast<std::size_t>(child.readErrors), kReadError));
@@ -415,7 +442,7 @@ void JsonListing::OtherAction(const OtherActionEvent& action) {
 
 void JsonListing::IrCode(const IrCodeEvent& code) {
   json_.Object([&] {
-    json_.Attribute("type", [&] { json_.Number(1); });
+    json_.NumberAttribute("type", 1);
     json_.Attribute("name", [&] { json_.String("ir code"); });
     json_.Attribute("ir_code", [&] {
       WriteIrCodeJson(json_, code.record, code.decodes, code.decodeCount, code.shortFormError,
@@ -457,6 +484,7 @@ void JsonListing::EndListing() {
     }
   });
   json_.ObjectEnd();
+  json_.Flush();
   writer_.Text() += '\n';
   Written();
 }

@@ -58,7 +58,9 @@ class JsonListing : public ListingSink {
   bool WantsDetails() const override { return true; }
   bool WantsExtendedDecodes() const override { return true; }
   // The icons met so far count already: their entries come at the end.
-  std::uint64_t OwnBytes() const override { return writer_.Bytes() + iconBytes_; }
+  std::uint64_t OwnBytes() const override {
+    return writer_.Bytes() + json_.Buffered() + iconBytes_;
+  }
 
  private:
   // An object open in the document, with the errors found at its place.

@@ -46,7 +46,7 @@ void WriteStringOrNull(JsonWriter& json, const char* text) {
 void WriteTarget(JsonWriter& json, const char* role, const ActionTarget& target) {
   json.Attribute(role, [&] {
     json.Object([&] {
-      json.Attribute("address", [&] { json.Number(target.address); });
+      json.NumberAttribute("address", target.address);
       json.Attribute("in_file", [&] { json.Bool(target.inFile); });
       json.Attribute("name", [&] {
         if (target.inFile) {
@@ -62,7 +62,7 @@ void WriteTarget(JsonWriter& json, const char* role, const ActionTarget& target)
 void WriteMeaning(JsonWriter& json, const ActionMeaning& meaning) {
   switch (meaning.values.type) {
     case kActionTypeIrCode:
-      json.Attribute("ir_code", [&] { json.Number(meaning.record); });
+      json.NumberAttribute("ir_code", meaning.record);
       break;
     case kActionTypeButtonAlias:
       WriteTarget(json, "device", meaning.device);
@@ -78,23 +78,23 @@ void WriteMeaning(JsonWriter& json, const ActionMeaning& meaning) {
       }
       break;
     case kActionTypeDelay:
-      json.Attribute("milliseconds", [&] { json.Number(meaning.delayMilliseconds); });
+      json.NumberAttribute("milliseconds", meaning.delayMilliseconds);
       break;
     case kActionTypeKeyAlias:
       WriteTarget(json, "device", meaning.device);
-      json.Attribute("key_code", [&] { json.Number(meaning.keyCode); });
+      json.NumberAttribute("key_code", meaning.keyCode);
       json.Attribute("key", [&] { WriteStringOrNull(json, meaning.keyName); });
       break;
     case kActionTypeDeviceAlias:
       WriteTarget(json, "device", meaning.device);
       break;
     case kActionTypeTimer:
-      json.Attribute("timer", [&] { json.Number(meaning.record); });
+      json.NumberAttribute("timer", meaning.record);
       break;
     case kActionTypeBeep:
-      json.Attribute("milliseconds", [&] { json.Number(meaning.beep.milliseconds); });
-      json.Attribute("frequency_hz", [&] { json.Number(meaning.beep.frequencyHz); });
-      json.Attribute("duty_percent", [&] { json.Number(meaning.beep.dutyPercent); });
+      json.NumberAttribute("milliseconds", meaning.beep.milliseconds);
+      json.NumberAttribute("frequency_hz", meaning.beep.frequencyHz);
+      json.NumberAttribute("duty_percent", meaning.beep.dutyPercent);
       break;
     default:
       break;
@@ -118,7 +118,7 @@ void WriteTimerTime(JsonWriter& json, const char* name, std::uint8_t days, std::
   json.Attribute(name, [&] {
     json.Object([&] {
       WriteDays(json, days);
-      json.Attribute("minutes", [&] { json.Number(minutes); });
+      json.NumberAttribute("minutes", minutes);
       json.Attribute("action", [&] {
         if (action.type == kActionTypeNothing) {
           json.Null();
@@ -162,11 +162,11 @@ bool EncodingKnown(const Icon& icon) {
 // An icon object's text besides its pixels, at most.
 constexpr std::uint64_t kIconObjectBytes = 320;
 
-// Text composed in a buffer of its own and appended in one piece, for what
-// the listing writes thousands of times.
-template <std::size_t kRoom>
+// Text written in place in the writer's room, for what the listing writes
+// thousands of times.
 class Piece {
  public:
+  explicit Piece(char* at) : at_(at) {}
   template <std::size_t kLength>
   void Put(const char (&text)[kLength]) {
     std::memcpy(at_, text, kLength - 1);
@@ -200,18 +200,17 @@ class Piece {
     Rgb(colours.backgroundRgb);
     Put("\"}");
   }
-  void AppendTo(std::string& out) const {
-    out.append(text_, static_cast<std::size_t>(at_ - text_));
-  }
+  char* End() const { return at_; }
 
  private:
-  char text_[kRoom];
-  char* at_ = text_;
+  char* at_;
 };
 
 // The longest colours object, and a button's members after its ID tag.
 constexpr std::size_t kColoursRoom = 72;
 constexpr std::size_t kButtonScreenRoom = 128 + kButtonStates * (16 + kColoursRoom);
+// An icon's fields before its pixels.
+constexpr std::size_t kIconFieldsRoom = 160;
 
 }  // namespace
 
@@ -243,14 +242,15 @@ void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second) {
 }
 
 void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
-  Piece<kColoursRoom> piece;
+  Piece piece(json.ValueRoom(kColoursRoom));
   piece.Colours(colours);
-  piece.AppendTo(json.RawValue());
+  json.Wrote(piece.End());
 }
 
 void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
   json.Attribute("id_tag", [&] { WriteLabelText(json, screen.idTag.label); });
-  Piece<kButtonScreenRoom> piece;
+  // Members, in the room of one value: a comma where one is due.
+  Piece piece(json.ValueRoom(kButtonScreenRoom));
   piece.Put("\"font_size\":");
   piece.Number(screen.fontSize);
   piece.Put(",\"text_options\":");
@@ -283,13 +283,13 @@ void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
   piece.Put("],\"background\":[");
   rgbs(&ElementColours::backgroundRgb);
   piece.Put("]}");
-  piece.AppendTo(json.RawMembers());
+  json.Wrote(piece.End());
 }
 
 void WriteOtherActionJson(JsonWriter& json, const ConfigImage& image, const RecordLayout& layout,
                           const ActionValues& action) {
   json.Object([&] {
-    json.Attribute("type", [&] { json.Number(action.type); });
+    json.NumberAttribute("type", action.type);
     json.Attribute("name", [&] { WriteStringOrNull(json, ActionTypeName(action.type)); });
     WriteValues(json, action.firstValue, action.secondValue);
     json.Attribute("meaning", [&] {
@@ -303,31 +303,31 @@ void WriteHeaderJson(JsonWriter& json, const ConfigImage& image, const RecordLay
   json.Attribute("looks_like_ccf", [&] { json.Bool(header.looksLikeCcf); });
   json.Attribute("header", [&] {
     json.Object([&] {
-      json.Attribute("version_address", [&] { json.Number(header.versionField); });
+      json.NumberAttribute("version_address", header.versionField);
       json.Attribute("version", [&] { WriteLabelText(json, header.version); });
       json.Attribute("date", [&] {
         json.Object([&] {
-          json.Attribute("year", [&] { json.Number(header.date.year); });
-          json.Attribute("month", [&] { json.Number(header.date.month); });
-          json.Attribute("day", [&] { json.Number(header.date.day); });
-          json.Attribute("hour", [&] { json.Number(header.date.hour); });
-          json.Attribute("minute", [&] { json.Number(header.date.minute); });
-          json.Attribute("second", [&] { json.Number(header.date.second); });
+          json.NumberAttribute("year", header.date.year);
+          json.NumberAttribute("month", header.date.month);
+          json.NumberAttribute("day", header.date.day);
+          json.NumberAttribute("hour", header.date.hour);
+          json.NumberAttribute("minute", header.date.minute);
+          json.NumberAttribute("second", header.date.second);
         });
       });
       json.Attribute("model", [&] { json.String(header.model); });
-      json.Attribute("screen_width", [&] { json.Number(header.screenWidth); });
-      json.Attribute("screen_height", [&] { json.Number(header.screenHeight); });
-      json.Attribute("attributes_position", [&] { json.Number(header.attributesPosition); });
-      json.Attribute("attributes", [&] { json.Number(header.attributes); });
-      json.Attribute("timer_list", [&] { json.Number(header.timerList); });
-      json.Attribute("macro_panel", [&] { json.Number(header.macroPanel); });
-      json.Attribute("crc_position", [&] { json.Number(header.crcPosition); });
+      json.NumberAttribute("screen_width", header.screenWidth);
+      json.NumberAttribute("screen_height", header.screenHeight);
+      json.NumberAttribute("attributes_position", header.attributesPosition);
+      json.NumberAttribute("attributes", header.attributes);
+      json.NumberAttribute("timer_list", header.timerList);
+      json.NumberAttribute("macro_panel", header.macroPanel);
+      json.NumberAttribute("crc_position", header.crcPosition);
       json.Attribute("crc", [&] {
         if (header.crcInFile) {
           json.Object([&] {
-            json.Attribute("stored", [&] { json.Number(header.storedCrc); });
-            json.Attribute("computed", [&] { json.Number(header.computedCrc); });
+            json.NumberAttribute("stored", header.storedCrc);
+            json.NumberAttribute("computed", header.computedCrc);
             json.Attribute("matches", [&] { json.Bool(header.CrcMatches()); });
           });
         } else {
@@ -343,7 +343,7 @@ void WriteHeaderJson(JsonWriter& json, const ConfigImage& image, const RecordLay
         json.Array([&] {
           for (const Timer& timer : timers.timers) {
             json.Object([&] {
-              json.Attribute("address", [&] { json.Number(timer.address); });
+              json.NumberAttribute("address", timer.address);
               WriteTimerTime(json, "start", timer.startDays, timer.startMinutes, image, layout,
                              timer.startAction);
               WriteTimerTime(json, "end", timer.endDays, timer.endMinutes, image, layout,
@@ -360,7 +360,7 @@ void WriteHeaderJson(JsonWriter& json, const ConfigImage& image, const RecordLay
 void WriteIconJson(JsonWriter& json, const Icon& icon) {
   // In one piece: a file may hold thousands of icon fields that lead
   // nowhere. The error is plain ASCII of this program's own.
-  Piece<160> piece;
+  Piece piece(json.ValueRoom(kIconFieldsRoom));
   piece.Put("{\"address\":");
   piece.Number(icon.address);
   piece.Put(",\"size\":");
@@ -380,8 +380,8 @@ void WriteIconJson(JsonWriter& json, const Icon& icon) {
     piece.Put("null");
   }
   piece.Put(",\"pixels\":");
-  std::string& out = json.RawValue();
-  piece.AppendTo(out);
+  json.Wrote(piece.End());
+  std::string& out = json.Scratch();
   if (icon.Good()) {
     out += '"';
     AppendBase64(icon.pixels, out);
@@ -396,6 +396,7 @@ void WriteIconJson(JsonWriter& json, const Icon& icon) {
     out += '"';
   }
   out += "]}";
+  json.Text(out);
 }
 
 std::uint64_t IconJsonBytes(const Icon& icon) {

@@ -1,55 +1,63 @@
 #include "output/json_writer.h"
 
+#include <charconv>
+
 #include "ircode/number_text.h"
 #include "output/json_text.h"
 
-void JsonWriter::LongAttributeBegin(std::string_view name) {
-  Separate();
-  out_ += '"';
-  out_ += name;
-  out_ += "\":";
-  afterName_ = true;
+JsonWriter::JsonWriter(std::string& out)
+    : out_(out), buffer_(new char[kBufferBytes]), at_(buffer_.get()), end_(at_ + kBufferBytes) {}
+
+void JsonWriter::Flush() {
+  out_.append(buffer_.get(), Buffered());
+  at_ = buffer_.get();
 }
 
-void JsonWriter::Number(std::int64_t value) {
-  Separate();
-  AppendDecimal(out_, value);
+void JsonWriter::LongText(std::string_view text) {
+  Flush();
+  out_.append(text.data(), text.size());
 }
 
-void JsonWriter::NumberOrNull(std::int64_t value, std::int64_t none) {
-  if (value == none) {
-    Null();
+void JsonWriter::AttributeBegin(std::string_view name) {
+  if (name.size() > kLongestRoom - 4) {
+    if (comma_) Text(",");
+    Text("\"");
+    Text(name);
+    Text("\":");
   } else {
-    Number(value);
+    char* at = Room(name.size() + 4);
+    if (comma_) *at++ = ',';
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    *at++ = '"';
+    *at++ = ':';
+    at_ = at;
   }
+  comma_ = false;
+}
+
+char* JsonWriter::LongDecimal(char* out, std::int64_t value) {
+  return std::to_chars(out, out + kLongestNumber, value).ptr;
 }
 
 void JsonWriter::Shortest(double value) {
-  Separate();
-  AppendShortest(out_, value);
-}
-
-void JsonWriter::Bool(bool value) {
-  Separate();
-  out_ += value ? "true" : "false";
-}
-
-void JsonWriter::Null() {
-  Separate();
-  out_ += "null";
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (shortestText_.empty() || bits != shortestBits_) {
+    shortestText_.clear();
+    AppendShortest(shortestText_, value);
+    shortestBits_ = bits;
+  }
+  RawValue(shortestText_);
 }
 
 void JsonWriter::String(std::string_view utf8) {
   Separate();
-  AppendJsonString(out_, utf8);
+  WriteJsonString(*this, utf8);
 }
 
 void JsonWriter::String1252(std::string_view bytes) {
   Separate();
-  AppendJsonString1252(out_, bytes);
-}
-
-std::string& JsonWriter::RawValue() {
-  Separate();
-  return out_;
+  WriteJsonString1252(*this, bytes);
 }

@@ -1,58 +1,89 @@
 #pragma once
-// A JSON document written as it goes, into a string that its owner hands on
-// in blocks. Objects and arrays are scopes: the writer places every comma,
-// colon and bracket, so that what is written is well formed by
-// construction. A member of an object is an attribute: its name, then one
-// value (or one scope) that follows.
+// A JSON document written as it goes. Objects and arrays are scopes: the
+// writer places every comma, colon and bracket, so that what is written is
+// well formed by construction. A member of an object is an attribute: its
+// name, then one value (or one scope) that follows.
+//
+// The text is composed in a buffer of the writer's own, written through a
+// pointer without a bound check per byte, and handed on to the string given
+// in pieces: when the buffer is full, at Flush and when the writer ends.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class JsonWriter {
  public:
-  explicit JsonWriter(std::string& out) : out_(out) {}
+  explicit JsonWriter(std::string& out);
+  ~JsonWriter() { Flush(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  // Hands on what the buffer holds.
+  void Flush();
+  // The bytes written and not yet handed on.
+  std::size_t Buffered() const { return static_cast<std::size_t>(at_ - buffer_.get()); }
 
   void ObjectBegin() { Open('{'); }
   void ObjectEnd() { Close('}'); }
   void ArrayBegin() { Open('['); }
   void ArrayEnd() { Close(']'); }
-  // The name of the next member of the open object; its value follows.
-  void AttributeBegin(std::string_view name) {
-    // The comma, the quoted name and the colon in one append: the listing
-    // writes a great many of them.
-    char text[kShortName + 4];
-    if (name.size() > kShortName) return LongAttributeBegin(name);
-    std::size_t length = 0;
-    if (Filled()) text[length++] = ',';
-    text[length++] = '"';
-    name.copy(text + length, name.size());
-    length += name.size();
-    text[length++] = '"';
-    text[length++] = ':';
-    out_.append(text, length);
-    afterName_ = true;
+  // The name of the next member of the open object; its value follows. A
+  // name of the program's own, given as a literal, is copied in one piece.
+  template <std::size_t kSize>
+  void AttributeBegin(const char (&name)[kSize]) {
+    static_assert(kSize - 1 <= kLongestRoom - 4, "a name the buffer holds in one piece");
+    char* at = Room(kSize + 3);
+    if (comma_) *at++ = ',';
+    *at++ = '"';
+    std::memcpy(at, name, kSize - 1);
+    at += kSize - 1;
+    *at++ = '"';
+    *at++ = ':';
+    at_ = at;
+    comma_ = false;
+  }
+  void AttributeBegin(std::string_view name);
+  // An attribute of a number (or null for the value none), in one piece: the
+  // listing writes a great many of them.
+  template <std::size_t kSize>
+  void NumberAttribute(const char (&name)[kSize], std::int64_t value) {
+    AttributeBegin(name);
+    char* at = Room(kLongestNumber);
+    at_ = WriteDecimal(at, value);
+    comma_ = true;
+  }
+  template <std::size_t kSize>
+  void NumberOrNullAttribute(const char (&name)[kSize], std::int64_t value, std::int64_t none) {
+    AttributeBegin(name);
+    NumberOrNull(value, none);
   }
 
   // Values: in an array, or as an attribute's.
-  void Number(std::int64_t value);
-  void NumberOrNull(std::int64_t value, std::int64_t none);
+  void Number(std::int64_t value) {
+    char* at = ValueRoom(kLongestNumber);
+    at_ = WriteDecimal(at, value);
+  }
+  void NumberOrNull(std::int64_t value, std::int64_t none) {
+    if (value == none) {
+      Null();
+    } else {
+      Number(value);
+    }
+  }
   // The shortest text that reads back as the value.
   void Shortest(double value);
-  void Bool(bool value);
-  void Null();
+  void Bool(bool value) { RawValue(value ? std::string_view("true") : std::string_view("false")); }
+  void Null() { RawValue("null"); }
   // UTF-8 text, and 8-bit text read as Windows-1252.
   void String(std::string_view utf8);
   void String1252(std::string_view bytes);
-  // A value whose text the caller appends to the string returned (that
-  // text must be one JSON value).
-  std::string& RawValue();
-  // Members of the open object whose text the caller appends to the string
-  // returned, each `"name":value`, separated by commas (for what is written
-  // very often, in one piece).
-  std::string& RawMembers() {
+  // A value given as its JSON text, written as it is.
+  void RawValue(std::string_view text) {
     Separate();
-    return out_;
+    Text(text);
   }
   // An empty string to compose a value's text in, kept between uses so that
   // the listing does not allocate one for every value.
@@ -60,6 +91,31 @@ class JsonWriter {
     scratch_.clear();
     return scratch_;
   }
+
+  // For a value written in place: the comma before it where one is due,
+  // then room for size bytes (at most kLongestRoom) at the pointer returned;
+  // Wrote takes the end of what was written there. (Members of the open
+  // object may be written there the same way, each `"name":value`,
+  // separated by commas: what is written very often, in one piece.)
+  char* ValueRoom(std::size_t size) {
+    Separate();
+    return Room(size);
+  }
+  char* Room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - at_) < size) Flush();
+    return at_;
+  }
+  void Wrote(char* end) { at_ = end; }
+  // Text written as it is, of any length.
+  void Text(std::string_view text) {
+    if (text.size() > kLongestRoom) return LongText(text);
+    char* at = Room(text.size());
+    std::memcpy(at, text.data(), text.size());
+    at_ = at + text.size();
+  }
+
+  // The most room that ValueRoom and Room give.
+  static constexpr std::size_t kLongestRoom = 1024;
 
   // A scope around what body writes.
   template <typename Body>
@@ -75,44 +131,61 @@ class JsonWriter {
     ArrayEnd();
   }
   // An attribute whose value body writes.
-  template <typename Body>
-  void Attribute(const char* name, const Body& body) {
+  template <typename Name, typename Body>
+  void Attribute(const Name& name, const Body& body) {
     AttributeBegin(name);
     body();
   }
 
  private:
-  static constexpr std::size_t kShortName = 40;
-  void LongAttributeBegin(std::string_view name);
-  // Whether a comma goes before the next value or name, noting that one
-  // comes now.
-  bool Filled() {
-    if (afterName_) {
-      afterName_ = false;
-      return false;
+  static constexpr std::size_t kBufferBytes = 16 * 1024;
+  // "-9223372036854775808"
+  static constexpr std::size_t kLongestNumber = 20;
+
+  // The decimal text of the value at out; returns its end.
+  static char* WriteDecimal(char* out, std::int64_t value) {
+    if (static_cast<std::uint64_t>(value) < 10) {  // the most frequent, by far
+      *out = static_cast<char>('0' + value);
+      return out + 1;
     }
-    if (filled_.empty()) return false;
-    const bool filled = filled_.back() != 0;
-    filled_.back() = 1;
-    return filled;
+    return LongDecimal(out, value);
   }
-  // Before a value: a comma where one came before it in its scope.
+  static char* LongDecimal(char* out, std::int64_t value);
+
+  // Before a value: a comma where a value or member came before it in its
+  // scope.
   void Separate() {
-    if (Filled()) out_ += ',';
+    if (comma_) {
+      *Room(1) = ',';
+      ++at_;
+    }
+    comma_ = true;
   }
   void Open(char bracket) {
     Separate();
-    out_ += bracket;
-    filled_.push_back(0);
+    *Room(1) = bracket;
+    ++at_;
+    comma_ = false;
   }
+  // Whatever closes, it was a value of the scope around it: what comes next
+  // there takes a comma.
   void Close(char bracket) {
-    out_ += bracket;
-    filled_.pop_back();
+    *Room(1) = bracket;
+    ++at_;
+    comma_ = true;
   }
+  void LongText(std::string_view text);
 
   std::string& out_;
-  // Whether each open scope already holds a member or element (0 or 1).
-  std::string filled_;
-  bool afterName_ = false;
+  std::unique_ptr<char[]> buffer_;
+  char* at_;
+  char* end_;
+  // Whether what comes next in the open scope takes a comma before it: a
+  // value or member came before, and no attribute's name just now.
+  bool comma_ = false;
   std::string scratch_;
+  // The text of the last value written shortest, and that value's bits:
+  // the codes of a device mostly share one carrier.
+  std::uint64_t shortestBits_ = 0;
+  std::string shortestText_;
 };

@@ -192,6 +192,44 @@ TEST(JsonText, LabelsAreWindows1252AndCannotBreakTheDocument) {
   }
 }
 
+// Runs of plain text go eight bytes at a time: a byte that needs more than
+// a copy is found wherever it stands in a run, and the same in both kinds
+// of text (in UTF-8 text the bytes from 0x80 are copied as they are).
+TEST(JsonText, EveryByteThatNeedsAnEscapeIsFoundAtEveryPlaceInARun) {
+  struct Case {
+    char byte;
+    std::string utf8Json;
+    std::string json1252;
+  };
+  const Case cases[] = {
+      {'"', "\\\"", "\\\""},
+      {'\\', "\\\\", "\\\\"},
+      {'\n', "\\n", "\\n"},
+      {'\x00', "\\u0000", "\\u0000"},
+      {'\x1F', "\\u001F", "\\u001F"},
+      {' ', " ", " "},
+      {'~', "~", "~"},
+      {'\x7F', "\\u007F", "\\u007F"},
+      {'\x80', "\x80", "\xE2\x82\xAC"},
+      {'\xFF', "\xFF", "\xC3\xBF"},
+  };
+  const std::string plain = "abcdefghijklmnopqrstu";
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      std::string text = plain;
+      text.insert(at, 1, c.byte);
+      const std::string before = plain.substr(0, at);
+      const std::string after = plain.substr(at);
+      std::string utf8;
+      std::string from1252;
+      AppendJsonString(utf8, text);
+      AppendJsonString1252(from1252, text);
+      EXPECT_EQ(utf8, '"' + before + c.utf8Json + after + '"') << int{c.byte} << " at " << at;
+      EXPECT_EQ(from1252, '"' + before + c.json1252 + after + '"') << int{c.byte} << " at " << at;
+    }
+  }
+}
+
 TEST(JsonListing, ShowsWhatTheTextLeavesOut) {
   // A button without an IR code, an action of another type, an NEC
   // subdevice that the text does not show, and an error at its place.
