@@ -10,8 +10,13 @@ bool DecodeMemo::Plain(const Decode& decode) {
          !decode.functionIsDefault && decode.parameters.empty();
 }
 
-void DecodeMemo::Add(std::uint32_t address, const Decode* decodes, std::size_t count) {
-  spans_[address] = {packed_.size(), count};
+void DecodeMemo::Reserve(std::size_t records, std::size_t decodes) {
+  spans_.reserve(records);
+  packed_.reserve(decodes);
+}
+
+void DecodeMemo::Add(const Decode* decodes, std::size_t count) {
+  *added_ = {packed_.size(), count};
   for (std::size_t i = 0; i < count; ++i) {
     const Decode& decode = decodes[i];
     PackedDecode packed{};
@@ -38,9 +43,12 @@ void DecodeMemo::Add(std::uint32_t address, const Decode* decodes, std::size_t c
   }
 }
 
-bool DecodeMemo::Find(std::uint32_t address, std::vector<Decode>& decodes) const {
-  const auto found = spans_.find(address);
-  if (found == spans_.end()) return false;
+bool DecodeMemo::Find(std::uint32_t address, std::vector<Decode>& decodes) {
+  const auto [found, added] = spans_.try_emplace(address, Span{0, 0});
+  if (added) {
+    added_ = &found->second;
+    return false;
+  }
   decodes.clear();
   const PackedDecode* packed = packed_.data() + found->second.first;
   for (std::size_t i = 0; i < found->second.count; ++i, ++packed) {

@@ -14,13 +14,14 @@
 
 class DecodeMemo {
  public:
-  // Room for about this many decodes without moving them.
-  void Reserve(std::size_t decodes) { packed_.reserve(decodes); }
+  // Room for about this many records and decodes without moving them.
+  void Reserve(std::size_t records, std::size_t decodes);
 
   // Puts the decodes of the record at the address into `decodes` (cleared
-  // first); false when the record has not been added.
-  bool Find(std::uint32_t address, std::vector<Decode>& decodes) const;
-  void Add(std::uint32_t address, const Decode* decodes, std::size_t count);
+  // first) and returns true; when the record is new, returns false, and
+  // Add then takes its decodes.
+  bool Find(std::uint32_t address, std::vector<Decode>& decodes);
+  void Add(const Decode* decodes, std::size_t count);
 
  private:
   // A decode's numbers and flags; whole: the index of the decode kept whole,
@@ -50,6 +51,7 @@ class DecodeMemo {
   static bool Plain(const Decode& decode);
 
   std::unordered_map<std::uint32_t, Span> spans_;
+  Span* added_ = nullptr;  // the new record's, for Add
   std::vector<PackedDecode> packed_;
   std::vector<Decode> whole_;
 };

@@ -33,9 +33,10 @@ ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
       limits_(limits),
       details_(sink.WantsDetails()),
       framesOnPath_(kConfigImageSize / 64, 0) {
-  // Room for the decodes of a file of ordinary codes (one in 64 bytes), so
-  // that they are seldom moved; the pages are only touched as they fill.
-  memo_.Reserve(image.LoadedByteCount() / 64 + 64);
+  // Room for the records and decodes of a file of ordinary codes (a record
+  // in 128 bytes, a decode in 64), so that they are seldom moved; the pages
+  // of the decodes are only touched as they fill.
+  memo_.Reserve(image.LoadedByteCount() / 128 + 16, image.LoadedByteCount() / 64 + 64);
 }
 
 std::uint32_t ListingWalk::Read(std::uint32_t address, int width) {
@@ -315,7 +316,7 @@ void ListingWalk::ListIrCode(std::uint32_t address) {
     if (!remembered || !memo_.Find(address & kAddressMask, decodes_)) {
       decodes_.clear();
       steps_ += analyzer_.Analyze(record_.code, decodes_);
-      if (remembered) memo_.Add(address & kAddressMask, decodes_.data(), decodes_.size());
+      if (remembered) memo_.Add(decodes_.data(), decodes_.size());
     }
     decodes = decodes_.data();
     decodeCount = decodes_.size();

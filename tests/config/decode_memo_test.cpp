@@ -70,13 +70,14 @@ TEST(DecodeMemo, GivesBackEveryDecodeOfARecordAsAdded) {
   const std::vector<Decode> first{builtIn, extended, flagOnly};
   const std::vector<Decode> second{library, Decode()};
   DecodeMemo memo;
-  memo.Add(0x100, first.data(), first.size());
-  memo.Add(0x200, second.data(), second.size());
-  memo.Add(0x300, nullptr, 0);
-
   std::vector<Decode> found{Decode()};
-  EXPECT_FALSE(memo.Find(0x400, found));
-  EXPECT_EQ(found.size(), 1u);  // untouched
+  ASSERT_FALSE(memo.Find(0x100, found));
+  memo.Add(first.data(), first.size());
+  ASSERT_FALSE(memo.Find(0x200, found));
+  memo.Add(second.data(), second.size());
+  ASSERT_FALSE(memo.Find(0x300, found));
+  memo.Add(nullptr, 0);
+  EXPECT_EQ(found.size(), 1u);  // untouched by a record not found
   for (const auto& [address, expected] :
        {std::make_pair(0x200u, second), std::make_pair(0x100u, first),
         std::make_pair(0x300u, std::vector<Decode>{})}) {
