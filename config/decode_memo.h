@@ -1,13 +1,12 @@
 #pragma once
 // The decodes of the IR code records analysed so far, by record address, so
 // that a record referenced again is listed with the decodes of its first
-// analysis. Most decodes are a built-in decoder's: numbers and flags only.
-// Those are kept in a compact form (about a third of a Decode), so that a
-// file of thousands of codes touches few pages; a decode with texts or
-// parameters (an extended one) is kept whole.
+// analysis. Most decodes are a built-in decoder's: small numbers and flags.
+// Those are kept in a compact form (under a quarter of a Decode), so that a
+// file of thousands of codes touches few pages; any other decode (with
+// texts, parameters or numbers past 32 bits) is kept whole.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "protocols/decode.h"
@@ -17,9 +16,9 @@ class DecodeMemo {
   // Room for about this many records and decodes without moving them.
   void Reserve(std::size_t records, std::size_t decodes);
 
-  // Puts the decodes of the record at the address into `decodes` (cleared
-  // first) and returns true; when the record is new, returns false, and
-  // Add then takes its decodes.
+  // Puts the decodes of the record at the address (bit 31 clear) into
+  // `decodes` (cleared first) and returns true; when the record is new,
+  // returns false, and Add then takes its decodes.
   bool Find(std::uint32_t address, std::vector<Decode>& decodes);
   void Add(const Decode* decodes, std::size_t count);
 
@@ -27,31 +26,38 @@ class DecodeMemo {
   // A decode's numbers and flags; whole: the index of the decode kept whole,
   // or -1.
   struct PackedDecode {
-    std::int64_t device;
-    std::int64_t subdevice;
-    std::int64_t function;
-    std::int64_t unit;
     std::uint64_t errorWord;
     std::uint64_t bits;
-    std::int32_t bitCount;
+    std::int32_t device;
+    std::int32_t subdevice;
+    std::int32_t function;
+    std::int32_t unit;
     std::int32_t whole;
     ProtocolId protocol;
     DecodeSource source;
+    std::uint8_t bitCount;
     std::uint8_t efcCount;
     std::uint8_t efc[4];
-    bool hasErrorWord;
-    bool toggle;
-    bool backHalf;
+    std::uint8_t flags;
   };
-  struct Span {
-    std::size_t first;
-    std::size_t count;
+  // A slot of the table of records: the address with bit 31 set (0 for a
+  // free slot), its first packed decode and their count.
+  struct Slot {
+    std::uint32_t key;
+    std::uint32_t first;
+    std::uint32_t count;
   };
 
-  static bool Plain(const Decode& decode);
+  static bool Packable(const Decode& decode);
+  static PackedDecode Pack(const Decode& decode);
+  static void Unpack(const PackedDecode& packed, Decode& decode);
+  Slot& SlotOf(std::uint32_t key);
+  void Grow();
 
-  std::unordered_map<std::uint32_t, Span> spans_;
-  Span* added_ = nullptr;  // the new record's, for Add
+  std::vector<Slot> slots_;  // 2^slotBits_ of them, at most half in use
+  int slotBits_ = 0;
+  std::size_t used_ = 0;
+  Slot* added_ = nullptr;  // the new record's, for Add
   std::vector<PackedDecode> packed_;
   std::vector<Decode> whole_;
 };

@@ -34,9 +34,9 @@ ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
       details_(sink.WantsDetails()),
       framesOnPath_(kConfigImageSize / 64, 0) {
   // Room for the records and decodes of a file of ordinary codes (a record
-  // in 128 bytes, a decode in 64), so that they are seldom moved; the pages
+  // in 192 bytes, a decode in 64), so that they are seldom moved; the pages
   // of the decodes are only touched as they fill.
-  memo_.Reserve(image.LoadedByteCount() / 128 + 16, image.LoadedByteCount() / 64 + 64);
+  memo_.Reserve(image.LoadedByteCount() / 192 + 16, image.LoadedByteCount() / 64 + 64);
 }
 
 std::uint32_t ListingWalk::Read(std::uint32_t address, int width) {

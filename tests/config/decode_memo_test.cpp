@@ -87,5 +87,24 @@ TEST(DecodeMemo, GivesBackEveryDecodeOfARecordAsAdded) {
   }
 }
 
+// Records past the table's first size, at addresses that share their low
+// bits: each keeps its own decodes as the table grows.
+TEST(DecodeMemo, KeepsEveryRecordAsItsTableGrows) {
+  DecodeMemo memo;
+  std::vector<Decode> found;
+  constexpr std::uint32_t kRecords = 3000;
+  for (std::uint32_t i = 0; i < kRecords; ++i) {
+    ASSERT_FALSE(memo.Find(i << 12, found)) << i;
+    std::vector<Decode> decodes(i % 3);
+    for (Decode& decode : decodes) decode.device = i;
+    memo.Add(decodes.data(), decodes.size());
+  }
+  for (std::uint32_t i = 0; i < kRecords; ++i) {
+    ASSERT_TRUE(memo.Find(i << 12, found)) << i;
+    ASSERT_EQ(found.size(), i % 3) << i;
+    for (const Decode& decode : found) EXPECT_EQ(decode.device, i);
+  }
+}
+
 }  // namespace
 }  // namespace cfgtest
