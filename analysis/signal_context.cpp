@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-float SortedDurations::operator[](int k) {
+float SortedDurations::Entry(int k) {
   const int lastPair = firstPair_ + count_ - 1;
   if (k == 0 && !shortestKnown_) {
     shortest_ = finder_->Shortest(firstPair_, lastPair);

@@ -31,7 +31,12 @@ class SortedDurations {
   // The entry k of the sorted durations: always for 0, count - 2 and
   // count - 1; for other entries only when the frame has at most
   // kFullySortedFramePairs pairs (else NaN, which no comparison passes).
-  float operator[](int k);
+  float operator[](int k) {
+    // The extremes known already, without a call.
+    if (k == 0 && shortestKnown_) return shortest_;
+    if (k == count_ - 1 && k != 0 && longestKnown_) return longest_;
+    return Entry(k);
+  }
 
   // For the segmentation: a new frame's durations (every second value from
   // first) and extremes. secondLongest is -1 for a frame of one pair.
@@ -44,6 +49,8 @@ class SortedDurations {
              float longest, float secondLongest);
 
  private:
+  float Entry(int k);
+
   const float* first_ = nullptr;
   int count_ = 0;
   const ExtremesFinder* finder_ = nullptr;

@@ -33,9 +33,10 @@ ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
       limits_(limits),
       details_(sink.WantsDetails()),
       framesOnPath_(kConfigImageSize / 64, 0) {
-  // Room for the decodes of a file of ordinary codes (one in 64 bytes), so
-  // that they are seldom moved; the pages are only touched as they fill.
-  decodes_.reserve(image.LoadedByteCount() / 64 + 64);
+  // Room for the records and decodes of a file of ordinary codes (a record
+  // in 192 bytes, a decode in 64), so that they are seldom moved; the pages
+  // of the decodes are only touched as they fill.
+  memo_.Reserve(image.LoadedByteCount() / 192 + 16, image.LoadedByteCount() / 64 + 64);
 }
 
 std::uint32_t ListingWalk::Read(std::uint32_t address, int width) {
@@ -308,26 +309,17 @@ void ListingWalk::ListIrCode(std::uint32_t address) {
   const Decode* decodes = nullptr;
   std::size_t decodeCount = 0;
   if (record_.learned && record_.consistent) {
-    if (analyzer_.Library() != nullptr) {
-      // With the library loaded every reference is analysed, so that the
-      // library is asked each time.
+    // With the library loaded every reference is analysed, so that the
+    // library is asked each time; without it the decodes depend only on the
+    // record's bytes.
+    const bool remembered = analyzer_.Library() == nullptr;
+    if (!remembered || !memo_.Find(address & kAddressMask, decodes_)) {
       decodes_.clear();
       steps_ += analyzer_.Analyze(record_.code, decodes_);
-      decodes = decodes_.data();
-      decodeCount = decodes_.size();
-    } else {
-      // Without it the decodes depend only on the record's bytes.
-      auto found = memo_.find(address & kAddressMask);
-      if (found == memo_.end()) {
-        const std::size_t first = decodes_.size();
-        steps_ += analyzer_.Analyze(record_.code, decodes_);
-        found =
-            memo_.emplace(address & kAddressMask, std::make_pair(first, decodes_.size() - first))
-                .first;
-      }
-      decodes = decodes_.data() + found->second.first;
-      decodeCount = found->second.second;
+      if (remembered) memo_.Add(decodes_.data(), decodes_.size());
     }
+    decodes = decodes_.data();
+    decodeCount = decodes_.size();
   }
   const char* shortFormError = nullptr;
   if (!record_.learned && IsShortFormWord(record_.code.format)) {

@@ -17,12 +17,11 @@
 //   IR code, so the code being listed when a limit is passed is listed whole.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "config/config_image.h"
+#include "config/decode_memo.h"
 #include "config/ir_code_record.h"
 #include "config/listing_sink.h"
 #include "config/record_layout.h"
@@ -94,9 +93,10 @@ class ListingWalk {
   std::uint64_t steps_ = 0;
   bool stopped_ = false;
   IrCodeRecord record_;
-  // Decodes of the codes analysed so far, by masked record address (first
-  // decode, count), when no library is loaded; else the last code's decodes.
-  std::unordered_map<std::uint32_t, std::pair<std::size_t, std::size_t>> memo_;
+  // Decodes of the codes analysed so far, by masked record address, when no
+  // library is loaded.
+  DecodeMemo memo_;
+  // The decodes of the code being listed.
   std::vector<Decode> decodes_;
   // The decode of a short Pronto form, or why it breaks its form.
   std::vector<Decode> shortForm_;

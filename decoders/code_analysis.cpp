@@ -32,9 +32,12 @@ void BuiltInDecoders::OfferLongMarkGroup(SignalContext& context) {
   if (DecodeX10(context, scratch_)) Keep();
 }
 
+// The decode is made fresh again by assigning a fresh one's members, which
+// costs less than building a whole new decode to move in.
 void BuiltInDecoders::Keep() {
-  if (!ClaimedByLibrary(library_, scratch_)) decodes_.push_back(std::move(scratch_));
-  scratch_ = Decode();
+  static const Decode kFresh;
+  if (!ClaimedByLibrary(library_, scratch_)) decodes_->push_back(std::move(scratch_));
+  scratch_ = kFresh;
 }
 
 bool ClaimedByLibrary(const DecoderLibrary* library, const Decode& decode) {
@@ -43,7 +46,9 @@ bool ClaimedByLibrary(const DecoderLibrary* library, const Decode& decode) {
 }
 
 CodeAnalyzer::CodeAnalyzer(const DecoderLibrary* library, bool extended)
-    : library_(library), extended_(extended ? std::make_unique<ExtendedDecoder>() : nullptr) {}
+    : library_(library),
+      builtIn_(library),
+      extended_(extended ? std::make_unique<ExtendedDecoder>() : nullptr) {}
 
 CodeAnalyzer::~CodeAnalyzer() = default;
 
@@ -67,8 +72,8 @@ std::uint64_t CodeAnalyzer::Analyze(const SignalDurations& signal, std::vector<D
   context.carrierKHz = signal.carrierKHz;
   context.oncePairs = signal.oncePairs;
   context.repeatPairs = signal.repeatPairs;
-  BuiltInDecoders decoders(decodes, library_);
-  OfferFrames(context, decoders, search);
+  builtIn_.AddTo(decodes);
+  OfferFrames(context, builtIn_, search);
   if (extended_ != nullptr) AddExtendedDecodes(signal, decodes);
   return steps + context.workSteps;
 }

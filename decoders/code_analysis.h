@@ -17,8 +17,9 @@
 // found is kept unless the library claims its protocol.
 class BuiltInDecoders : public FrameDecoders {
  public:
-  BuiltInDecoders(std::vector<Decode>& decodes, const DecoderLibrary* library)
-      : decodes_(decodes), library_(library) {}
+  explicit BuiltInDecoders(const DecoderLibrary* library) : library_(library) {}
+  // Where the decodes found go from now on.
+  void AddTo(std::vector<Decode>& decodes) { decodes_ = &decodes; }
   int FrameDecoderCount() const override;
   void OfferFrame(SignalContext& context) override;
   void OfferLongMarkGroup(SignalContext& context) override;
@@ -27,7 +28,7 @@ class BuiltInDecoders : public FrameDecoders {
   // Keeps the decode just found, unless the library claims its protocol.
   void Keep();
 
-  std::vector<Decode>& decodes_;
+  std::vector<Decode>* decodes_ = nullptr;
   const DecoderLibrary* library_;
   Decode scratch_;  // fresh: what the next decoder fills
 };
@@ -68,6 +69,7 @@ class CodeAnalyzer {
   void AddExtendedDecodes(const SignalDurations& signal, std::vector<Decode>& decodes);
 
   const DecoderLibrary* library_;
+  BuiltInDecoders builtIn_;  // kept from code to code with its fresh decode
   std::unique_ptr<ExtendedDecoder> extended_;
   ExtendedWorkBudget extendedBudget_;
   std::vector<ExtendedDecode> extendedFound_;

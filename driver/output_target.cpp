@@ -5,6 +5,7 @@
 
 #include "driver/interrupt_cleanup.h"
 #include "names/file_names.h"
+#include "output/listing_writer.h"
 
 void ReportFileError(const FileError& error) {
   std::fprintf(stderr, "cfgshow: cannot %s %s: %s\n", error.action.c_str(),
@@ -74,7 +75,11 @@ bool Output::BeginFile(const std::string& fileName) {
 
 bool Output::Write(const char* data, std::size_t size) {
   std::FILE* stream = Folder() ? current_ : Stream();
-  if (std::fwrite(data, 1, size, stream) == size) return true;
+  // A listing's whole blocks go to the file as they are; smaller pieces
+  // gather in the stream's buffer.
+  const bool done = size >= ListingWriter::kBlockBytes ? WriteThrough(stream, data, size)
+                                                       : std::fwrite(data, 1, size, stream) == size;
+  if (done) return true;
   const std::string& written = Folder() ? currentName_ : name_;
   writeError_ = {"write", toStandardOutput_ ? kStandardOutputName : written,
                  errno != 0 ? errno : EIO};

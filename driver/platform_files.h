@@ -51,6 +51,11 @@ FileIdentity IdentityOf(const std::string& name);
 // 0 at the end, -1 with errno on an error. Nothing else may read the stream.
 long ReadAvailable(std::FILE* stream, char* buffer, std::size_t size);
 
+// Writes the bytes to a stream past its buffer: what the buffer holds goes
+// first, then the bytes in as few system calls as the system takes, without
+// a copy into the buffer. False with errno on an error.
+bool WriteThrough(std::FILE* stream, const char* data, std::size_t size);
+
 // The identity of the regular file a stream reads or writes; unknown for
 // anything else (a terminal, a pipe, a device).
 FileIdentity RegularFileIdentityOf(std::FILE* stream);

@@ -107,6 +107,21 @@ long ReadAvailable(std::FILE* stream, char* buffer, std::size_t size) {
   }
 }
 
+bool WriteThrough(std::FILE* stream, const char* data, std::size_t size) {
+  if (std::fflush(stream) != 0) return false;
+  while (size > 0) {
+    const ssize_t count = write(fileno(stream), data, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = EIO;
+      return false;
+    }
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 FileIdentity RegularFileIdentityOf(std::FILE* stream) {
   struct stat status;
   if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) return FileIdentity{};

@@ -180,6 +180,11 @@ FileIdentity IdentityOf(const std::string& name) {
   return identity;
 }
 
+// The stream's own write, whose buffer is as large as the listing's blocks.
+bool WriteThrough(std::FILE* stream, const char* data, std::size_t size) {
+  return std::fwrite(data, 1, size, stream) == size;
+}
+
 long ReadAvailable(std::FILE* stream, char* buffer, std::size_t size) {
   // The descriptor's own mode: text, as the stream's, takes CR LF to LF.
   constexpr std::size_t kLargestRead = std::size_t{1} << 30;

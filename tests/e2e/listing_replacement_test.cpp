@@ -14,6 +14,7 @@
 
 #include "driver/driver.h"
 #include "tests/support/config_builder.h"
+#include "tests/support/crafted_configs.h"
 #include "tests/support/listing_capture.h"
 #include "tests/support/process_launcher.h"
 #include "tests/support/tool_runner.h"
@@ -152,6 +153,30 @@ TEST(ListingReplacement, WritesDevicesInPlace) {
     EXPECT_EQ(fs::read_symlink(folder + "/remote.txt").string(), c.device);
     EXPECT_EQ(EntryCountIn(folder), 2u) << c.device;
   }
+}
+
+// A listing of many blocks, each handed to the system past the stream's
+// buffer, the rest through it: whole in a file and on the standard output,
+// and a device that takes none of it fails the run.
+TEST(ListingReplacement, WritesAListingOfManyBlocksWhole) {
+  const std::vector<std::uint8_t> bytes = BuildRealisticConfig(96 * 1024).Bytes();
+  const std::string expected = FullListing(bytes);
+  ASSERT_GT(expected.size(), 3u * 64 * 1024);
+  ASSERT_NE(expected.size() % (64 * 1024), 0u);
+  const std::string folder = ScratchFolder("many-blocks");
+  WriteFileBytes(folder + "/remote.ccf", std::string(bytes.begin(), bytes.end()));
+  ToolRun run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  EXPECT_EQ(ReadFileBytes(folder + "/remote.txt"), expected);
+  run = RunTool(folder, {"-o", "-", "remote"});
+  EXPECT_EQ(run.exitStatus, kExitListed) << run.standardError;
+  EXPECT_EQ(run.standardOutputBytes, expected);
+  fs::remove(folder + "/remote.txt");
+  fs::create_symlink("/dev/full", folder + "/remote.txt");
+  run = RunTool(folder, {"remote"});
+  EXPECT_EQ(run.exitStatus, kExitFileError);
+  EXPECT_EQ(run.standardError,
+            "cfgshow: cannot write remote.txt: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 // Runs "cfgshow remote" (or the arguments) in the folder as an unprivileged
