@@ -89,6 +89,16 @@ struct PlanParameter {
   std::int32_t defaultValue = kNoNode;
 };
 
+// A duration the plan sends, from minUs to maxUs microseconds (maxUs
+// infinite: what follows may add to it).
+struct PlanRun {
+  double minUs = 0;
+  double maxUs = 0;
+  // One duration of a symbol of bits not known before they are read, and
+  // nothing else: any of the symbols' (the matcher tells it by them).
+  bool anySymbol = false;
+};
+
 // The marks and spaces a list of items sends, for a list whose every bit
 // spec has symbols of one pattern of marks and spaces (pulse distance and
 // pulse width codes): whatever the bits, it sends as many durations.
@@ -138,10 +148,13 @@ struct DecodePlan {
   bool firstMarkKnown = false;
   double firstMarkMinUs = 0;
   double firstMarkMaxUs = 0;
-  // The plan opens with a lead-in mark and space, and a mark surely
-  // follows the space, which lasts leadSpaceUs.
-  bool leadSpaceKnown = false;
-  double leadSpaceUs = 0;
+  // The durations every sequence the plan matches opens with, mark first,
+  // as far as they follow from the plan alone: the constant durations, the
+  // bits of constants and of parameters of one value, the symbols of bit
+  // specs whose symbols all send one pattern of marks and spaces, the
+  // spaces that extents leave (the code's last duration, which may run on,
+  // aside).
+  std::vector<PlanRun> leadRuns;
 };
 
 // The plan of a parsed protocol; false, with the reason, for what the

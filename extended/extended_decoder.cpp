@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "extended/irp_evaluate.h"
 
@@ -10,6 +11,8 @@ namespace {
 // Durations off from a protocol's by at most this much on average fit it
 // closely; a capture's own errors stay well under it.
 constexpr double kCloseFit = 0.1;
+// The prefilter's bounds are this much wider than the tolerances make them.
+constexpr double kBoundRoundingUs = 0.01;
 
 // The values of a match's parameters (those read from the code) and the
 // definitions made of them, for defaults and preference conditions.
@@ -42,22 +45,38 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
 
 }  // namespace
 
-ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table) : table_(table) {
+ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilter prefilter)
+    : table_(table), prefilter_(prefilter) {
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
-    // The durations equal to the lead-in's: within the absolute tolerance
-    // or the relative one of the longer.
+    // The durations equal to one of low..high: within the absolute
+    // tolerance or the relative one of the longer, widened by a rounding's
+    // worth so that no sum the matcher adds up in another order falls out.
     const double relative = protocol.relativeTolerance;
     const double absolute = protocol.absoluteToleranceUs;
-    auto low = [&](double us) { return std::min(us - absolute, us * (1 - relative)); };
-    auto high = [&](double us) { return std::max(us + absolute, us / (1 - relative)); };
+    auto low = [&](double us) {
+      return std::min(us - absolute, us * (1 - relative)) - kBoundRoundingUs;
+    };
+    auto high = [&](double us) {
+      return std::max(us + absolute, us / (1 - relative)) + kBoundRoundingUs;
+    };
     filter.firstMarkKnown = protocol.plan.firstMarkKnown;
     filter.firstMarkLowUs = low(protocol.plan.firstMarkMinUs);
     filter.firstMarkHighUs = high(protocol.plan.firstMarkMaxUs);
-    filter.leadSpaceKnown = protocol.plan.leadSpaceKnown;
-    filter.leadSpaceLowUs = low(protocol.plan.leadSpaceUs);
-    filter.leadSpaceHighUs = high(protocol.plan.leadSpaceUs);
+    filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
+    const auto& runs = protocol.plan.leadRuns;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      if (runs[k].anySymbol) continue;
+      // As floats, the code's durations' type, rounded outwards.
+      constexpr float kInfinite = std::numeric_limits<float>::infinity();
+      const auto lowUs = static_cast<float>(low(runs[k].minUs));
+      const auto highUs = static_cast<float>(high(runs[k].maxUs));
+      leadBounds_.push_back({static_cast<std::int32_t>(k), std::nextafter(lowUs, -kInfinite),
+                             std::nextafter(highUs, kInfinite)});
+    }
+    filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
     filters_.push_back(filter);
+    everyRow_.push_back(static_cast<std::int32_t>(everyRow_.size()));
   }
   rowsByLead_.resize(kLeadBuckets);
   for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
@@ -83,20 +102,28 @@ int ExtendedDecoder::LeadBucket(double firstMarkUs) {
   return bucket < kLeadBuckets ? bucket : kLeadBuckets - 1;
 }
 
-// What rules a row out before it is matched: the carrier, the number of
-// durations (for rows that send a fixed number), the first mark, the lead-in
-// space.
-bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal, int count) const {
-  const RowFilter& filter = filters_[row];
+// What rules a row out before it is matched: the carrier; then, with the
+// prefilter, the first mark, the number of durations (for rows that send a
+// fixed number) and the durations the row's codes open with (every one of
+// the sequence's but its last is matched, the last may run on).
+bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal,
+                            const MatchSignal& sequence) const {
   const ExtendedProtocol& protocol = table_.Rows()[row];
   if (!protocol.AcceptsCarrier(signal.carrierKHz)) return false;
+  if (prefilter_ == RowPrefilter::kOff) return true;
+  const RowFilter& filter = filters_[row];
+  const float* durations = sequence.durations;
   if (filter.firstMarkKnown &&
-      (signal.durations[0] < filter.firstMarkLowUs || signal.durations[0] > filter.firstMarkHighUs))
+      (durations[0] < filter.firstMarkLowUs || durations[0] > filter.firstMarkHighUs))
     return false;
-  if (filter.leadSpaceKnown &&
-      (signal.durations[1] < filter.leadSpaceLowUs || signal.durations[1] > filter.leadSpaceHighUs))
-    return false;
-  return CountFits(protocol.plan, count);
+  if (!CountFits(protocol.plan, sequence.count)) return false;
+  const LeadBound* bound = leadBounds_.data() + filter.leadFirst;
+  for (const LeadBound* end = bound + filter.leadCount; bound != end; ++bound) {
+    if (bound->index >= sequence.count - 1) break;
+    const float us = durations[bound->index];
+    if (us < bound->lowUs || us > bound->highUs) return false;
+  }
+  return true;
 }
 
 bool ExtendedDecoder::Holds(const Match& match, int condition) const {
@@ -169,12 +196,15 @@ bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal&
   matches_.clear();
   matcher_.NewSequence(table_.Signatures(), sequence.count);
   const auto& rows = table_.Rows();
-  for (const std::int32_t row :
-       rowsByLead_[static_cast<std::size_t>(LeadBucket(signal.durations[0]))]) {
+  const std::vector<std::int32_t>& candidates =
+      prefilter_ == RowPrefilter::kOn
+          ? rowsByLead_[static_cast<std::size_t>(LeadBucket(sequence.durations[0]))]
+          : everyRow_;
+  for (const std::int32_t row : candidates) {
     const auto r = static_cast<std::size_t>(row);
     const ExtendedProtocol& protocol = rows[r];
     ++steps;
-    if (!Tries(r, signal, sequence.count)) continue;
+    if (!Tries(r, signal, sequence)) continue;
     const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
                                    protocol.minimumLeadOutUs};
     if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit, result_) &&

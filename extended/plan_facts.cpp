@@ -1,11 +1,19 @@
 #include "extended/plan_facts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "extended/irp_evaluate.h"
 
 namespace {
+
+// Parameters of one value are taken as fixed bits for fields that lie
+// within this many of their low bits.
+constexpr int kMaxOneValuedBits = 63;
+// The lead-in's durations are followed at most this far.
+constexpr std::size_t kMaxLeadRuns = 128;
 
 // Parts sent one after the other: a part that opens with the sign the one
 // before ends with merges with it.
@@ -45,21 +53,40 @@ void FindCounts(DecodePlan& plan) {
   plan.countStep = repeat.runs - (repeat.lastMark == repeat.firstMark ? 1 : 0);
 }
 
-// The symbol of each chunk of a run of bits when its bits are all constant,
+// The bits a field sends whatever the code, or false. With oneValued, the
+// bits of a parameter whose range holds one value count too: a match with
+// other bits fails on the range.
+bool FixedBits(const DecodePlan& plan, const PlanField& field, bool oneValued,
+               std::uint64_t& sent) {
+  if (field.binding == FieldBinding::kConstant) {
+    sent = field.sentConstant;
+    return true;
+  }
+  if (!oneValued || field.binding != FieldBinding::kParameter ||
+      field.shift + field.width > kMaxOneValuedBits)
+    return false;
+  const PlanParameter& parameter = plan.parameters[static_cast<std::size_t>(field.parameter)];
+  if (parameter.min != parameter.max || parameter.min < 0) return false;
+  sent = static_cast<std::uint64_t>(
+      BitFieldValue(parameter.min, field.width, field.shift, field.complemented, false));
+  return true;
+}
+
+// The symbol of each chunk of a run of bits when its bits are all fixed,
 // else -1; false when the fields do not fill whole chunks.
 bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem& item,
-                  std::vector<int>& symbols) {
+                  std::vector<int>& symbols, bool oneValued = false) {
   const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
   const int chunk = bitspec.chunkBits;
-  std::vector<int> bits;  // 0, 1, or -1 for a bit that is not constant, in the order sent
+  std::vector<int> bits;  // 0, 1, or -1 for a bit that is not fixed, in the order sent
   for (int f = item.first; f < item.first + item.count; ++f) {
     const PlanField& field = plan.fields[static_cast<std::size_t>(f)];
     const bool highFirst = irp.msbFirst != field.reversed;
+    std::uint64_t sent = 0;
+    const bool fixed = FixedBits(plan, field, oneValued, sent);
     for (int k = 0; k < field.width; ++k) {
       const int bit = highFirst ? field.width - 1 - k : k;
-      bits.push_back(field.binding == FieldBinding::kConstant
-                         ? static_cast<int>(field.sentConstant >> bit & 1)
-                         : -1);
+      bits.push_back(fixed ? static_cast<int>(sent >> bit & 1) : -1);
     }
   }
   if (bits.size() % static_cast<std::size_t>(chunk) != 0) return false;
@@ -72,20 +99,6 @@ bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem
     symbols.push_back(symbol);
   }
   return true;
-}
-
-// Whether an item surely opens with a mark: a flash, or bits whose every
-// symbol does, or whose first symbol is fixed and does.
-bool OpensWithMark(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem& item) {
-  if (item.step == PlanStep::kFlash || item.step == PlanStep::kVariableFlash) return true;
-  if (item.step != PlanStep::kBits) return false;
-  const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
-  if (!bitspec.constant) return false;
-  if (!bitspec.opensWithSpace) return true;
-  std::vector<int> symbols;
-  if (!ChunkSymbols(irp, plan, item, symbols) || symbols.empty() || symbols[0] < 0) return false;
-  const auto from = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbols[0])]);
-  return from < bitspec.durations.size() && bitspec.durations[from] > 0;
 }
 
 // The shortest and the longest first mark: the marks a frame opens with,
@@ -169,28 +182,160 @@ void FindFirstMark(const IrpProtocol& irp, DecodePlan& plan, const PlanItems& it
   plan.firstMarkMaxUs = endMax;
 }
 
-// The first mark, and the lead-in space when a mark surely follows it.
+// The first mark: the intro's, or when the intro sends nothing, that of
+// the repeat or of the ending (either may come first).
 void FindLeadIn(const IrpProtocol& irp, DecodePlan& plan) {
-  const PlanItems& first = plan.introSends ? plan.intro : plan.repeat;
-  FindFirstMark(irp, plan, first);
-  std::size_t i = 0;
-  auto skip = [&]() {
-    while (i < first.size() &&
-           (first[i].step == PlanStep::kOrigin || first[i].step == PlanStep::kAssign))
-      ++i;
-  };
-  skip();
-  if (i >= first.size() || first[i].step != PlanStep::kFlash) return;
-  ++i;
-  skip();
-  if (i >= first.size() || first[i].step != PlanStep::kGap) return;
-  // The lead-in space stands alone when a mark surely follows it.
-  const double space = first[i].us;
-  ++i;
-  skip();
-  if (i < first.size() && OpensWithMark(irp, plan, first[i])) {
-    plan.leadSpaceKnown = true;
-    plan.leadSpaceUs = space;
+  FindFirstMark(irp, plan, plan.introSends ? plan.intro : plan.repeat);
+  if (plan.introSends || plan.ending.empty() || !plan.firstMarkKnown) return;
+  const double least = plan.firstMarkMinUs;
+  const double most = plan.firstMarkMaxUs;
+  plan.firstMarkKnown = false;
+  FindFirstMark(irp, plan, plan.ending);
+  plan.firstMarkMinUs = std::min(plan.firstMarkMinUs, least);
+  plan.firstMarkMaxUs = std::max(plan.firstMarkMaxUs, most);
+}
+
+// Follows a list of items from the start of a sequence, as the matcher
+// sends them, with each duration known only within a range: the durations
+// of one sign added up, a space before the first mark left out (the
+// capture does not hold it), the time since the frame's start kept for the
+// extents. Stops at the first item whose durations depend on what was read.
+class LeadRunWalk {
+ public:
+  LeadRunWalk(const IrpProtocol& irp, const DecodePlan& plan) : irp_(irp), plan_(plan) {}
+
+  std::vector<PlanRun> Runs(const PlanItems& items) {
+    for (const PlanItem& item : items)
+      if (runs_.size() >= kMaxLeadRuns || !Step(item)) break;
+    // What follows may add to the last duration: only its least is known.
+    if (open_ && runs_.size() < kMaxLeadRuns)
+      runs_.push_back({openMinUs_, std::numeric_limits<double>::infinity(), false});
+    return runs_;
+  }
+
+ private:
+  void Send(double minUs, double maxUs, bool mark, bool anySymbol = false) {
+    elapsedMinUs_ += minUs;
+    elapsedMaxUs_ += maxUs;
+    if (!open_ && !mark) return;
+    if (open_ && openMark_ == mark) {
+      openMinUs_ += minUs;
+      openMaxUs_ += maxUs;
+      openAnySymbol_ = false;
+      return;
+    }
+    if (open_) runs_.push_back({openMinUs_, openMaxUs_, openAnySymbol_});
+    open_ = true;
+    openMark_ = mark;
+    openMinUs_ = minUs;
+    openMaxUs_ = maxUs;
+    openAnySymbol_ = anySymbol;
+  }
+
+  bool Step(const PlanItem& item) {
+    switch (item.step) {
+      case PlanStep::kOrigin:
+        elapsedMinUs_ = 0;
+        elapsedMaxUs_ = 0;
+        return true;
+      case PlanStep::kAssign:
+        return true;
+      case PlanStep::kFlash:
+      case PlanStep::kGap:
+        if (item.us < 0) return false;
+        if (item.us > 0) Send(item.us, item.us, item.step == PlanStep::kFlash);
+        return true;
+      case PlanStep::kExtent: {
+        // The space that fills the frame up to its length; the matcher
+        // takes none that is not longer than nothing.
+        const double longest = item.us - elapsedMinUs_;
+        if (!(longest > 0)) return false;
+        Send(std::max(item.us - elapsedMaxUs_, 0.0), longest, false);
+        elapsedMinUs_ = 0;
+        elapsedMaxUs_ = 0;
+        return true;
+      }
+      case PlanStep::kBits:
+        return Bits(item);
+      case PlanStep::kVariableFlash:
+      case PlanStep::kVariableGap:
+        return false;
+    }
+    return false;
+  }
+
+  // Each chunk's symbol when its bits are fixed; otherwise, when every
+  // symbol sends the same pattern, each duration within the range of the
+  // symbols' durations at its place.
+  bool Bits(const PlanItem& item) {
+    const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
+    if (!bitspec.constant) return false;
+    std::vector<int> symbols;
+    if (!ChunkSymbols(irp_, plan_, item, symbols, true)) return false;
+    const auto offset = [&](int symbol) {
+      return static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
+    };
+    const int symbolCount = static_cast<int>(bitspec.offsets.size()) - 1;
+    const std::size_t length = offset(1) - offset(0);
+    bool onePattern = length > 0;
+    for (int k = 0; k < symbolCount && onePattern; ++k) {
+      onePattern = offset(k + 1) - offset(k) == length;
+      for (std::size_t d = 0; d < length && onePattern; ++d)
+        onePattern = (bitspec.durations[offset(k) + d] > 0) == (bitspec.durations[d] > 0) &&
+                     bitspec.durations[offset(k) + d] != 0;
+    }
+    for (int symbol : symbols) {
+      if (runs_.size() >= kMaxLeadRuns) return false;
+      if (symbol >= 0) {
+        for (std::size_t d = offset(symbol); d < offset(symbol + 1); ++d) {
+          const double us = bitspec.durations[d];
+          if (us != 0) Send(std::fabs(us), std::fabs(us), us > 0);
+        }
+        continue;
+      }
+      if (!onePattern) return false;
+      for (std::size_t d = 0; d < length; ++d) {
+        double least = std::fabs(bitspec.durations[d]);
+        double most = least;
+        for (int k = 1; k < symbolCount; ++k) {
+          const double us = std::fabs(bitspec.durations[offset(k) + d]);
+          least = std::min(least, us);
+          most = std::max(most, us);
+        }
+        Send(least, most, bitspec.durations[d] > 0, true);
+      }
+    }
+    return true;
+  }
+
+  const IrpProtocol& irp_;
+  const DecodePlan& plan_;
+  std::vector<PlanRun> runs_;
+  bool open_ = false;
+  bool openMark_ = true;
+  bool openAnySymbol_ = false;
+  double openMinUs_ = 0;
+  double openMaxUs_ = 0;
+  double elapsedMinUs_ = 0;
+  double elapsedMaxUs_ = 0;
+};
+
+// The durations the first frame opens with: the intro's, or when the intro
+// sends nothing, those the repeat and the ending (either may come first)
+// both open with.
+void FindLeadRuns(const IrpProtocol& irp, DecodePlan& plan) {
+  if (plan.introSends) {
+    plan.leadRuns = LeadRunWalk(irp, plan).Runs(plan.intro);
+    return;
+  }
+  plan.leadRuns = LeadRunWalk(irp, plan).Runs(plan.repeat);
+  if (plan.ending.empty()) return;
+  const std::vector<PlanRun> ending = LeadRunWalk(irp, plan).Runs(plan.ending);
+  if (plan.leadRuns.size() > ending.size()) plan.leadRuns.resize(ending.size());
+  for (std::size_t k = 0; k < plan.leadRuns.size(); ++k) {
+    plan.leadRuns[k].minUs = std::min(plan.leadRuns[k].minUs, ending[k].minUs);
+    plan.leadRuns[k].maxUs = std::max(plan.leadRuns[k].maxUs, ending[k].maxUs);
+    plan.leadRuns[k].anySymbol = plan.leadRuns[k].anySymbol && ending[k].anySymbol;
   }
 }
 
@@ -281,5 +426,6 @@ void FindShapes(DecodePlan& plan) {
 
 void FindPlanFacts(const IrpProtocol& irp, DecodePlan& plan) {
   FindLeadIn(irp, plan);
+  FindLeadRuns(irp, plan);
   FindShapes(plan);
 }
