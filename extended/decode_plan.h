@@ -89,14 +89,12 @@ struct PlanParameter {
   std::int32_t defaultValue = kNoNode;
 };
 
-// A duration the plan sends, from minUs to maxUs microseconds (maxUs
-// infinite: what follows may add to it).
+// The duration at index of what the plan sends lasts from minUs to maxUs
+// microseconds (maxUs infinite: what follows may add to it).
 struct PlanRun {
+  std::int32_t index = 0;
   double minUs = 0;
   double maxUs = 0;
-  // One duration of a symbol of bits not known before they are read, and
-  // nothing else: any of the symbols' (the matcher tells it by them).
-  bool anySymbol = false;
 };
 
 // The marks and spaces a list of items sends, for a list whose every bit
@@ -148,12 +146,14 @@ struct DecodePlan {
   bool firstMarkKnown = false;
   double firstMarkMinUs = 0;
   double firstMarkMaxUs = 0;
-  // The durations every sequence the plan matches opens with, mark first,
-  // as far as they follow from the plan alone: the constant durations, the
-  // bits of constants and of parameters of one value, the symbols of bit
-  // specs whose symbols all send one pattern of marks and spaces, the
-  // spaces that extents leave (the code's last duration, which may run on,
-  // aside).
+  // Durations every sequence the plan matches opens with (mark first), as
+  // far as they follow from the plan alone: the constant durations, the
+  // bits of constants and of parameters of one value, the spaces that
+  // extents leave, in the order of their index. Left out: a duration that
+  // is just one of the symbols' of bits read from the code (the matcher
+  // tells those by the symbols) and what comes after a bit spec whose
+  // symbols send different patterns of marks and spaces. (The code's last
+  // duration, which may run on, is matched by none of them.)
   std::vector<PlanRun> leadRuns;
 };
 

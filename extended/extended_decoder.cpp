@@ -64,15 +64,13 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
     filter.firstMarkLowUs = low(protocol.plan.firstMarkMinUs);
     filter.firstMarkHighUs = high(protocol.plan.firstMarkMaxUs);
     filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
-    const auto& runs = protocol.plan.leadRuns;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-      if (runs[k].anySymbol) continue;
+    for (const PlanRun& run : protocol.plan.leadRuns) {
       // As floats, the code's durations' type, rounded outwards.
       constexpr float kInfinite = std::numeric_limits<float>::infinity();
-      const auto lowUs = static_cast<float>(low(runs[k].minUs));
-      const auto highUs = static_cast<float>(high(runs[k].maxUs));
-      leadBounds_.push_back({static_cast<std::int32_t>(k), std::nextafter(lowUs, -kInfinite),
-                             std::nextafter(highUs, kInfinite)});
+      const auto lowUs = static_cast<float>(low(run.minUs));
+      const auto highUs = static_cast<float>(high(run.maxUs));
+      leadBounds_.push_back(
+          {run.index, std::nextafter(lowUs, -kInfinite), std::nextafter(highUs, kInfinite)});
     }
     filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
     filters_.push_back(filter);

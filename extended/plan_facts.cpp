@@ -13,7 +13,9 @@ namespace {
 // within this many of their low bits.
 constexpr int kMaxOneValuedBits = 63;
 // The lead-in's durations are followed at most this far.
-constexpr std::size_t kMaxLeadRuns = 128;
+constexpr std::int32_t kMaxLeadRuns = 128;
+// The durations most protocols' lead-ins keep.
+constexpr std::size_t kUsualLeadRuns = 8;
 
 // Parts sent one after the other: a part that opens with the sign the one
 // before ends with merges with it.
@@ -78,7 +80,8 @@ bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem
                   std::vector<int>& symbols, bool oneValued = false) {
   const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
   const int chunk = bitspec.chunkBits;
-  std::vector<int> bits;  // 0, 1, or -1 for a bit that is not fixed, in the order sent
+  int symbol = 0;  // -1 once a bit of the chunk is not fixed
+  int filled = 0;  // bits of the chunk so far, in the order sent
   for (int f = item.first; f < item.first + item.count; ++f) {
     const PlanField& field = plan.fields[static_cast<std::size_t>(f)];
     const bool highFirst = irp.msbFirst != field.reversed;
@@ -86,19 +89,18 @@ bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem
     const bool fixed = FixedBits(plan, field, oneValued, sent);
     for (int k = 0; k < field.width; ++k) {
       const int bit = highFirst ? field.width - 1 - k : k;
-      bits.push_back(fixed ? static_cast<int>(sent >> bit & 1) : -1);
+      if (!fixed) {
+        symbol = -1;
+      } else if (symbol >= 0) {
+        symbol |= static_cast<int>(sent >> bit & 1) << (irp.msbFirst ? chunk - 1 - filled : filled);
+      }
+      if (++filled < chunk) continue;
+      symbols.push_back(symbol);
+      symbol = 0;
+      filled = 0;
     }
   }
-  if (bits.size() % static_cast<std::size_t>(chunk) != 0) return false;
-  for (std::size_t b = 0; b < bits.size(); b += static_cast<std::size_t>(chunk)) {
-    int symbol = 0;
-    for (int k = 0; k < chunk && symbol >= 0; ++k) {
-      const int bit = bits[b + static_cast<std::size_t>(k)];
-      symbol = bit < 0 ? -1 : symbol | bit << (irp.msbFirst ? chunk - 1 - k : k);
-    }
-    symbols.push_back(symbol);
-  }
-  return true;
+  return filled == 0;
 }
 
 // The shortest and the longest first mark: the marks a frame opens with,
@@ -202,15 +204,20 @@ void FindLeadIn(const IrpProtocol& irp, DecodePlan& plan) {
 // extents. Stops at the first item whose durations depend on what was read.
 class LeadRunWalk {
  public:
-  LeadRunWalk(const IrpProtocol& irp, const DecodePlan& plan) : irp_(irp), plan_(plan) {}
+  LeadRunWalk(const IrpProtocol& irp, const DecodePlan& plan) : irp_(irp), plan_(plan) {
+    runs_.reserve(kUsualLeadRuns);
+  }
 
   std::vector<PlanRun> Runs(const PlanItems& items) {
     for (const PlanItem& item : items)
-      if (runs_.size() >= kMaxLeadRuns || !Step(item)) break;
+      if (count_ >= kMaxLeadRuns || !Step(item)) break;
     // What follows may add to the last duration: only its least is known.
-    if (open_ && runs_.size() < kMaxLeadRuns)
-      runs_.push_back({openMinUs_, std::numeric_limits<double>::infinity(), false});
-    return runs_;
+    if (open_ && count_ < kMaxLeadRuns) {
+      openMaxUs_ = std::numeric_limits<double>::infinity();
+      openAnySymbol_ = false;
+      Close();
+    }
+    return std::move(runs_);
   }
 
  private:
@@ -224,12 +231,18 @@ class LeadRunWalk {
       openAnySymbol_ = false;
       return;
     }
-    if (open_) runs_.push_back({openMinUs_, openMaxUs_, openAnySymbol_});
+    if (open_) Close();
     open_ = true;
     openMark_ = mark;
     openMinUs_ = minUs;
     openMaxUs_ = maxUs;
     openAnySymbol_ = anySymbol;
+  }
+
+  // Keeps the duration when it tells more than that it is a symbol's.
+  void Close() {
+    if (!openAnySymbol_) runs_.push_back({count_, openMinUs_, openMaxUs_});
+    ++count_;
   }
 
   bool Step(const PlanItem& item) {
@@ -270,7 +283,8 @@ class LeadRunWalk {
   bool Bits(const PlanItem& item) {
     const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
     if (!bitspec.constant) return false;
-    std::vector<int> symbols;
+    std::vector<int>& symbols = symbols_;
+    symbols.clear();
     if (!ChunkSymbols(irp_, plan_, item, symbols, true)) return false;
     const auto offset = [&](int symbol) {
       return static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
@@ -285,7 +299,7 @@ class LeadRunWalk {
                      bitspec.durations[offset(k) + d] != 0;
     }
     for (int symbol : symbols) {
-      if (runs_.size() >= kMaxLeadRuns) return false;
+      if (count_ >= kMaxLeadRuns) return false;
       if (symbol >= 0) {
         for (std::size_t d = offset(symbol); d < offset(symbol + 1); ++d) {
           const double us = bitspec.durations[d];
@@ -311,6 +325,8 @@ class LeadRunWalk {
   const IrpProtocol& irp_;
   const DecodePlan& plan_;
   std::vector<PlanRun> runs_;
+  std::vector<int> symbols_;
+  std::int32_t count_ = 0;  // durations closed so far
   bool open_ = false;
   bool openMark_ = true;
   bool openAnySymbol_ = false;
@@ -331,12 +347,13 @@ void FindLeadRuns(const IrpProtocol& irp, DecodePlan& plan) {
   plan.leadRuns = LeadRunWalk(irp, plan).Runs(plan.repeat);
   if (plan.ending.empty()) return;
   const std::vector<PlanRun> ending = LeadRunWalk(irp, plan).Runs(plan.ending);
-  if (plan.leadRuns.size() > ending.size()) plan.leadRuns.resize(ending.size());
-  for (std::size_t k = 0; k < plan.leadRuns.size(); ++k) {
-    plan.leadRuns[k].minUs = std::min(plan.leadRuns[k].minUs, ending[k].minUs);
-    plan.leadRuns[k].maxUs = std::max(plan.leadRuns[k].maxUs, ending[k].maxUs);
-    plan.leadRuns[k].anySymbol = plan.leadRuns[k].anySymbol && ending[k].anySymbol;
-  }
+  std::vector<PlanRun> both;
+  for (const PlanRun& run : plan.leadRuns)
+    for (const PlanRun& other : ending)
+      if (other.index == run.index)
+        both.push_back(
+            {run.index, std::min(run.minUs, other.minUs), std::max(run.maxUs, other.maxUs)});
+  plan.leadRuns = std::move(both);
 }
 
 bool ShapeOf(const DecodePlan& plan, const PlanItems& items, RunShape& shape) {
