@@ -155,6 +155,10 @@ struct DecodePlan {
   // symbols send different patterns of marks and spaces. (The code's last
   // duration, which may run on, is matched by none of them.)
   std::vector<PlanRun> leadRuns;
+  // No mark the plan sends lasts longer, and no space but the code's last
+  // (infinite: no bound is known).
+  double longestMarkUs = 0;
+  double longestSpaceUs = 0;
 };
 
 // The plan of a parsed protocol; false, with the reason, for what the

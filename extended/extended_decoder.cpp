@@ -73,6 +73,10 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
           {run.index, std::nextafter(lowUs, -kInfinite), std::nextafter(highUs, kInfinite)});
     }
     filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
+    filter.longestMarkUs = std::nextafter(static_cast<float>(high(protocol.plan.longestMarkUs)),
+                                          std::numeric_limits<float>::infinity());
+    filter.longestSpaceUs = std::nextafter(static_cast<float>(high(protocol.plan.longestSpaceUs)),
+                                           std::numeric_limits<float>::infinity());
     filters_.push_back(filter);
     everyRow_.push_back(static_cast<std::int32_t>(everyRow_.size()));
   }
@@ -102,10 +106,11 @@ int ExtendedDecoder::LeadBucket(double firstMarkUs) {
 
 // What rules a row out before it is matched: the carrier; then, with the
 // prefilter, the first mark, the number of durations (for rows that send a
-// fixed number) and the durations the row's codes open with (every one of
-// the sequence's but its last is matched, the last may run on).
+// fixed number), the longest mark and space, and the durations the row's
+// codes open with (every duration of the sequence but its last is matched,
+// the last may run on).
 bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal,
-                            const MatchSignal& sequence) const {
+                            const MatchSignal& sequence, const Longest& longest) const {
   const ExtendedProtocol& protocol = table_.Rows()[row];
   if (!protocol.AcceptsCarrier(signal.carrierKHz)) return false;
   if (prefilter_ == RowPrefilter::kOff) return true;
@@ -115,6 +120,8 @@ bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal,
       (durations[0] < filter.firstMarkLowUs || durations[0] > filter.firstMarkHighUs))
     return false;
   if (!CountFits(protocol.plan, sequence.count)) return false;
+  if (longest.markUs > filter.longestMarkUs || longest.spaceUs > filter.longestSpaceUs)
+    return false;
   const LeadBound* bound = leadBounds_.data() + filter.leadFirst;
   for (const LeadBound* end = bound + filter.leadCount; bound != end; ++bound) {
     if (bound->index >= sequence.count - 1) break;
@@ -198,16 +205,27 @@ bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal&
       prefilter_ == RowPrefilter::kOn
           ? rowsByLead_[static_cast<std::size_t>(LeadBucket(sequence.durations[0]))]
           : everyRow_;
+  Longest longest;
+  for (int i = 0; i + 1 < sequence.count; ++i) {
+    float& us = i % 2 == 0 ? longest.markUs : longest.spaceUs;
+    us = std::max(us, sequence.durations[i]);
+  }
   for (const std::int32_t row : candidates) {
     const auto r = static_cast<std::size_t>(row);
     const ExtendedProtocol& protocol = rows[r];
     ++steps;
-    if (!Tries(r, signal, sequence)) continue;
+    if (!Tries(r, signal, sequence, longest)) continue;
     const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
                                    protocol.minimumLeadOutUs};
-    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit, result_) &&
-        (!protocol.rejectRepeatless || result_.repeatSeen))
-      matches_.push_back({static_cast<std::int32_t>(r), result_, false});
+    // The matcher fills the next match in place: a result is large.
+    Match& match = matches_.emplace_back();
+    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit,
+                       match.result) &&
+        (!protocol.rejectRepeatless || match.result.repeatSeen)) {
+      match.row = static_cast<std::int32_t>(r);
+    } else {
+      matches_.pop_back();
+    }
     if (matcher_.Exhausted() || steps > limit) return false;
   }
   return true;

@@ -87,13 +87,22 @@ class ExtendedDecoder {
     double firstMarkHighUs = 0;
     std::int32_t leadFirst = 0;
     std::int32_t leadCount = 0;
+    // No mark and no space but the last of its codes lasts longer.
+    float longestMarkUs = 0;
+    float longestSpaceUs = 0;
+  };
+  // The longest mark and space of a sequence, its last duration aside.
+  struct Longest {
+    float markUs = 0;
+    float spaceUs = 0;
   };
   struct Match {
-    std::int32_t row;
+    std::int32_t row = -1;
     MatchResult result;
-    bool dropped;
+    bool dropped = false;
   };
-  bool Tries(std::size_t row, const ExtendedSignal& signal, const MatchSignal& sequence) const;
+  bool Tries(std::size_t row, const ExtendedSignal& signal, const MatchSignal& sequence,
+             const Longest& longest) const;
   // Tries every row on the sequence; false when the budget ran out.
   bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
                  std::uint64_t limit);
@@ -116,7 +125,6 @@ class ExtendedDecoder {
   std::vector<std::int32_t> everyRow_;
   std::vector<std::vector<std::int32_t>> rowsByLead_;
   RowMatcher matcher_;
-  MatchResult result_;
   std::vector<Match> matches_;
   std::vector<ExtendedDecode> found_;
   std::vector<float> durations_;

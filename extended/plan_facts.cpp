@@ -356,6 +356,129 @@ void FindLeadRuns(const IrpProtocol& irp, DecodePlan& plan) {
   plan.leadRuns = std::move(both);
 }
 
+// The longest mark and space a plan can send, over every choice of symbols
+// and every number of repeats: for each sign, the longest run of that sign
+// that may be open at a point, and the longest closed so far. A step adds
+// to the run of its sign, or opens one and closes the other's.
+class LongestRuns {
+ public:
+  LongestRuns(const IrpProtocol& irp, const DecodePlan& plan) : irp_(irp), plan_(plan) {}
+
+  // False for a plan of durations that depend on what was read.
+  bool Find(double& markUs, double& spaceUs) {
+    State state;
+    if (!Walk(plan_.intro, state)) return false;
+    const PlanItems& repeat = plan_.recurring ? plan_.intro : plan_.repeat;
+    // Repeats until nothing grows; a run that still grows has no bound.
+    for (int pass = 0; !repeat.empty(); ++pass) {
+      State next = state;
+      if (!Walk(repeat, next)) return false;
+      next.Merge(state);
+      if (next.Same(state)) break;
+      if (pass == kMaxPasses) {
+        for (int sign = 0; sign < 2; ++sign)
+          if (next.longest[sign] != state.longest[sign] || next.open[sign] != state.open[sign])
+            next.longest[sign] = kUnbounded;
+        state = next;
+        break;
+      }
+      state = next;
+    }
+    State ended = state;
+    if (!plan_.ending.empty() && !Walk(plan_.ending, ended)) return false;
+    state.Merge(ended);
+    // A mark at the end is matched; a space there is the code's last.
+    markUs = std::max(state.longest[kMark], state.open[kMark]);
+    spaceUs = state.longest[kSpace];
+    return true;
+  }
+
+ private:
+  static constexpr int kSpace = 0;
+  static constexpr int kMark = 1;
+  static constexpr int kMaxPasses = 3;
+  static constexpr double kNone = -1;
+  static constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+  struct State {
+    double open[2] = {kNone, kNone};
+    double longest[2] = {0, 0};
+    void Send(int sign, double us) {
+      const double grown = open[sign] >= 0 ? open[sign] + us : us;
+      longest[1 - sign] = std::max(longest[1 - sign], open[1 - sign]);
+      open[sign] = open[1 - sign] >= 0 ? std::max(grown, us) : grown;
+      open[1 - sign] = kNone;
+    }
+    void Merge(const State& other) {
+      for (int sign = 0; sign < 2; ++sign) {
+        open[sign] = std::max(open[sign], other.open[sign]);
+        longest[sign] = std::max(longest[sign], other.longest[sign]);
+      }
+    }
+    bool Same(const State& other) const {
+      return open[0] == other.open[0] && open[1] == other.open[1] &&
+             longest[0] == other.longest[0] && longest[1] == other.longest[1];
+    }
+  };
+
+  bool Walk(const PlanItems& items, State& state) {
+    for (const PlanItem& item : items) {
+      switch (item.step) {
+        case PlanStep::kOrigin:
+        case PlanStep::kAssign:
+          break;
+        case PlanStep::kFlash:
+        case PlanStep::kGap:
+        case PlanStep::kExtent:
+          // An extent's space is at most the frame's length.
+          if (item.us < 0) return false;
+          if (item.us > 0) state.Send(item.step == PlanStep::kFlash ? kMark : kSpace, item.us);
+          break;
+        case PlanStep::kBits:
+          if (!Bits(item, state)) return false;
+          break;
+        case PlanStep::kVariableFlash:
+        case PlanStep::kVariableGap:
+          return false;
+      }
+    }
+    return true;
+  }
+
+  // Each chunk's symbol when its bits are fixed, else any of them.
+  bool Bits(const PlanItem& item, State& state) {
+    const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
+    if (!bitspec.constant) return false;
+    symbols_.clear();
+    if (!ChunkSymbols(irp_, plan_, item, symbols_, true)) return false;
+    const int symbolCount = static_cast<int>(bitspec.offsets.size()) - 1;
+    for (const int fixed : symbols_) {
+      State chosen;
+      bool first = true;
+      for (int symbol = 0; symbol < symbolCount; ++symbol) {
+        if (fixed >= 0 && symbol != fixed) continue;
+        State next = state;
+        for (auto d = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
+             d < static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol) + 1]);
+             ++d)
+          if (bitspec.durations[d] != 0)
+            next.Send(bitspec.durations[d] > 0 ? kMark : kSpace, std::fabs(bitspec.durations[d]));
+        if (first) {
+          chosen = next;
+        } else {
+          chosen.Merge(next);
+        }
+        first = false;
+      }
+      state = chosen;
+    }
+    return true;
+  }
+
+  const IrpProtocol& irp_;
+  const DecodePlan& plan_;
+  std::vector<int> symbols_;
+};
+
 bool ShapeOf(const DecodePlan& plan, const PlanItems& items, RunShape& shape) {
   shape = RunShape{};
   auto push = [&shape](bool mark) {
@@ -444,5 +567,9 @@ void FindShapes(DecodePlan& plan) {
 void FindPlanFacts(const IrpProtocol& irp, DecodePlan& plan) {
   FindLeadIn(irp, plan);
   FindLeadRuns(irp, plan);
+  if (!LongestRuns(irp, plan).Find(plan.longestMarkUs, plan.longestSpaceUs)) {
+    plan.longestMarkUs = std::numeric_limits<double>::infinity();
+    plan.longestSpaceUs = std::numeric_limits<double>::infinity();
+  }
   FindShapes(plan);
 }
