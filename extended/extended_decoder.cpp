@@ -144,16 +144,17 @@ bool ExtendedDecoder::Holds(const Match& match, int condition) const {
 // prefer over in turn.
 void ExtendedDecoder::Prune() {
   const auto& rows = table_.Rows();
-  for (const Match& preferring : matches_) {
-    const ExtendedProtocol& protocol = rows[static_cast<std::size_t>(preferring.row)];
+  Match* const found = matches_.data();
+  for (const Match* preferring = found; preferring != found + matchCount_; ++preferring) {
+    const ExtendedProtocol& protocol = rows[static_cast<std::size_t>(preferring->row)];
     auto drop = [&](std::int32_t row) {
-      for (Match& other : matches_)
-        if (other.row == row && &other != &preferring) other.dropped = true;
+      for (Match* other = found; other != found + matchCount_; ++other)
+        if (other->row == row && other != preferring) other->dropped = true;
     };
     for (std::int32_t row : protocol.dropsAlways) drop(row);
     for (const ExtendedPreference& preference : protocol.prefers) {
       if (preference.row < 0 || preference.condition == kNoNode ||
-          !Holds(preferring, preference.condition))
+          !Holds(*preferring, preference.condition))
         continue;
       drop(preference.row);
       for (std::int32_t row : rows[static_cast<std::size_t>(preference.row)].dropsAlways) drop(row);
@@ -198,18 +199,20 @@ ExtendedDecode ExtendedDecoder::DecodeOf(const Match& match, double carrierKHz) 
 
 bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence,
                                 std::uint64_t& steps, std::uint64_t limit) {
-  matches_.clear();
+  matchCount_ = 0;
   matcher_.NewSequence(table_.Signatures(), sequence.count);
   const auto& rows = table_.Rows();
   const std::vector<std::int32_t>& candidates =
       prefilter_ == RowPrefilter::kOn
           ? rowsByLead_[static_cast<std::size_t>(LeadBucket(sequence.durations[0]))]
           : everyRow_;
+  // The longest mark and space (the last duration, a space, aside).
   Longest longest;
-  for (int i = 0; i + 1 < sequence.count; ++i) {
-    float& us = i % 2 == 0 ? longest.markUs : longest.spaceUs;
-    us = std::max(us, sequence.durations[i]);
-  }
+  const int pairs = sequence.count / 2;
+  for (int p = 0; p < pairs; ++p)
+    longest.markUs = std::max(longest.markUs, sequence.durations[2 * p]);
+  for (int p = 0; p + 1 < pairs; ++p)
+    longest.spaceUs = std::max(longest.spaceUs, sequence.durations[2 * p + 1]);
   for (const std::int32_t row : candidates) {
     const auto r = static_cast<std::size_t>(row);
     const ExtendedProtocol& protocol = rows[r];
@@ -217,14 +220,16 @@ bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal&
     if (!Tries(r, signal, sequence, longest)) continue;
     const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
                                    protocol.minimumLeadOutUs};
-    // The matcher fills the next match in place: a result is large.
-    Match& match = matches_.emplace_back();
+    // The matcher fills the next match in place (a result is large), over
+    // what an earlier code left there.
+    if (matchCount_ == matches_.size()) matches_.emplace_back();
+    Match& match = matches_[matchCount_];
     if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit,
                        match.result) &&
         (!protocol.rejectRepeatless || match.result.repeatSeen)) {
       match.row = static_cast<std::int32_t>(r);
-    } else {
-      matches_.pop_back();
+      match.dropped = false;
+      ++matchCount_;
     }
     if (matcher_.Exhausted() || steps > limit) return false;
   }
@@ -255,13 +260,14 @@ ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWo
     held.durations = twice_.data();
     held.count = once + 2 * repeat;
     complete = MatchRows(signal, held, steps, limit);
-    twice = !matches_.empty();
+    twice = matchCount_ > 0;
   }
   if (complete && !twice) complete = MatchRows(signal, sequence, steps, limit);
   budget.used_ = std::min(steps, budget.fileSteps_);
   if (!allMatches) Prune();
   found_.clear();
-  for (const Match& match : matches_) {
+  for (std::size_t m = 0; m < matchCount_; ++m) {
+    const Match& match = matches_[m];
     if (match.dropped) continue;
     found_.push_back(DecodeOf(match, signal.carrierKHz));
     found_.back().repeatSentTwice = twice;

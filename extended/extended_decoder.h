@@ -125,7 +125,8 @@ class ExtendedDecoder {
   std::vector<std::int32_t> everyRow_;
   std::vector<std::vector<std::int32_t>> rowsByLead_;
   RowMatcher matcher_;
-  std::vector<Match> matches_;
+  std::vector<Match> matches_;  // the first matchCount_ hold this code's
+  std::size_t matchCount_ = 0;
   std::vector<ExtendedDecode> found_;
   std::vector<float> durations_;
   std::vector<float> twice_;  // once part, repeat part, repeat part

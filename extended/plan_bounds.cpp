@@ -269,7 +269,9 @@ class LongestRuns {
     symbols_.clear();
     if (!ChunkSymbols(irp_, plan_, item, symbols_, true)) return false;
     const int symbolCount = static_cast<int>(bitspec.offsets.size()) - 1;
+    bool settled = false;  // any symbol again leaves the state as it is
     for (const int fixed : symbols_) {
+      if (fixed < 0 && settled) continue;
       State chosen;
       bool first = true;
       for (int symbol = 0; symbol < symbolCount; ++symbol) {
@@ -287,6 +289,7 @@ class LongestRuns {
         }
         first = false;
       }
+      settled = fixed < 0 && chosen.Same(state);
       state = chosen;
     }
     return true;
