@@ -47,6 +47,11 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
 
 ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilter prefilter)
     : table_(table), prefilter_(prefilter) {
+  std::size_t bounds = 0;
+  for (const ExtendedProtocol& protocol : table.Rows()) bounds += protocol.plan.leadRuns.size();
+  leadBounds_.reserve(bounds);
+  filters_.reserve(table.Rows().size());
+  everyRow_.reserve(table.Rows().size());
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
     // The durations equal to one of low..high: within the absolute

@@ -103,6 +103,7 @@ class LeadRunWalk {
     if (!bitspec.constant) return false;
     std::vector<int>& symbols = symbols_;
     symbols.clear();
+    ranges_.clear();
     if (!ChunkSymbols(irp_, plan_, item, symbols, true)) return false;
     const auto offset = [&](int symbol) {
       return static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbol)]);
@@ -126,16 +127,21 @@ class LeadRunWalk {
         continue;
       }
       if (!onePattern) return false;
-      for (std::size_t d = 0; d < length; ++d) {
-        double least = std::fabs(bitspec.durations[d]);
-        double most = least;
-        for (int k = 1; k < symbolCount; ++k) {
-          const double us = std::fabs(bitspec.durations[offset(k) + d]);
-          least = std::min(least, us);
-          most = std::max(most, us);
+      if (ranges_.empty()) {
+        // Each place's shortest and longest duration over the symbols.
+        for (std::size_t d = 0; d < length; ++d) {
+          double least = std::fabs(bitspec.durations[d]);
+          double most = least;
+          for (int k = 1; k < symbolCount; ++k) {
+            const double us = std::fabs(bitspec.durations[offset(k) + d]);
+            least = std::min(least, us);
+            most = std::max(most, us);
+          }
+          ranges_.push_back({0, least, most});
         }
-        Send(least, most, bitspec.durations[d] > 0, true);
       }
+      for (std::size_t d = 0; d < length; ++d)
+        Send(ranges_[d].minUs, ranges_[d].maxUs, bitspec.durations[d] > 0, true);
     }
     return true;
   }
@@ -144,7 +150,8 @@ class LeadRunWalk {
   const DecodePlan& plan_;
   std::vector<PlanRun> runs_;
   std::vector<int> symbols_;
-  std::int32_t count_ = 0;  // durations closed so far
+  std::vector<PlanRun> ranges_;  // of the symbols' durations at each place
+  std::int32_t count_ = 0;       // durations closed so far
   bool open_ = false;
   bool openMark_ = true;
   bool openAnySymbol_ = false;
