@@ -625,7 +625,6 @@ bool IrpProtocol::HasLastFrameAlternative(const IrpItems& items) const {
 
 bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
   protocol = IrpProtocol{};
-
   IrpReader reader(text, protocol);
   if (reader.Protocol()) return true;
   error = reader.Error();
