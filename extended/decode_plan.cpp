@@ -473,6 +473,9 @@ std::uint64_t ParametersRead(const IrpProtocol& irp, const DecodePlan& plan, int
 
 bool CompileDecodePlan(const IrpProtocol& irp, DecodePlan& plan, std::string& error) {
   plan = DecodePlan{};
+  // A field of the plan for every bit field of the tree.
+  plan.fields.reserve(irp.bitFields.size());
+  plan.parameters.reserve(irp.parameters.size());
   PlanBuilder builder(irp, plan, error);
   return builder.Build();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "extended/irp_evaluate.h"
 
@@ -10,6 +11,8 @@ namespace {
 // Durations off from a protocol's by at most this much on average fit it
 // closely; a capture's own errors stay well under it.
 constexpr double kCloseFit = 0.1;
+// The prefilter's bounds are this much wider than the tolerances make them.
+constexpr double kBoundRoundingUs = 0.01;
 
 // The values of a match's parameters (those read from the code) and the
 // definitions made of them, for defaults and preference conditions.
@@ -42,22 +45,45 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
 
 }  // namespace
 
-ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table) : table_(table) {
+ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilter prefilter)
+    : table_(table), prefilter_(prefilter) {
+  std::size_t bounds = 0;
+  for (const ExtendedProtocol& protocol : table.Rows()) bounds += protocol.plan.leadRuns.size();
+  leadBounds_.reserve(bounds);
+  filters_.reserve(table.Rows().size());
+  everyRow_.reserve(table.Rows().size());
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
-    // The durations equal to the lead-in's: within the absolute tolerance
-    // or the relative one of the longer.
+    // The durations equal to one of low..high: within the absolute
+    // tolerance or the relative one of the longer, widened by a rounding's
+    // worth so that no sum the matcher adds up in another order falls out.
     const double relative = protocol.relativeTolerance;
     const double absolute = protocol.absoluteToleranceUs;
-    auto low = [&](double us) { return std::min(us - absolute, us * (1 - relative)); };
-    auto high = [&](double us) { return std::max(us + absolute, us / (1 - relative)); };
+    auto low = [&](double us) {
+      return std::min(us - absolute, us * (1 - relative)) - kBoundRoundingUs;
+    };
+    auto high = [&](double us) {
+      return std::max(us + absolute, us / (1 - relative)) + kBoundRoundingUs;
+    };
     filter.firstMarkKnown = protocol.plan.firstMarkKnown;
     filter.firstMarkLowUs = low(protocol.plan.firstMarkMinUs);
     filter.firstMarkHighUs = high(protocol.plan.firstMarkMaxUs);
-    filter.leadSpaceKnown = protocol.plan.leadSpaceKnown;
-    filter.leadSpaceLowUs = low(protocol.plan.leadSpaceUs);
-    filter.leadSpaceHighUs = high(protocol.plan.leadSpaceUs);
+    filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
+    for (const PlanRun& run : protocol.plan.leadRuns) {
+      // As floats, the code's durations' type, rounded outwards.
+      constexpr float kInfinite = std::numeric_limits<float>::infinity();
+      const auto lowUs = static_cast<float>(low(run.minUs));
+      const auto highUs = static_cast<float>(high(run.maxUs));
+      leadBounds_.push_back(
+          {run.index, std::nextafter(lowUs, -kInfinite), std::nextafter(highUs, kInfinite)});
+    }
+    filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
+    filter.longestMarkUs = std::nextafter(static_cast<float>(high(protocol.plan.longestMarkUs)),
+                                          std::numeric_limits<float>::infinity());
+    filter.longestSpaceUs = std::nextafter(static_cast<float>(high(protocol.plan.longestSpaceUs)),
+                                           std::numeric_limits<float>::infinity());
     filters_.push_back(filter);
+    everyRow_.push_back(static_cast<std::int32_t>(everyRow_.size()));
   }
   rowsByLead_.resize(kLeadBuckets);
   for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
@@ -83,20 +109,31 @@ int ExtendedDecoder::LeadBucket(double firstMarkUs) {
   return bucket < kLeadBuckets ? bucket : kLeadBuckets - 1;
 }
 
-// What rules a row out before it is matched: the carrier, the number of
-// durations (for rows that send a fixed number), the first mark, the lead-in
-// space.
-bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal, int count) const {
-  const RowFilter& filter = filters_[row];
+// What rules a row out before it is matched: the carrier; then, with the
+// prefilter, the first mark, the number of durations (for rows that send a
+// fixed number), the longest mark and space, and the durations the row's
+// codes open with (every duration of the sequence but its last is matched,
+// the last may run on).
+bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal,
+                            const MatchSignal& sequence, const Longest& longest) const {
   const ExtendedProtocol& protocol = table_.Rows()[row];
   if (!protocol.AcceptsCarrier(signal.carrierKHz)) return false;
+  if (prefilter_ == RowPrefilter::kOff) return true;
+  const RowFilter& filter = filters_[row];
+  const float* durations = sequence.durations;
   if (filter.firstMarkKnown &&
-      (signal.durations[0] < filter.firstMarkLowUs || signal.durations[0] > filter.firstMarkHighUs))
+      (durations[0] < filter.firstMarkLowUs || durations[0] > filter.firstMarkHighUs))
     return false;
-  if (filter.leadSpaceKnown &&
-      (signal.durations[1] < filter.leadSpaceLowUs || signal.durations[1] > filter.leadSpaceHighUs))
+  if (!CountFits(protocol.plan, sequence.count)) return false;
+  if (longest.markUs > filter.longestMarkUs || longest.spaceUs > filter.longestSpaceUs)
     return false;
-  return CountFits(protocol.plan, count);
+  const LeadBound* bound = leadBounds_.data() + filter.leadFirst;
+  for (const LeadBound* end = bound + filter.leadCount; bound != end; ++bound) {
+    if (bound->index >= sequence.count - 1) break;
+    const float us = durations[bound->index];
+    if (us < bound->lowUs || us > bound->highUs) return false;
+  }
+  return true;
 }
 
 bool ExtendedDecoder::Holds(const Match& match, int condition) const {
@@ -112,16 +149,17 @@ bool ExtendedDecoder::Holds(const Match& match, int condition) const {
 // prefer over in turn.
 void ExtendedDecoder::Prune() {
   const auto& rows = table_.Rows();
-  for (const Match& preferring : matches_) {
-    const ExtendedProtocol& protocol = rows[static_cast<std::size_t>(preferring.row)];
+  Match* const found = matches_.data();
+  for (const Match* preferring = found; preferring != found + matchCount_; ++preferring) {
+    const ExtendedProtocol& protocol = rows[static_cast<std::size_t>(preferring->row)];
     auto drop = [&](std::int32_t row) {
-      for (Match& other : matches_)
-        if (other.row == row && &other != &preferring) other.dropped = true;
+      for (Match* other = found; other != found + matchCount_; ++other)
+        if (other->row == row && other != preferring) other->dropped = true;
     };
     for (std::int32_t row : protocol.dropsAlways) drop(row);
     for (const ExtendedPreference& preference : protocol.prefers) {
       if (preference.row < 0 || preference.condition == kNoNode ||
-          !Holds(preferring, preference.condition))
+          !Holds(*preferring, preference.condition))
         continue;
       drop(preference.row);
       for (std::int32_t row : rows[static_cast<std::size_t>(preference.row)].dropsAlways) drop(row);
@@ -166,20 +204,38 @@ ExtendedDecode ExtendedDecoder::DecodeOf(const Match& match, double carrierKHz) 
 
 bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence,
                                 std::uint64_t& steps, std::uint64_t limit) {
-  matches_.clear();
+  matchCount_ = 0;
   matcher_.NewSequence(table_.Signatures(), sequence.count);
   const auto& rows = table_.Rows();
-  for (const std::int32_t row :
-       rowsByLead_[static_cast<std::size_t>(LeadBucket(signal.durations[0]))]) {
+  const std::vector<std::int32_t>& candidates =
+      prefilter_ == RowPrefilter::kOn
+          ? rowsByLead_[static_cast<std::size_t>(LeadBucket(sequence.durations[0]))]
+          : everyRow_;
+  // The longest mark and space (the last duration, a space, aside).
+  Longest longest;
+  const int pairs = sequence.count / 2;
+  for (int p = 0; p < pairs; ++p)
+    longest.markUs = std::max(longest.markUs, sequence.durations[2 * p]);
+  for (int p = 0; p + 1 < pairs; ++p)
+    longest.spaceUs = std::max(longest.spaceUs, sequence.durations[2 * p + 1]);
+  for (const std::int32_t row : candidates) {
     const auto r = static_cast<std::size_t>(row);
     const ExtendedProtocol& protocol = rows[r];
     ++steps;
-    if (!Tries(r, signal, sequence.count)) continue;
+    if (!Tries(r, signal, sequence, longest)) continue;
     const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
                                    protocol.minimumLeadOutUs};
-    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit, result_) &&
-        (!protocol.rejectRepeatless || result_.repeatSeen))
-      matches_.push_back({static_cast<std::int32_t>(r), result_, false});
+    // The matcher fills the next match in place (a result is large), over
+    // what an earlier code left there.
+    if (matchCount_ == matches_.size()) matches_.emplace_back();
+    Match& match = matches_[matchCount_];
+    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit,
+                       match.result) &&
+        (!protocol.rejectRepeatless || match.result.repeatSeen)) {
+      match.row = static_cast<std::int32_t>(r);
+      match.dropped = false;
+      ++matchCount_;
+    }
     if (matcher_.Exhausted() || steps > limit) return false;
   }
   return true;
@@ -209,13 +265,14 @@ ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWo
     held.durations = twice_.data();
     held.count = once + 2 * repeat;
     complete = MatchRows(signal, held, steps, limit);
-    twice = !matches_.empty();
+    twice = matchCount_ > 0;
   }
   if (complete && !twice) complete = MatchRows(signal, sequence, steps, limit);
   budget.used_ = std::min(steps, budget.fileSteps_);
   if (!allMatches) Prune();
   found_.clear();
-  for (const Match& match : matches_) {
+  for (std::size_t m = 0; m < matchCount_; ++m) {
+    const Match& match = matches_[m];
     if (match.dropped) continue;
     found_.push_back(DecodeOf(match, signal.carrierKHz));
     found_.back().repeatSentTwice = twice;

@@ -50,9 +50,15 @@ struct ExtendedSignal {
   std::int32_t repeatPairs = 0;
 };
 
+// Whether rows that cannot match a code are ruled out by a quick look
+// before the matcher runs them: the decodes are the same either way;
+// without, only the carrier rules a row out.
+enum class RowPrefilter : std::uint8_t { kOn, kOff };
+
 class ExtendedDecoder {
  public:
-  explicit ExtendedDecoder(const ExtendedProtocolTable& table = ExtendedProtocols());
+  explicit ExtendedDecoder(const ExtendedProtocolTable& table = ExtendedProtocols(),
+                           RowPrefilter prefilter = RowPrefilter::kOn);
 
   // Appends the code's extended decodes, the best first. With allMatches,
   // every match in table order, none dropped by a preference.
@@ -64,22 +70,39 @@ class ExtendedDecoder {
   const ExtendedProtocolTable& Table() const { return table_; }
 
  private:
+  // A duration a row's codes open with: the one at index lies in
+  // lowUs..highUs (microseconds).
+  struct LeadBound {
+    std::int32_t index;
+    float lowUs;
+    float highUs;
+  };
   // What rules a row out by its first durations, laid out for a quick look:
-  // the first marks and lead-in spaces it takes (microseconds).
+  // the first marks it takes (microseconds), and the durations its codes
+  // open with that tell more than that they are symbols of bits, in
+  // leadBounds_[leadFirst ..] in the order of their index.
   struct RowFilter {
     bool firstMarkKnown = false;
     double firstMarkLowUs = 0;
     double firstMarkHighUs = 0;
-    bool leadSpaceKnown = false;
-    double leadSpaceLowUs = 0;
-    double leadSpaceHighUs = 0;
+    std::int32_t leadFirst = 0;
+    std::int32_t leadCount = 0;
+    // No mark and no space but the last of its codes lasts longer.
+    float longestMarkUs = 0;
+    float longestSpaceUs = 0;
+  };
+  // The longest mark and space of a sequence, its last duration aside.
+  struct Longest {
+    float markUs = 0;
+    float spaceUs = 0;
   };
   struct Match {
-    std::int32_t row;
+    std::int32_t row = -1;
     MatchResult result;
-    bool dropped;
+    bool dropped = false;
   };
-  bool Tries(std::size_t row, const ExtendedSignal& signal, int count) const;
+  bool Tries(std::size_t row, const ExtendedSignal& signal, const MatchSignal& sequence,
+             const Longest& longest) const;
   // Tries every row on the sequence; false when the budget ran out.
   bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
                  std::uint64_t limit);
@@ -96,11 +119,14 @@ class ExtendedDecoder {
   static int LeadBucket(double firstMarkUs);
 
   const ExtendedProtocolTable& table_;
+  RowPrefilter prefilter_;
   std::vector<RowFilter> filters_;
+  std::vector<LeadBound> leadBounds_;
+  std::vector<std::int32_t> everyRow_;
   std::vector<std::vector<std::int32_t>> rowsByLead_;
   RowMatcher matcher_;
-  MatchResult result_;
-  std::vector<Match> matches_;
+  std::vector<Match> matches_;  // the first matchCount_ hold this code's
+  std::size_t matchCount_ = 0;
   std::vector<ExtendedDecode> found_;
   std::vector<float> durations_;
   std::vector<float> twice_;  // once part, repeat part, repeat part

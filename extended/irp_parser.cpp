@@ -1,8 +1,9 @@
 // A recursive-descent reader of the IRP notation into the tree of
 // irp_syntax.h. Blanks and /* comments */ may stand between any two tokens.
-#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "extended/irp_syntax.h"
 
@@ -11,6 +12,18 @@ namespace {
 // Expressions nest far less deep than this in any real protocol; a crafted
 // text must not run the reader out of stack.
 constexpr int kMaxNesting = 64;
+
+// Integers of this many decimal digits, and powers of ten up to the same,
+// are exact in a double.
+constexpr int kExactDecimalDigits = 15;
+constexpr double kPowersOfTen[kExactDecimalDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Blanks, letters and digits as the C locale tells them, without its
+// look-up per character.
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 class IrpReader {
  public:
@@ -51,12 +64,11 @@ class IrpReader {
   bool Expect(char c) { return Accept(c) || Fail("expected another character"); }
   bool AtName() {
     Skip();
-    return pos_ < text_.size() &&
-           (std::isalpha(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_');
+    return pos_ < text_.size() && (IsLetter(text_[pos_]) || text_[pos_] == '_');
   }
   bool AtNumber() {
     Skip();
-    return pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]));
+    return pos_ < text_.size() && IsDigit(text_[pos_]);
   }
   std::string_view Name();
   bool Integer(std::int64_t& value);
@@ -82,29 +94,29 @@ class IrpReader {
   std::string_view text_;
   IrpProtocol& p_;
   std::size_t pos_ = 0;
+  std::size_t skipped_ = std::string_view::npos;  // blanks are skipped up to here
   int depth_ = 0;
   int bitspecDepth_ = 0;  // inside < >, where | and > end a symbol
   std::string error_;
 };
 
-// Blanks as isspace tells them in the C locale, without its look-up per
-// character: the reader skips blanks before every token.
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 void IrpReader::Skip() {
+  // Asked again and again before the same token.
+  if (pos_ == skipped_) return;
   for (;;) {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-    if (pos_ + 1 >= text_.size() || text_[pos_] != '/' || text_[pos_ + 1] != '*') return;
+    if (pos_ + 1 >= text_.size() || text_[pos_] != '/' || text_[pos_ + 1] != '*') break;
     const std::size_t end = text_.find("*/", pos_ + 2);
     pos_ = end == std::string_view::npos ? text_.size() : end + 2;
   }
+  skipped_ = pos_;
 }
 
 std::string_view IrpReader::Name() {
   Skip();
   const std::size_t start = pos_;
   while (pos_ < text_.size() &&
-         (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+         (IsLetter(text_[pos_]) || IsDigit(text_[pos_]) || text_[pos_] == '_'))
     ++pos_;
   return text_.substr(start, pos_ - start);
 }
@@ -119,10 +131,11 @@ bool IrpReader::Integer(std::int64_t& value) {
   std::uint64_t v = 0;
   const std::size_t start = pos_;
   for (; pos_ < text_.size(); ++pos_) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_])));
-    const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
-                                                                  : 99;
+    const char c = text_[pos_];
+    const int digit = IsDigit(c)               ? c - '0'
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                               : 99;
     if (digit >= base) break;
     if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / base)
       return Fail("number too large");
@@ -138,11 +151,29 @@ bool IrpReader::Integer(std::int64_t& value) {
 bool IrpReader::Decimal(double& value) {
   Skip();
   const std::size_t start = pos_;
-  while (pos_ < text_.size() &&
-         (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
+  // The digits as one integer and the number of them after the point: their
+  // quotient by a power of ten, both exact in a double, is the decimal
+  // correctly rounded, as strtod gives it.
+  std::uint64_t digits = 0;
+  int decimals = 0;
+  int points = 0;
+  int count = 0;
+  while (pos_ < text_.size() && (IsDigit(text_[pos_]) || text_[pos_] == '.')) {
+    if (text_[pos_] == '.') {
+      ++points;
+    } else {
+      digits = digits * 10 + static_cast<std::uint64_t>(text_[pos_] - '0');
+      decimals += points > 0 ? 1 : 0;
+      ++count;
+    }
     ++pos_;
+  }
   if (pos_ == start) return Fail("expected a number");
-  value = std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
+  if (points <= 1 && count > 0 && count <= kExactDecimalDigits) {
+    value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  } else {
+    value = std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
+  }
   return true;
 }
 
@@ -433,6 +464,12 @@ constexpr BinaryOperator kBinaryOperators[] = {
     {"%", IrpOp::kModulo, 10},
 };
 
+bool IsOperatorStart(char c) {
+  for (const BinaryOperator& candidate : kBinaryOperators)
+    if (candidate.text.front() == c) return true;
+  return false;
+}
+
 int IrpReader::WholeExpression() {
   const int node = Expression(0);
   Skip();
@@ -451,6 +488,8 @@ int IrpReader::Expression(int minLevel) {
   if (left == kNoNode) return kNoNode;
   for (;;) {
     Skip();
+    // Most expressions end at a character no operator starts with.
+    if (pos_ >= text_.size() || !IsOperatorStart(text_[pos_])) return left;
     const BinaryOperator* found = nullptr;
     for (const BinaryOperator& candidate : kBinaryOperators) {
       if (text_.substr(pos_, candidate.text.size()) != candidate.text) continue;

@@ -4,6 +4,61 @@
 #include <vector>
 
 #include "extended/irp_evaluate.h"
+#include "extended/plan_bounds.h"
+
+namespace {
+
+// Parameters of one value are taken as fixed bits for fields that lie
+// within this many of their low bits.
+constexpr int kMaxOneValuedBits = 63;
+
+// The bits a field sends whatever the code, or false. With oneValued, the
+// bits of a parameter whose range holds one value count too: a match with
+// other bits fails on the range.
+bool FixedBits(const DecodePlan& plan, const PlanField& field, bool oneValued,
+               std::uint64_t& sent) {
+  if (field.binding == FieldBinding::kConstant) {
+    sent = field.sentConstant;
+    return true;
+  }
+  if (!oneValued || field.binding != FieldBinding::kParameter ||
+      field.shift + field.width > kMaxOneValuedBits)
+    return false;
+  const PlanParameter& parameter = plan.parameters[static_cast<std::size_t>(field.parameter)];
+  if (parameter.min != parameter.max || parameter.min < 0) return false;
+  sent = static_cast<std::uint64_t>(
+      BitFieldValue(parameter.min, field.width, field.shift, field.complemented, false));
+  return true;
+}
+
+}  // namespace
+
+bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem& item,
+                  std::vector<int>& symbols, bool oneValued) {
+  const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
+  const int chunk = bitspec.chunkBits;
+  int symbol = 0;  // -1 once a bit of the chunk is not fixed
+  int filled = 0;  // bits of the chunk so far, in the order sent
+  for (int f = item.first; f < item.first + item.count; ++f) {
+    const PlanField& field = plan.fields[static_cast<std::size_t>(f)];
+    const bool highFirst = irp.msbFirst != field.reversed;
+    std::uint64_t sent = 0;
+    const bool fixed = FixedBits(plan, field, oneValued, sent);
+    for (int k = 0; k < field.width; ++k) {
+      const int bit = highFirst ? field.width - 1 - k : k;
+      if (!fixed) {
+        symbol = -1;
+      } else if (symbol >= 0) {
+        symbol |= static_cast<int>(sent >> bit & 1) << (irp.msbFirst ? chunk - 1 - filled : filled);
+      }
+      if (++filled < chunk) continue;
+      symbols.push_back(symbol);
+      symbol = 0;
+      filled = 0;
+    }
+  }
+  return filled == 0;
+}
 
 namespace {
 
@@ -43,49 +98,6 @@ void FindCounts(DecodePlan& plan) {
   one.Add(plan.endingShape);
   plan.countFirst = one.Durations();
   plan.countStep = repeat.runs - (repeat.lastMark == repeat.firstMark ? 1 : 0);
-}
-
-// The symbol of each chunk of a run of bits when its bits are all constant,
-// else -1; false when the fields do not fill whole chunks.
-bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem& item,
-                  std::vector<int>& symbols) {
-  const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
-  const int chunk = bitspec.chunkBits;
-  std::vector<int> bits;  // 0, 1, or -1 for a bit that is not constant, in the order sent
-  for (int f = item.first; f < item.first + item.count; ++f) {
-    const PlanField& field = plan.fields[static_cast<std::size_t>(f)];
-    const bool highFirst = irp.msbFirst != field.reversed;
-    for (int k = 0; k < field.width; ++k) {
-      const int bit = highFirst ? field.width - 1 - k : k;
-      bits.push_back(field.binding == FieldBinding::kConstant
-                         ? static_cast<int>(field.sentConstant >> bit & 1)
-                         : -1);
-    }
-  }
-  if (bits.size() % static_cast<std::size_t>(chunk) != 0) return false;
-  for (std::size_t b = 0; b < bits.size(); b += static_cast<std::size_t>(chunk)) {
-    int symbol = 0;
-    for (int k = 0; k < chunk && symbol >= 0; ++k) {
-      const int bit = bits[b + static_cast<std::size_t>(k)];
-      symbol = bit < 0 ? -1 : symbol | bit << (irp.msbFirst ? chunk - 1 - k : k);
-    }
-    symbols.push_back(symbol);
-  }
-  return true;
-}
-
-// Whether an item surely opens with a mark: a flash, or bits whose every
-// symbol does, or whose first symbol is fixed and does.
-bool OpensWithMark(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem& item) {
-  if (item.step == PlanStep::kFlash || item.step == PlanStep::kVariableFlash) return true;
-  if (item.step != PlanStep::kBits) return false;
-  const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
-  if (!bitspec.constant) return false;
-  if (!bitspec.opensWithSpace) return true;
-  std::vector<int> symbols;
-  if (!ChunkSymbols(irp, plan, item, symbols) || symbols.empty() || symbols[0] < 0) return false;
-  const auto from = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(symbols[0])]);
-  return from < bitspec.durations.size() && bitspec.durations[from] > 0;
 }
 
 // The shortest and the longest first mark: the marks a frame opens with,
@@ -169,29 +181,17 @@ void FindFirstMark(const IrpProtocol& irp, DecodePlan& plan, const PlanItems& it
   plan.firstMarkMaxUs = endMax;
 }
 
-// The first mark, and the lead-in space when a mark surely follows it.
+// The first mark: the intro's, or when the intro sends nothing, that of
+// the repeat or of the ending (either may come first).
 void FindLeadIn(const IrpProtocol& irp, DecodePlan& plan) {
-  const PlanItems& first = plan.introSends ? plan.intro : plan.repeat;
-  FindFirstMark(irp, plan, first);
-  std::size_t i = 0;
-  auto skip = [&]() {
-    while (i < first.size() &&
-           (first[i].step == PlanStep::kOrigin || first[i].step == PlanStep::kAssign))
-      ++i;
-  };
-  skip();
-  if (i >= first.size() || first[i].step != PlanStep::kFlash) return;
-  ++i;
-  skip();
-  if (i >= first.size() || first[i].step != PlanStep::kGap) return;
-  // The lead-in space stands alone when a mark surely follows it.
-  const double space = first[i].us;
-  ++i;
-  skip();
-  if (i < first.size() && OpensWithMark(irp, plan, first[i])) {
-    plan.leadSpaceKnown = true;
-    plan.leadSpaceUs = space;
-  }
+  FindFirstMark(irp, plan, plan.introSends ? plan.intro : plan.repeat);
+  if (plan.introSends || plan.ending.empty() || !plan.firstMarkKnown) return;
+  const double least = plan.firstMarkMinUs;
+  const double most = plan.firstMarkMaxUs;
+  plan.firstMarkKnown = false;
+  FindFirstMark(irp, plan, plan.ending);
+  plan.firstMarkMinUs = std::min(plan.firstMarkMinUs, least);
+  plan.firstMarkMaxUs = std::max(plan.firstMarkMaxUs, most);
 }
 
 bool ShapeOf(const DecodePlan& plan, const PlanItems& items, RunShape& shape) {
@@ -281,5 +281,6 @@ void FindShapes(DecodePlan& plan) {
 
 void FindPlanFacts(const IrpProtocol& irp, DecodePlan& plan) {
   FindLeadIn(irp, plan);
+  FindPlanBounds(irp, plan);
   FindShapes(plan);
 }

@@ -46,6 +46,14 @@ int ParameterIndex(const ExtendedProtocol& protocol, std::string_view name) {
 }  // namespace
 
 ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
+  // A row starts on every line that starts with neither a blank nor #.
+  std::size_t starts = 0;
+  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    const char first = text[at];
+    starts += first != ' ' && first != '\t' && first != '#' && first != '\n' ? 1 : 0;
+    if (text.find('\n', at) == std::string_view::npos) break;
+  }
+  rows_.reserve(starts);
   std::string row;
   int rowLine = 0;
   int line = 0;
@@ -247,6 +255,11 @@ void ExtendedProtocolTable::LinkPreferences() {
   // The rows each row drops whatever its parameters: its own unconditional
   // preferences and theirs, kMaxPreferenceDepth links deep.
   for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const auto& prefers = rows_[r].prefers;
+    if (std::none_of(prefers.begin(), prefers.end(), [](const ExtendedPreference& preference) {
+          return preference.row >= 0 && preference.condition == kNoNode;
+        }))
+      continue;
     std::vector<std::int32_t> level{static_cast<std::int32_t>(r)};
     std::vector<bool> seen(rows_.size(), false);
     for (int depth = 0; depth < kMaxPreferenceDepth && !level.empty(); ++depth) {
@@ -273,6 +286,7 @@ int ExtendedProtocolTable::Find(std::string_view name) const {
 }
 
 const ExtendedProtocolTable& ExtendedProtocols() {
-  static const ExtendedProtocolTable table(kExtendedProtocolsText);
+  // Kept to the end of the process: nothing to free at its exit.
+  static const ExtendedProtocolTable& table = *new ExtendedProtocolTable(kExtendedProtocolsText);
   return table;
 }

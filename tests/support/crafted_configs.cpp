@@ -20,7 +20,8 @@ Pairs Repeated(const Pairs& frame, int times) {
   return pairs;
 }
 
-// A learned code of every protocol the tool decodes, chosen by the index.
+}  // namespace
+
 IrCode RealisticCode(int index) {
   const std::string name = "Key " + std::to_string(index);
   const auto byte = static_cast<std::uint8_t>(index * 37 + 11);
@@ -73,8 +74,6 @@ IrCode RealisticCode(int index) {
                  : LearnedCode(name, 38.0, Repeated(X10Frame(byte & 31u, (byte >> 3) & 31u), 3));
   }
 }
-
-}  // namespace
 
 Pairs Chained(const Pairs& first, const Pairs& second) {
   Pairs pairs = first;

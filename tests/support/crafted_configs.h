@@ -17,6 +17,10 @@ constexpr std::size_t kFullFileBytes = 512 * 1024;
 // The pairs of the first, then those of the second.
 Pairs Chained(const Pairs& first, const Pairs& second);
 
+// A learned code of every protocol the tool decodes, chosen by the index:
+// the codes of the realistic file, in its order.
+IrCode RealisticCode(int index);
+
 // About 2,000 learned codes of every protocol, spread over devices with key
 // lists, panels, frames nested two deep and buttons, filling the file to
 // about targetBytes.

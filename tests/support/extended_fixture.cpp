@@ -2,16 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "output/extended_decode_text.h"
 
 namespace cfgtest {
+
+namespace {
+
+// Every bit of the number.
+std::string Exactly(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
+
+}  // namespace
 
 std::vector<ExtendedDecode> ExtendedDecodesOf(const ProntoCode& code, bool allMatches) {
   ExtendedDecoder decoder;
   ExtendedWorkBudget budget;
   std::vector<ExtendedDecode> decodes;
   decoder.Decode(code, budget, decodes, allMatches);
+  // The prefilter rules out only rows that would not have matched.
+  ExtendedDecoder everyRow(ExtendedProtocols(), RowPrefilter::kOff);
+  ExtendedWorkBudget unfiltered;
+  std::vector<ExtendedDecode> matched;
+  everyRow.Decode(code, unfiltered, matched, allMatches);
+  EXPECT_EQ(DescribeEveryDetail(decodes), DescribeEveryDetail(matched))
+      << "the prefilter changed the decodes of " << ProntoText(code);
   return decodes;
+}
+
+std::string DescribeEveryDetail(const std::vector<ExtendedDecode>& decodes) {
+  std::string text;
+  for (const ExtendedDecode& decode : decodes) {
+    std::string piece;
+    AppendExtendedDecodeText(decode, piece);
+    text += piece + " row=" + std::to_string(decode.protocol) +
+            " defaults=" + std::to_string(decode.deviceIsDefault) +
+            std::to_string(decode.subdeviceIsDefault) + std::to_string(decode.functionIsDefault) +
+            " checked=" + std::to_string(decode.checkedBits) + " misfit=" + Exactly(decode.misfit) +
+            " carrierOff=" + Exactly(decode.carrierOffHz) +
+            " frames=" + std::to_string(decode.frames) +
+            " repeatSeen=" + std::to_string(decode.repeatSeen) +
+            " twice=" + std::to_string(decode.repeatSentTwice) + "\n";
+    for (int p = 0; p < decode.parameterCount; ++p)
+      text += std::string(" ") + decode.parameters[p].name + "=" +
+              std::to_string(decode.parameters[p].value) +
+              (decode.parameters[p].isDefault ? " (default)" : "");
+  }
+  return text;
 }
 
 std::string DescribeDecodes(const std::vector<ExtendedDecode>& decodes) {

@@ -10,8 +10,13 @@
 namespace cfgtest {
 
 // The code's extended decodes, best first (allMatches: every match, none
-// dropped by a preference, in table order).
+// dropped by a preference, in table order). Checks that the decoder finds
+// the same without its prefilter, every row run.
 std::vector<ExtendedDecode> ExtendedDecodesOf(const ProntoCode& code, bool allMatches = false);
+
+// Everything the decodes carry, a line each: what the listing shows, the
+// row, which fields are defaults and what their order rests on.
+std::string DescribeEveryDetail(const std::vector<ExtendedDecode>& decodes);
 
 // The decodes as the listing would show them, "; " between them.
 std::string DescribeDecodes(const std::vector<ExtendedDecode>& decodes);
