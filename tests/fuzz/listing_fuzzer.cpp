@@ -20,9 +20,14 @@
 
 namespace {
 
-// The walk stops past kListingLimitBytes; the code being listed at that
-// moment may still add its own text.
-constexpr std::uint64_t kListingBound = std::uint64_t{64} << 20;
+// The walk's bounds scaled down by 16, so that an input whose listing runs
+// to its bound (millions of lines from a few kilobytes) takes seconds, not
+// minutes, under the sanitizers; the walk stops the same way at them.
+constexpr WalkLimits kFuzzLimits{kWalkStepLimit / 16, kListingLimitBytes / 16,
+                                 kOutputLimitBytes / 16};
+// The walk stops past its listing limit; the code being listed at that
+// moment may still add its own text (as the program's 64 MiB against 40).
+constexpr std::uint64_t kListingBound = kFuzzLimits.listingBytes + (std::uint64_t{24} << 20);
 
 // Counts what it is given.
 class CountingDestination : public ByteDestination {
@@ -73,14 +78,14 @@ std::int32_t DECODER_LIBRARY_CALL StandInDecode(std::int32_t* decodeState, std::
 
 void List(const ConfigImage& image, const DecoderLibrary* library) {
   CountingDestination counted;
-  WriteTextListing(image, library, counted);
+  WriteTextListing(image, library, counted, kTextLineEndsCrLf, kFuzzLimits);
   if (counted.bytes > kListingBound) std::abort();
 }
 
 void ListAsJsonAndExport(const ConfigImage& image, const DecoderLibrary* library) {
   CountingDestination json;
-  WriteJsonListing(image, library, "fuzz.ccf", json);
-  const std::vector<ExportDevice> devices = ExportDevicesOf(image, library);
+  WriteJsonListing(image, library, "fuzz.ccf", json, kFuzzLimits);
+  const std::vector<ExportDevice> devices = ExportDevicesOf(image, library, kFuzzLimits);
   ExportFlipper(devices);
   ExportLirc(devices);
   ExportBroadlink(devices);
@@ -98,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   List(*image, nullptr);
   List(*image, &standIn);
   ListAsJsonAndExport(*image, &standIn);
-  cfgtest::ReadAllScreens(*image);
+  cfgtest::ReadAllScreens(*image, kFuzzLimits);
   return 0;
 }
