@@ -196,6 +196,5 @@ std::unique_ptr<ExportWriter> NewBroadlinkWriter(std::uint64_t limitBytes) {
 }
 
 ExportResult ExportBroadlink(const std::vector<ExportDevice>& devices) {
-  BroadlinkWriter writer(kExportLimitBytes);
-  return ExportWith(writer, devices);
+  return ExportWith(*NewBroadlinkWriter(), devices);
 }

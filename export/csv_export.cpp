@@ -108,6 +108,5 @@ std::unique_ptr<ExportWriter> NewCsvWriter(std::uint64_t limitBytes) {
 }
 
 ExportResult ExportCsv(const std::vector<ExportDevice>& devices) {
-  CsvWriter writer(kExportLimitBytes);
-  return ExportWith(writer, devices);
+  return ExportWith(*NewCsvWriter(), devices);
 }

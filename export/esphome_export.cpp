@@ -181,6 +181,5 @@ std::unique_ptr<ExportWriter> NewEsphomeWriter(std::uint64_t limitBytes) {
 }
 
 ExportResult ExportEsphome(const std::vector<ExportDevice>& devices) {
-  EsphomeWriter writer(kExportLimitBytes);
-  return ExportWith(writer, devices);
+  return ExportWith(*NewEsphomeWriter(), devices);
 }

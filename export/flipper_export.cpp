@@ -176,6 +176,5 @@ std::unique_ptr<ExportWriter> NewFlipperWriter(std::uint64_t limitBytes) {
 }
 
 ExportResult ExportFlipper(const std::vector<ExportDevice>& devices) {
-  FlipperWriter writer(kExportLimitBytes);
-  return ExportWith(writer, devices);
+  return ExportWith(*NewFlipperWriter(), devices);
 }

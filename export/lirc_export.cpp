@@ -239,6 +239,5 @@ std::unique_ptr<ExportWriter> NewLircWriter(std::uint64_t limitBytes) {
 }
 
 ExportResult ExportLirc(const std::vector<ExportDevice>& devices) {
-  LircWriter writer(kExportLimitBytes);
-  return ExportWith(writer, devices);
+  return ExportWith(*NewLircWriter(), devices);
 }
