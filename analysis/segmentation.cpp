@@ -109,7 +109,7 @@ class RangeExtremes final : public ExtremesFinder {
 
 // Takes the pairs from `end` on into the extremes, up to the first that ends
 // a frame (the last once pair, the last pair or a jump of the space), that
-// one included; returns it, or the pair count. A function of its own, out of
+// one included; returns it (end must be below the pair count). A function of its own, out of
 // line: in the loop of the caller, which calls the decoders, the extremes
 // would live in memory, here they stay in registers.
 [[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int lastOncePair, int pairCount,
@@ -186,7 +186,6 @@ class Segmenter {
     int end = start + 1;
     for (; end < pairCount_; ++end) {
       end = TakeInToEnd(context_.durations, end, context_.oncePairs - 1, pairCount_, marks, spaces);
-      if (end == pairCount_) break;
       const bool sequenceEnd = LastOncePair(end) || LastPair(end);
       if (sequenceEnd || spaces.longest > kOfferRatio * static_cast<double>(spaces.secondLongest)) {
         Offer(start, end, marks, spaces);

@@ -9,7 +9,6 @@
 // modulated codes (format 0000) are buttons: an unmodulated code would be
 // sent modulated.
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +19,8 @@
 #include "export/export_model.h"
 #include "export/export_names.h"
 #include "export/export_writer.h"
+#include "ircode/number_text.h"
+#include "ircode/pronto_code.h"
 
 namespace {
 
@@ -32,21 +33,18 @@ constexpr char kHeader[] =
 constexpr char kButtonsKey[] = "button:\n";
 constexpr char kNoButtons[] = "button: []\n";
 constexpr char kIdPrefix[] = "cfgshow_";
-// The format words of learned codes, with and without a carrier.
-constexpr std::uint16_t kModulatedFormat = 0x0000;
-constexpr std::uint16_t kUnmodulatedFormat = 0x0100;
 
 std::string LeftOutReason(const ExportSignal& signal) {
   const std::string common = ReasonNoFormatSends(signal);
   if (!common.empty()) return common;
-  if (signal.format == kUnmodulatedFormat) {
+  if (signal.format == kFormatWithoutCarrier) {
     return "no carrier, but the transmitter's own setting decides modulation: it would be sent "
            "modulated";
   }
-  if (signal.format != kModulatedFormat) {
-    char format[sizeof "XXXX"];
-    std::snprintf(format, sizeof format, "%04X", static_cast<unsigned>(signal.format));
-    return std::string("format ") + format + " is not a learned code, which transmit_pronto needs";
+  if (signal.format != kFormatWithCarrier) {
+    std::string reason = "format ";
+    AppendHexWord(reason, signal.format);
+    return reason + " is not a learned code, which transmit_pronto needs";
   }
   if (!(signal.carrierHz > 0)) return "a carrier of 0 Hz";
   return "";

@@ -147,15 +147,15 @@ void AddRc6Candidates(const Decode& decode, std::vector<FlipperParsedSignal>& ca
   }
 }
 
+// The XOR of a byte's two nibbles.
+std::uint32_t NibbleFold(std::uint32_t byte) { return (byte ^ byte >> kNibbleBits) & kNibbleMask; }
+
+// The parity nibble of the vendor bytes that byte 3 carries.
+std::uint32_t VendorParity(std::uint32_t low, std::uint32_t high) { return NibbleFold(low ^ high); }
+
 // The six bytes of a Kaseikyo frame as the Flipper's Kaseikyo fields: only
 // where byte 3's low nibble is the vendor's parity and byte 6 the XOR of
 // bytes 3 to 5, as the Flipper sends them.
-// The parity nibble of the vendor bytes that byte 3 carries.
-std::uint32_t VendorParity(std::uint32_t low, std::uint32_t high) {
-  const std::uint32_t both = low ^ high;
-  return (both ^ both >> kNibbleBits) & kNibbleMask;
-}
-
 void AddKaseikyoBytesCandidate(const std::uint32_t (&bytes)[kKaseikyoBytes],
                                std::vector<FlipperParsedSignal>& candidates) {
   for (const std::uint32_t byte : bytes) {
@@ -256,7 +256,7 @@ void AddGenericKaseikyo(const Decode& decode, std::vector<FlipperParsedSignal>& 
                       f = Byte(decode.function);
   const std::uint32_t x = VendorParity(m, n);
   const std::uint32_t sum = d ^ s ^ f ^ e << kNibbleBits;
-  const std::uint32_t check = (sum >> kNibbleBits ^ sum) & kNibbleMask;
+  const std::uint32_t check = NibbleFold(sum);
   AddKaseikyoBytesCandidate({m, n, x | d << kNibbleBits, s, f, e | check << kNibbleBits},
                             candidates);
 }

@@ -63,8 +63,9 @@ struct PlanBitspec {
   bool constant = true;
   bool opensWithMark = true;   // some symbol starts with a mark
   bool opensWithSpace = true;  // some symbol starts with a space
-  // Constant symbols: symbol k sends durations[offsets[k]..offsets[k + 1]),
-  // + a mark, - a space, in microseconds, neighbours of one sign merged.
+  // Constant symbols: symbol k sends durations[offsets[k]..offsets[k + 1])
+  // (offsets[0] is 0: symbol 0's durations come first), + a mark, - a
+  // space, in microseconds, neighbours of one sign merged.
   std::vector<float> durations;
   std::vector<std::int32_t> offsets;
   // Other symbols (durations that depend on variables, assignments): items.

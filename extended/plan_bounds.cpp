@@ -230,7 +230,7 @@ class LongestRuns {
     void Send(int sign, double us) {
       const double grown = open[sign] >= 0 ? open[sign] + us : us;
       longest[1 - sign] = std::max(longest[1 - sign], open[1 - sign]);
-      open[sign] = open[1 - sign] >= 0 ? std::max(grown, us) : grown;
+      open[sign] = grown;
       open[1 - sign] = kNone;
     }
     void Merge(const State& other) {

@@ -80,16 +80,20 @@ struct ByteDigits {
 };
 constexpr ByteDigits kByteDigits;
 
-void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std::size_t count) {
-  const std::size_t at = text.size();
-  text.resize(at + 5 * count);
-  char* out = &text[at];
+char* WriteHexWordsWithBlanks(char* out, const std::uint16_t* words, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i, out += 5) {
     const std::uint16_t word = words[i];
     std::memcpy(out, kByteDigits.pairs + 2 * (word >> 8), 2);
     std::memcpy(out + 2, kByteDigits.pairs + 2 * (word & 0xFF), 2);
     out[4] = ' ';
   }
+  return out;
+}
+
+void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std::size_t count) {
+  const std::size_t at = text.size();
+  text.resize(at + 5 * count);
+  WriteHexWordsWithBlanks(&text[at], words, count);
 }
 
 void AppendFixed1(std::string& text, float value) {
@@ -123,13 +127,3 @@ void AppendShortest(std::string& text, float value) { AppendShortestByRoundTrip(
 
 void AppendShortest(std::string& text, double value) { AppendShortestByRoundTrip(text, value); }
 #endif
-
-char* WriteHexWordsWithBlanks(char* out, const std::uint16_t* words, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i, out += 5) {
-    const std::uint16_t word = words[i];
-    std::memcpy(out, kByteDigits.pairs + 2 * (word >> 8), 2);
-    std::memcpy(out + 2, kByteDigits.pairs + 2 * (word & 0xFF), 2);
-    out[4] = ' ';
-  }
-  return out;
-}
