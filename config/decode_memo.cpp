@@ -130,7 +130,6 @@ void DecodeMemo::Add(const Decode* decodes, std::size_t count) {
   added_->count = static_cast<std::uint32_t>(count);
   for (std::size_t i = 0; i < count; ++i) {
     PackedDecode packed{};
-    packed.whole = -1;
     if (Packable(decodes[i])) {
       packed = Pack(decodes[i]);
     } else {

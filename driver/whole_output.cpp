@@ -75,9 +75,11 @@ int CloseStream(std::FILE* stream) {
 
 WholeFile::~WholeFile() { Discard(); }
 
-// The stream's buffer as large as the blocks the listing writer hands on, so
-// that each reaches the file in one write rather than a buffer's worth and
-// the rest. It is given whole (a size alone may be ignored).
+// The stream's buffer as large as the blocks the listing writer hands on:
+// the exports' smaller pieces gather in it to whole blocks, and where whole
+// blocks go through the stream (Windows) each reaches the file in one write
+// rather than a buffer's worth and the rest. It is given whole (a size alone
+// may be ignored).
 std::FILE* WholeFile::WithLargeBuffer(std::FILE* stream) {
   if (stream == nullptr) return nullptr;
   if (!streamBuffer_) streamBuffer_.reset(new char[kStreamBufferBytes]);

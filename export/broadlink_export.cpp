@@ -11,7 +11,6 @@
 // to 151. python-broadlink, which Home Assistant uses, scales by the inverse
 // figure (a tick of 269/8192 ms, 32.84 us); codes written at that scale play
 // 7.3 % short, too short for strict receivers.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,6 +19,7 @@
 #include "export/export_common.h"
 #include "export/export_model.h"
 #include "export/export_writer.h"
+#include "ircode/base64.h"
 
 namespace {
 
@@ -63,28 +63,14 @@ std::vector<std::uint8_t> DurationBytes(const ExportSignal& signal) {
 }
 
 std::vector<std::uint8_t> Packet(const std::vector<std::uint8_t>& durationBytes) {
-  std::vector<std::uint8_t> packet = {kInfraredPacket, kSentOnce,
-                                      static_cast<std::uint8_t>(durationBytes.size() & 0xFF),
-                                      static_cast<std::uint8_t>(durationBytes.size() >> 8)};
+  std::vector<std::uint8_t> packet;
+  packet.reserve(4 + durationBytes.size());
+  packet.push_back(kInfraredPacket);
+  packet.push_back(kSentOnce);
+  packet.push_back(static_cast<std::uint8_t>(durationBytes.size() & 0xFF));
+  packet.push_back(static_cast<std::uint8_t>(durationBytes.size() >> 8));
   packet.insert(packet.end(), durationBytes.begin(), durationBytes.end());
   return packet;
-}
-
-// Standard base64 with padding.
-std::string Base64(const std::vector<std::uint8_t>& bytes) {
-  static const char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (std::size_t at = 0; at < bytes.size(); at += 3) {
-    const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
-    std::uint32_t group = std::uint32_t{bytes[at]} << 16;
-    if (count > 1) group |= std::uint32_t{bytes[at + 1]} << 8;
-    if (count > 2) group |= bytes[at + 2];
-    for (std::size_t i = 0; i < 4; ++i) {
-      text += i <= count ? kAlphabet[group >> (18 - 6 * i) & 0x3F] : '=';
-    }
-  }
-  return text;
 }
 
 std::string JsonString(const std::string& text) {
@@ -158,7 +144,8 @@ class BroadlinkWriter : public OneFileWriter {
         Notes().AddMade([&] { return CodeNote(device, signal, kRules, warning); });
       }
       baseNames.push_back(SignalBaseName(signal, kRules));
-      packets.push_back(Base64(Packet(bytes)));
+      packets.emplace_back();
+      AppendBase64(Packet(bytes), packets.back());
     }
     const std::vector<std::string> names = UniqueNames(baseNames, kRules);
     // The key is the device's name in quotes, each character maybe escaped.

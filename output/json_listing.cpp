@@ -25,12 +25,8 @@ void WriteLabel(JsonWriter& json, const LabelRead& read, std::vector<std::string
     AppendHex(message, label.address);
     errors.push_back(message);
     json.Null();
-  } else if (label.glyphName != nullptr) {
-    json.String(label.glyphName);
-  } else if (label.text == nullptr) {
-    json.Null();  // a code given without a record: it has no name
   } else {
-    json.String1252(std::string_view(reinterpret_cast<const char*>(label.text), label.length));
+    WriteLabelText(json, label);  // null for a code given without a record: it has no name
   }
 }
 
