@@ -550,7 +550,7 @@ async function showPanel(panel) {
                                     height: extent.height, "aria-hidden": "true"});
   canvas.append(screen);
   const boxes = [];
-  drawBoxes(panel.boxes, canvas, {x: 0, y: 0}, boxes);
+  drawBoxes(panel.boxes, canvas, boxes);
   canvas.dataset.extent = [extent.width, extent.height].join(" ");
   state.panel = panel;
   state.pressed = null;
@@ -656,9 +656,8 @@ function rescaleDrawing() {
 
 // Boxes at their place within their parent's box, which is the origin of
 // its children's: nested frames are offset by their parent's position.
-function drawBoxes(list, parent, origin, boxes) {
+function drawBoxes(list, parent, boxes) {
   for (const child of list) {
-    const at = {x: origin.x + child.x, y: origin.y + child.y};
     const isButton = child.type === "button";
     const text = isButton ? labelText(child.name) : "";
     const box = element(isButton ? "button" : "div", {
@@ -678,7 +677,7 @@ function drawBoxes(list, parent, origin, boxes) {
     boxes[child.index] = box;
     parent.append(box);
     box.dataset.index = child.index;
-    if (!isButton) drawBoxes(child.children, box, at, boxes);
+    if (!isButton) drawBoxes(child.children, box, boxes);
   }
 }
 

@@ -105,7 +105,7 @@ function outlineOf(listing) {
       devices: list.devices.map((device) => {
         const nodeCount = device.hard_keys.length + device.panels.length;
         const kept = {device, firstNodeId: openFile.nodes.length};
-        const deviceId = openFile.devices.length;
+        const deviceId = openFile.devices.push(kept) - 1;
         for (const key of device.hard_keys) openFile.nodes.push({kind: "key", node: key, deviceId});
         for (const panel of device.panels) {
           openFile.nodes.push({kind: "panel", node: panel, deviceId});
@@ -114,7 +114,7 @@ function outlineOf(listing) {
         if (inline) nodesLeft = Math.max(0, nodesLeft - nodeCount);
         anyInline = anyInline || (inline && nodeCount > 0);
         return {name: device.name, address: device.address, errors: device.errors, nodeCount,
-                errorCount: countErrors(device), deviceId: openFile.devices.push(kept) - 1,
+                errorCount: countErrors(device), deviceId,
                 nodes: inline ? deviceNodes(kept) : null};
       }),
     })),

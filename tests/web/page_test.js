@@ -517,7 +517,6 @@ function expectedCodes(children) {
   });
 }
 
-// Every error of a node and of everything inside it.
 // The errors of the icons that a panel's frames and buttons show, each
 // icon once.
 function iconErrorsOf(listing, panel) {
@@ -536,6 +535,7 @@ function iconErrorsOf(listing, panel) {
       .flatMap((address) => icons.get(address).errors);
 }
 
+// Every error of a node and of everything inside it.
 function errorsWithin(node) {
   const errors = [];
   (function walk(value) {
@@ -1099,7 +1099,6 @@ test("the code sheet shows every device with its codes, one a printed page", asy
         (cell) => cell.textContent),
     protocols: [...document.querySelectorAll("#code-sheet .pronto-cell")].map(
         (cell) => [cell.textContent, cell.parentElement.children[3].textContent]),
-    breaks: getComputedStyle(document.querySelector(".sheet-device")).breakAfter,
   }));
   const devices = listing.lists.flatMap((list) => list.devices.map(
       (device) => list.name + ": " + nameOr(device.name)));
