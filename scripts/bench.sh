@@ -122,6 +122,11 @@ floor = [copy, ccf, os.path.join(files, "copy.txt"), str(size)]
 against_floor = Paired([cfgshow, ccf], floor)
 per_word = Paired([cfgshow, ccf], floor + ["--per-word"]).wall_ratio
 json_ratio = Paired([cfgshow, "-f", "json", ccf], [cfgshow, ccf]).wall_ratio
+# The same floor writing the JSON listing's size against writing the text's:
+# what the JSON's bytes alone cost, before any work.
+subprocess.run([cfgshow, "-f", "json", ccf], check=True, stdout=subprocess.DEVNULL)
+json_bytes = os.path.getsize(os.path.join(files, "realistic.json"))
+json_floor = Paired([copy, ccf, os.path.join(files, "copy.json"), str(json_bytes)], floor).wall_ratio
 extended_ratio = Paired([cfgshow, "-x", "-o", os.path.join(files, "realistic.x.txt"), ccf],
                         [cfgshow, ccf]).wall_ratio
 empty = os.path.join(files, "empty.ccf")
@@ -136,7 +141,8 @@ print(f"  / raw floor in C (one read, one write of a memset buffer): "
       f"(at most 2) (medians of paired runs; CPU {against_floor.cpu_a * 1000:.1f} ms against "
       f"{against_floor.cpu_b * 1000:.1f} ms)")
 print(f"  / a copy that formats every word with fprintf: wall {per_word:.2f}")
-print(f"  JSON listing (with extended decodes) / text listing: wall {json_ratio:.2f} (at most 2)")
+print(f"  JSON listing (with extended decodes) / text listing: wall {json_ratio:.2f} (at most 2; "
+      f"the floor writing the JSON's {json_bytes} bytes / writing the text's: {json_floor:.2f})")
 print(f"  text listing with extended decodes (-x) / text listing: wall {extended_ratio:.2f} "
       f"(the JSON listing so about {json_ratio / extended_ratio:.2f} x the -x text)")
 print(f"start-up: --version against the floor on an empty file: "
