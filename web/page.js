@@ -457,21 +457,45 @@ function rememberPanel(button, panel) {
   if (location.hash !== fragment) history.pushState(null, "", fragment);
 }
 
-// The panel that the fragment names, shown; false where it names none.
+// The panel that the fragment names, shown; false where it names none (and
+// where it names no panel of the file, the status line says so).
 async function showFragment() {
   const match = /^#d(\d+)\/p(\d+)$/.exec(location.hash);
   if (!match || !state.outline) return false;
+  const fragment = location.hash;
   const reply = await ask("locate", {device: Number(match[1]), panel: Number(match[2])});
-  if (!reply || !reply.found) return false;
-  const button = await treeNode(reply.found);
-  if (!button) return false;
+  if (!reply) return false;
+  const button = reply.found && await treeNode(reply.found);
+  if (!button) {
+    setStatus("The address " + fragment + " names no panel of this file.", true);
+    return false;
+  }
   await selectNode(button, false, false);
   return true;
 }
 
-// The tree's button of a node, its device opened (and its nodes fetched).
+// Shows the further steps of a tree list until found() finds what it looks
+// for; null where the list ends first.
+function revealInSteps(list, found) {
+  for (;;) {
+    const item = found();
+    if (item) return item;
+    const more = list.querySelector(":scope > li > .more");
+    if (!more) return null;
+    more.click();
+  }
+}
+
+// The tree's button of a node, its list and device opened (and its nodes
+// fetched), the steps of devices and of nodes before it shown.
 async function treeNode({nodeId, deviceId}) {
-  const device = $("tree").querySelector("details.device[data-device-id=\"" + deviceId + "\"]");
+  const listIndex = state.outline.lists.findIndex(
+      (list) => list.devices.some((device) => device.deviceId === deviceId));
+  const list = $("tree").querySelectorAll(":scope > details.list")[listIndex];
+  if (!list) return null;
+  list.open = true;
+  const device = revealInSteps(list.querySelector(":scope > ul"), () => list.querySelector(
+      "details.device[data-device-id=\"" + deviceId + "\"]"));
   if (!device) return null;
   if (!device.open) {
     device.open = true;
@@ -479,7 +503,12 @@ async function treeNode({nodeId, deviceId}) {
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
   }
-  return device.querySelector(".node[data-node-id=\"" + nodeId + "\"]");
+  const find = () => device.querySelector(".node[data-node-id=\"" + nodeId + "\"]");
+  for (const nodes of device.querySelectorAll(".group + ul")) {
+    const node = revealInSteps(nodes, find);
+    if (node) return node;
+  }
+  return null;
 }
 
 // Follows a jump or an alias: opens the panel (or the panel holding the
@@ -489,16 +518,19 @@ async function follow(meaning) {
       ? {button: meaning.button.address}
       : {device: meaning.device.address, panel: meaning.panel.address};
   const reply = await ask("locate", target);
-  if (!reply || !reply.found) {
-    announce("Its target is not among the file's panels.");
+  if (!reply) return;
+  const node = reply.found && await treeNode(reply.found);
+  if (!node) {
+    setStatus(meaning.button
+        ? "Button " + quoted(meaning.button.name) + " is on none of the file's panels."
+        : "Panel " + quoted(meaning.panel.name) + " of device " + quoted(meaning.device.name) +
+          " is not among the file's panels.", true);
     return;
   }
-  const node = await treeNode(reply.found);
-  if (!node) return;
   await selectNode(node, !meaning.button, true);
   if (meaning.button) {
     const box = $("drawing").querySelector(".box.button[data-address=\"" +
-                                           hex8(meaning.button.address) + "\"]");
+                                           hex8(reply.found.button) + "\"]");
     if (box) {
       await chooseButton(box, true);
       box.focus();

@@ -16,7 +16,8 @@
 //   {type: "locate", device, panel, button}  the tree's node of the panel at
 //                                a record address (of the device at one, where
 //                                given), or of the first panel holding the
-//                                button at one: {nodeId, deviceId} or null
+//                                button at one: {nodeId, deviceId, button (its
+//                                address in the panel)} or null
 //   {type: "sheet"}              the code sheet: every device with its keys'
 //                                and buttons' codes
 //   {type: "output", format}     a download: {name, bytes, notes, written}
@@ -360,20 +361,37 @@ function keyView(key) {
                            errorCount: errors.count});
 }
 
-// Whether a button at the address is among the children, or inside their
-// frames.
-function holdsButton(children, address) {
-  return visitBoxes(children, (child) => child.type === "button" && child.address === address);
+// Record addresses are 31 bits: bit 31 of a reference is a flag, so that two
+// references name the same record where they agree in the other bits.
+const kAddressMask = 0x7FFFFFFF;
+const sameRecord = (first, second) => ((first ^ second) & kAddressMask) === 0;
+
+// The address (as its entry gives it) of a button at the address among the
+// children, or inside their frames; null where none is.
+function heldButton(children, address) {
+  let held = null;
+  visitBoxes(children, (child) => {
+    if (child.type !== "button" || !sameRecord(child.address, address)) return false;
+    held = child.address;
+    return true;
+  });
+  return held;
 }
 
+// The tree's node of the panel at an address (of the device at one, where
+// given), or of the first panel holding the button at one, with that
+// button's address as its panel gives it: {nodeId, deviceId, button}.
 function locate({device = null, panel = null, button = null}) {
   for (let nodeId = 0; nodeId < openFile.nodes.length; ++nodeId) {
     const {kind, node, deviceId} = openFile.nodes[nodeId];
     if (kind !== "panel") continue;
-    const ofDevice = device === null || openFile.devices[deviceId].device.address === device;
-    const found = button !== null ? holdsButton(node.children, button)
-                                  : ofDevice && node.address === panel;
-    if (found) return {nodeId, deviceId};
+    if (button !== null) {
+      const held = heldButton(node.children, button);
+      if (held !== null) return {nodeId, deviceId, button: held};
+    } else if ((device === null || sameRecord(openFile.devices[deviceId].device.address, device)) &&
+               sameRecord(node.address, panel)) {
+      return {nodeId, deviceId};
+    }
   }
   return null;
 }

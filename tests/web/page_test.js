@@ -1126,3 +1126,85 @@ test("the code sheet shows every device with its codes, one a printed page", asy
   assert.deepEqual(printed, {breaks: "page", tree: "none"});
   await page.click("#code-sheet-close");
 });
+
+// The tree's button of the panel shown.
+function currentNode() {
+  return page.evaluate(() => {
+    const node = document.querySelector("#tree .node[aria-current]");
+    return node && node.querySelector(".name").textContent;
+  });
+}
+
+async function waitForTitle(title) {
+  await page.waitForFunction((text) => document.getElementById("view-title").textContent === text,
+                             {timeout: kWaitMs}, title);
+}
+
+async function waitForStatus(text) {
+  await page.waitForFunction((status) => document.getElementById("status-text").textContent ===
+                             status, {timeout: kWaitMs}, text);
+}
+
+// Chooses the drawn button of the name, once its details are new, and
+// follows the link among its actions.
+async function followLink(name) {
+  await page.$eval("#details", (details) => details.firstChild.setAttribute("data-old", ""));
+  await page.evaluate((label) => [...document.querySelectorAll(".box.button")].find(
+      (box) => box.textContent === label).click(), name);
+  await page.waitForFunction((title) => {
+    const heading = document.querySelector("#details > h3:not([data-old])");
+    return heading && heading.textContent === title;
+  }, {timeout: kWaitMs}, "Button " + name);
+  await page.click("#details .other-action button.link");
+}
+
+// A device of more panels, after more devices, than the tree shows at once:
+// links and addresses reach those past its first steps, references with bit 31 set (a flag) find
+// their records, and a target that no device's chain holds is reported.
+test("links and addresses open panels past the tree's first step and flagged references",
+     async () => {
+  const listing = nativeJson(given.inputs, "many_panels.ccf");
+  await openFile(page, path.join(given.inputs, "many_panels.ccf"), "input");
+  const devices = listing.lists.flatMap((list) => list.devices);
+  const many = devices.find((device) => device.name === "Many");
+  const panelNamed = (name) => many.panels.find((panel) => panel.name === name);
+  const hashOf = (panel) => "#d" + many.address + "/p" + panel.address;
+  const linksShown = async () => {
+    await waitForTitle("Panel Links");
+    await page.waitForFunction(() => document.querySelector("#details h3").textContent ===
+                               "Button Last", {timeout: kWaitMs});
+  };
+  await openPanel("Links");
+  await linksShown();
+  // The link's button, the panel it opens, the button it chooses.
+  for (const [link, panelName, chosen] of [["Last", "Panel 320", null],
+                                           ["Flagged", "Panel 5", null],
+                                           ["Alias", "Panel 320", "Target"]]) {
+    await followLink(link);
+    await waitForTitle("Panel " + panelName);
+    assert.equal((await shownPanel()).hash, hashOf(panelNamed(panelName)), link);
+    assert.equal(await currentNode(), panelName, link);
+    if (chosen) {
+      await page.waitForFunction((name) => document.activeElement.textContent === name &&
+                                 document.activeElement.classList.contains("chosen"),
+                                 {timeout: kWaitMs}, chosen);
+    }
+    await page.goBack();
+    await linksShown();
+  }
+  await followLink("Stray");
+  await waitForStatus("Panel \u201CStray\u201D of device \u201CMany\u201D is not among the " +
+                      "file's panels.");
+  assert.equal(await currentNode(), "Links");
+  // An address typed in: a panel past the first step, and one that names a
+  // record of the file that is no device's panel.
+  await page.evaluate((hash) => (location.hash = hash), hashOf(panelNamed("Panel 310")));
+  await waitForTitle("Panel Panel 310");
+  assert.equal(await currentNode(), "Panel 310");
+  const stray = devices.find((device) => device.name === "Links").panels[0].children
+      .find((child) => child.name === "Stray").actions[0].meaning.panel;
+  const nowhere = "#d" + many.address + "/p" + stray.address;
+  await page.evaluate((hash) => (location.hash = hash), nowhere);
+  await waitForStatus("The address " + nowhere + " names no panel of this file.");
+  assert.equal(await currentNode(), "Panel 310");
+});

@@ -1,13 +1,15 @@
 // Writes the files that the page's tests open into a folder: the golden
 // inputs (NAME.ccf, listed through the WebAssembly module and compared with
 // tests/golden/listings), the realistic full-size file, the example cut short
-// (a damaged file with errors in its listing), a file of very long names and
-// one of empty and missing names.
+// (a damaged file with errors in its listing), a file of very long names, one
+// of empty and missing names and one of more panels than the tree shows at
+// once, with links to them.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "config/file_format.h"
+#include "config/screen_format.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/example_config.h"
@@ -54,6 +56,61 @@ cfgtest::ConfigBuilder BuildEmptyNames() {
   return config;
 }
 
+// Bit 31 of a record reference is a flag, not part of the address.
+constexpr std::uint32_t kReferenceFlag = 0x80000000;
+// More panels, and more devices before them, than the tree shows in its
+// first step.
+constexpr int kManyPanels = 320;
+constexpr int kDevicesBefore = 300;
+
+// A device "Many" of kManyPanels panels "Panel 1" ... (the last holds the
+// button "Target"), kDevicesBefore devices without panels before it, and
+// first a device "Links" whose panel's buttons link to them: a jump to the
+// last panel, a jump to the fifth and an alias of "Target" that refer with
+// bit 31 set, and a jump to a panel record that no device's chain holds.
+cfgtest::ConfigBuilder BuildManyPanels() {
+  cfgtest::ConfigBuilder config;
+  const std::uint32_t target = config.Button("Target", 0, 60, 30);
+  std::vector<std::uint32_t> panels(kManyPanels);
+  std::uint32_t next = 0;
+  for (int i = kManyPanels; i >= 1; --i) {
+    std::vector<cfgtest::Child> children;
+    if (i == kManyPanels) children.push_back(cfgtest::ButtonChild(target, 10, 10));
+    next = config.Panel("Panel " + std::to_string(i), children, next);
+    panels[i - 1] = next;
+  }
+  cfgtest::Device many;
+  many.name = "Many";
+  many.firstPanel = next;
+  const std::uint32_t manyDevice = config.DeviceRecord(many);
+  const std::uint32_t stray = config.Panel("Stray", {});
+  const auto link = [&](const char* name, const cfgtest::Action& action) {
+    return config.Button(name, config.Actions({action}), 60, 30);
+  };
+  const std::uint32_t links = config.Panel(
+      "Links",
+      {cfgtest::ButtonChild(link("Last", {kActionTypeJump, panels.back(), manyDevice}), 10, 10),
+       cfgtest::ButtonChild(link("Flagged", {kActionTypeJump, panels[4] | kReferenceFlag,
+                                             manyDevice | kReferenceFlag}),
+                            80, 10),
+       cfgtest::ButtonChild(
+           link("Alias", {kActionTypeButtonAlias, target | kReferenceFlag, manyDevice}), 10, 50),
+       cfgtest::ButtonChild(link("Stray", {kActionTypeJump, stray, manyDevice}), 80, 50)});
+  std::uint32_t nextDevice = manyDevice;
+  for (int i = kDevicesBefore; i >= 1; --i) {
+    cfgtest::Device empty;
+    empty.name = "Empty " + std::to_string(i);
+    empty.next = nextDevice;
+    nextDevice = config.DeviceRecord(empty);
+  }
+  cfgtest::Device start;
+  start.name = "Links";
+  start.next = nextDevice;
+  start.firstPanel = links;
+  config.SetLists(0, config.DeviceRecord(start), 0);
+  return config;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +125,7 @@ int main(int argc, char** argv) {
   files.push_back({"remote_truncated", truncated});
   files.push_back({"long_names", BuildLongNames()});
   files.push_back({"empty_names", BuildEmptyNames()});
+  files.push_back({"many_panels", BuildManyPanels()});
   for (const cfgtest::NamedConfig& file : files) {
     const auto& bytes = file.config.Bytes();
     cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + file.name + ".ccf",
