@@ -3,9 +3,22 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+DiscardDestination& Nowhere() {
+  static DiscardDestination nowhere;
+  return nowhere;
+}
+
+}  // namespace
+
 ListingWriter::ListingWriter(ByteDestination& destination, bool crlfLineEnds)
     : destination_(destination), crlf_(crlfLineEnds) {
   buffer_.reserve(kBlockBytes + kBlockBytes / 4);
+}
+
+ListingWriter::ListingWriter(bool crlfLineEnds) : ListingWriter(Nowhere(), crlfLineEnds) {
+  countsOnly_ = true;
 }
 
 std::uint64_t ListingWriter::BytesWithCrLf() const {
@@ -17,6 +30,15 @@ std::uint64_t ListingWriter::BytesWithCrLf() const {
 
 void ListingWriter::Flush(bool all) {
   if (buffer_.empty()) return;
+  if (countsOnly_) {
+    // Nothing to hand on: the text is counted as the destination would
+    // hold it, and dropped.
+    flushedBytes_ = Bytes();
+    buffer_.clear();
+    scanned_ = 0;
+    unflushedLineEnds_ = 0;
+    return;
+  }
   const char* data = buffer_.data();
   std::size_t size = buffer_.size();
   std::size_t kept = 0;

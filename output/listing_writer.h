@@ -27,7 +27,7 @@ class StringDestination : public ByteDestination {
   std::string& text_;
 };
 
-// Keeps nothing: for a listing whose size alone is needed.
+// Keeps nothing.
 class DiscardDestination : public ByteDestination {
  public:
   bool Write(const char*, std::size_t) override { return true; }
@@ -36,6 +36,10 @@ class DiscardDestination : public ByteDestination {
 class ListingWriter {
  public:
   ListingWriter(ByteDestination& destination, bool crlfLineEnds);
+  // A writer that keeps nothing and only counts: for a listing whose size
+  // alone is needed, where the writers may count a long piece (Counted)
+  // instead of writing it.
+  explicit ListingWriter(bool crlfLineEnds);
   ~ListingWriter() = default;
   ListingWriter(const ListingWriter&) = delete;
   ListingWriter& operator=(const ListingWriter&) = delete;
@@ -53,6 +57,12 @@ class ListingWriter {
   // Hands on the rest; false when a write failed (now or before).
   bool Finish();
   bool Failed() const { return failed_; }
+  bool CountsOnly() const { return countsOnly_; }
+  // Bytes of the listing that a writer counted instead of appending them
+  // (only where CountsOnly), lineEnds of them line ends.
+  void Counted(std::uint64_t bytes, std::uint64_t lineEnds) {
+    flushedBytes_ += bytes + (crlf_ ? lineEnds : 0);
+  }
   int Error() const { return error_; }
 
   // The bytes of the listing so far, as the destination holds them.
@@ -66,6 +76,7 @@ class ListingWriter {
 
   ByteDestination& destination_;
   const bool crlf_;
+  bool countsOnly_ = false;
   std::string buffer_;
   std::string crlfBuffer_;
   std::uint64_t flushedBytes_ = 0;
