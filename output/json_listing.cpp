@@ -265,11 +265,7 @@ JsonFileInfo JsonFileInfoOf(const ConfigImage& image, const std::string& name) {
 }
 
 JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
-    : writer_(json),
-      json_(json.Text()),
-      image_(*file.image),
-      layout_(*file.layout),
-      icons_(image_) {
+    : writer_(json), json_(json), image_(*file.image), layout_(*file.layout), icons_(image_) {
   json_.ObjectBegin();
   json_.Attribute("format", [&] { json_.String("cfgshow listing"); });
   json_.NumberAttribute("version", kJsonListingVersion);

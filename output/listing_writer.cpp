@@ -1,5 +1,6 @@
 #include "output/listing_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -59,14 +60,36 @@ void ListingWriter::Flush(bool all) {
     data = crlfBuffer_.data();
     size = crlfBuffer_.size();
   }
+  Send(data, size);
+  buffer_.erase(0, buffer_.size() - kept);
+  scanned_ = 0;
+  unflushedLineEnds_ = 0;
+}
+
+void ListingWriter::Send(const char* data, std::size_t size) {
   if (!failed_ && !destination_.Write(data, size)) {
     failed_ = true;
     error_ = errno != 0 ? errno : EIO;
   }
   flushedBytes_ += size;
-  buffer_.erase(0, buffer_.size() - kept);
-  scanned_ = 0;
-  unflushedLineEnds_ = 0;
+}
+
+void ListingWriter::Append(const char* data, std::size_t size) {
+  if (crlf_ || countsOnly_ || buffer_.size() + size < kBlockBytes) {
+    buffer_.append(data, size);
+    Written();
+    return;
+  }
+  // The block begun in the buffer is completed and handed on first.
+  const std::size_t fill =
+      std::min(size, (kBlockBytes - buffer_.size() % kBlockBytes) % kBlockBytes);
+  buffer_.append(data, fill);
+  Flush(false);
+  data += fill;
+  size -= fill;
+  const std::size_t whole = size - size % kBlockBytes;
+  if (whole > 0) Send(data, whole);
+  buffer_.append(data + whole, size - whole);
 }
 
 bool ListingWriter::Finish() {

@@ -54,6 +54,9 @@ class ListingWriter {
   void Written() {
     if (buffer_.size() >= kBlockBytes) Flush(false);
   }
+  // The same as appending the bytes and calling Written, but that whole
+  // blocks of them go to the destination as they are, without a copy.
+  void Append(const char* data, std::size_t size);
   // Hands on the rest; false when a write failed (now or before).
   bool Finish();
   bool Failed() const { return failed_; }
@@ -72,6 +75,8 @@ class ListingWriter {
   // all: the whole text; otherwise whole blocks of it, the rest kept, so
   // that a file is written a block a system call.
   void Flush(bool all);
+  // Hands the bytes to the destination as they are, counted.
+  void Send(const char* data, std::size_t size);
   std::uint64_t BytesWithCrLf() const;
 
   ByteDestination& destination_;
