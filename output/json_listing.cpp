@@ -55,19 +55,26 @@ class DurationTexts {
   const Entry& Of(float duration) {
     std::uint32_t bits;
     std::memcpy(&bits, &duration, sizeof bits);
-    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
-    if (!(entry.length != 0 && entry.bits == bits)) {
-      std::string text;
-      AppendShortest(text, duration);
-      entry.bits = bits;
-      entry.length = static_cast<std::uint8_t>(text.size());
-      text.copy(entry.text, text.size());
-    }
-    return entry;
+    const Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
+    if (entry.length != 0 && entry.bits == bits) return entry;
+    return Made(bits, duration);
   }
 
  private:
   static constexpr int kEntryBits = 8;
+
+  // Out of the loop that writes the texts, so that its values stay in
+  // registers there.
+  [[gnu::noinline]] const Entry& Made(std::uint32_t bits, float duration) {
+    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
+    std::string text;
+    AppendShortest(text, duration);
+    entry.bits = bits;
+    entry.length = static_cast<std::uint8_t>(text.size());
+    text.copy(entry.text, text.size());
+    return entry;
+  }
+
   Entry entries_[1 << kEntryBits];
 };
 
