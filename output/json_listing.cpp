@@ -8,6 +8,7 @@
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
 #include "output/decode_text.h"
+#include "output/json_piece.h"
 #include "output/json_screen.h"
 #include "output/json_text.h"
 #include "output/json_writer.h"
@@ -120,11 +121,25 @@ void WriteProntoHex(JsonWriter& json, const std::uint16_t* words, std::size_t co
   json.Wrote(out);
 }
 
+// "extended"
+constexpr std::size_t kLongestSourceName = 8;
+// The members of a decode's numbers and flags at their longest.
+constexpr std::size_t kLongestDecodeNumbers =
+    sizeof "\"device\":,\"subdevice\":,\"function\":,\"efc\":[],\"error_word\":,\"unit\":" +
+    sizeof ",\"toggle\":true,\"back_half\":true,\"bits\":" + 6 * JsonWriter::kLongestNumber + 4 * 4;
+
 }  // namespace
 
 void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
   json.ObjectBegin();
-  json.Attribute("source", [&] { json.String(DecodeSourceName(decode.source)); });
+  json.Attribute("source", [&] {
+    // The sources' names are plain words.
+    Piece piece(json.ValueRoom(kLongestSourceName + 2));
+    piece.Put("\"");
+    piece.PutName(DecodeSourceName(decode.source));
+    piece.Put("\"");
+    json.Wrote(piece.End());
+  });
   json.Attribute("protocol", [&] {
     if (decode.source == DecodeSource::kLibrary) {
       json.String1252(decode.libraryProtocol);
@@ -137,21 +152,36 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
       json.RawValue(name);
     }
   });
-  json.NumberOrNullAttribute("device", decode.device, kNoNumber);
-  json.NumberOrNullAttribute("subdevice", decode.subdevice, kNoNumber);
-  json.NumberOrNullAttribute("function", decode.function, kNoNumber);
-  json.Attribute("efc", [&] {
-    json.Array([&] {
-      for (int i = 0; i < decode.efcCount; ++i) json.Number(decode.efc[i]);
-    });
-  });
-  if (decode.hasErrorWord) {
-    json.NumberAttribute("error_word", static_cast<std::int64_t>(decode.errorWord));
+  // The numbers and the flags, a decode's most frequent members, in one
+  // piece.
+  Piece piece(json.ValueRoom(kLongestDecodeNumbers));
+  piece.Put("\"device\":");
+  piece.DecimalOrNull(decode.device, kNoNumber);
+  piece.Put(",\"subdevice\":");
+  piece.DecimalOrNull(decode.subdevice, kNoNumber);
+  piece.Put(",\"function\":");
+  piece.DecimalOrNull(decode.function, kNoNumber);
+  piece.Put(",\"efc\":[");
+  for (int i = 0; i < decode.efcCount; ++i) {
+    if (i > 0) piece.Put(",");
+    piece.Decimal(decode.efc[i]);
   }
-  if (decode.unit != kNoNumber) json.NumberAttribute("unit", decode.unit);
-  if (decode.toggle) json.Attribute("toggle", [&] { json.Bool(true); });
-  if (decode.backHalf) json.Attribute("back_half", [&] { json.Bool(true); });
-  if (decode.bitCount != 0) json.NumberAttribute("bits", decode.bitCount);
+  piece.Put("]");
+  if (decode.hasErrorWord) {
+    piece.Put(",\"error_word\":");
+    piece.Decimal(static_cast<std::int64_t>(decode.errorWord));
+  }
+  if (decode.unit != kNoNumber) {
+    piece.Put(",\"unit\":");
+    piece.Decimal(decode.unit);
+  }
+  if (decode.toggle) piece.Put(",\"toggle\":true");
+  if (decode.backHalf) piece.Put(",\"back_half\":true");
+  if (decode.bitCount != 0) {
+    piece.Put(",\"bits\":");
+    piece.Decimal(decode.bitCount);
+  }
+  json.Wrote(piece.End());
   if (decode.Form() == PrintForm::kPhaseBits) {
     json.Attribute("value", [&] {
       std::string& value = json.Scratch();

@@ -121,6 +121,10 @@ class JsonWriter {
 
   // The most room that ValueRoom and Room give.
   static constexpr std::size_t kLongestRoom = 1024;
+  // The longest text of a number ("-9223372036854775808"), and the
+  // number's text written at out (which has room for it); returns its end.
+  static constexpr std::size_t kLongestNumber = 20;
+  static char* WriteNumber(char* out, std::int64_t value) { return WriteDecimal(out, value); }
 
   // A scope around what body writes.
   template <typename Body>
@@ -147,9 +151,6 @@ class JsonWriter {
   // For a listing's writer: a block and the most room asked for at once, so
   // that whole blocks are handed on whenever room runs short.
   static constexpr std::size_t kListingBufferBytes = ListingWriter::kBlockBytes + kLongestRoom;
-  // "-9223372036854775808"
-  static constexpr std::size_t kLongestNumber = 20;
-
   // The decimal text of the value at out; returns its end.
   static char* WriteDecimal(char* out, std::int64_t value) {
     if (static_cast<std::uint64_t>(value) < 10) {  // the most frequent, by far
