@@ -40,34 +40,54 @@ void WritePlacement(JsonWriter& json, const Placement& placement) {
 }
 
 // Codes are made of few distinct durations, and codes of one carrier share
-// them: the texts of the durations met last are kept and written again.
-// The longest shortest text of a float ("-1.17549435e-38"), with room to
-// copy it in one piece.
+// them: the texts of the durations met last are kept and written again, and
+// so are those of the pairs of a mark and its space, which repeat as a
+// whole. The longest shortest text of a float ("-1.17549435e-38"), and of a
+// pair (two and a comma), with room to copy each in one piece.
 constexpr std::size_t kLongestFloatText = 16;
+constexpr std::size_t kLongestPairText = 2 * kLongestFloatText;
+
+template <typename Bits, std::size_t kTextRoom>
+struct DurationText {
+  Bits bits = 0;            // of the float, or of the pair's two
+  std::uint8_t length = 0;  // 0: empty
+  char text[kTextRoom];
+};
 
 class DurationTexts {
  public:
-  struct Entry {
-    std::uint32_t bits = 0;   // of the float
-    std::uint8_t length = 0;  // 0: empty
-    char text[kLongestFloatText];
-  };
+  using Single = DurationText<std::uint32_t, kLongestFloatText>;
+  using Pair = DurationText<std::uint64_t, kLongestPairText>;
 
-  const Entry& Of(float duration) {
+  const Single& Of(float duration) {
     std::uint32_t bits;
     std::memcpy(&bits, &duration, sizeof bits);
-    const Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
+    const Single& entry = singles_[Index(bits)];
     if (entry.length != 0 && entry.bits == bits) return entry;
     return Made(bits, duration);
   }
+  // The pair at durations, as two values of an array.
+  const Pair& OfPair(const float* durations) {
+    std::uint64_t bits;
+    std::memcpy(&bits, durations, sizeof bits);
+    const Pair& entry = pairs_[Index(bits)];
+    if (entry.length != 0 && entry.bits == bits) return entry;
+    return MadePair(bits, durations);
+  }
 
  private:
-  static constexpr int kEntryBits = 8;
+  // Few texts are ever kept: the tables are large so that two that are
+  // used in turn seldom take the same place.
+  static constexpr int kEntryBits = 10;
+
+  static std::size_t Index(std::uint64_t bits) {
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> (64 - kEntryBits));
+  }
 
   // Out of the loop that writes the texts, so that its values stay in
   // registers there.
-  [[gnu::noinline]] const Entry& Made(std::uint32_t bits, float duration) {
-    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
+  [[gnu::noinline]] const Single& Made(std::uint32_t bits, float duration) {
+    Single& entry = singles_[Index(bits)];
     std::string text;
     AppendShortest(text, duration);
     entry.bits = bits;
@@ -75,30 +95,49 @@ class DurationTexts {
     text.copy(entry.text, text.size());
     return entry;
   }
+  [[gnu::noinline]] const Pair& MadePair(std::uint64_t bits, const float* durations) {
+    Pair& entry = pairs_[Index(bits)];
+    const Single& mark = Of(durations[0]);
+    std::memcpy(entry.text, mark.text, mark.length);
+    entry.text[mark.length] = ',';
+    const Single& space = Of(durations[1]);
+    std::memcpy(entry.text + mark.length + 1, space.text, space.length);
+    entry.bits = bits;
+    entry.length = static_cast<std::uint8_t>(mark.length + 1 + space.length);
+    return entry;
+  }
 
-  Entry entries_[1 << kEntryBits];
+  Single singles_[1 << kEntryBits];
+  Pair pairs_[1 << kEntryBits];
 };
 
-// The durations as a JSON array, as many at a time as the writer's room
-// holds.
+// The durations as a JSON array, pairs of them at a time, as many as the
+// writer's room holds.
 void WriteDurations(JsonWriter& json, const float* durations, std::size_t count) {
   thread_local DurationTexts texts;
-  constexpr std::size_t kPerRoom = JsonWriter::kLongestRoom / (kLongestFloatText + 1);
+  constexpr std::size_t kPairsPerRoom = JsonWriter::kLongestRoom / (kLongestPairText + 1);
   char* text = json.ValueRoom(1);
   *text++ = '[';
   json.Wrote(text);
-  for (std::size_t from = 0; from < count; from += kPerRoom) {
-    const std::size_t end = std::min(count, from + kPerRoom);
-    text = json.Room((kLongestFloatText + 1) * (end - from));
-    for (std::size_t i = from; i < end; ++i) {
+  std::size_t i = 0;
+  while (count - i >= 2) {
+    const std::size_t end = i + 2 * std::min((count - i) / 2, kPairsPerRoom);
+    text = json.Room((kLongestPairText + 1) * ((end - i) / 2));
+    for (; i < end; i += 2) {
       if (i > 0) *text++ = ',';
-      const DurationTexts::Entry& entry = texts.Of(durations[i]);
-      std::memcpy(text, entry.text, kLongestFloatText);  // one piece, the text and what follows
+      const DurationTexts::Pair& entry = texts.OfPair(durations + i);
+      std::memcpy(text, entry.text, kLongestPairText);  // one piece, the text and what follows
       text += entry.length;
     }
     json.Wrote(text);
   }
-  text = json.Room(1);
+  text = json.Room(kLongestFloatText + 2);
+  if (i < count) {  // a last one of its own
+    if (i > 0) *text++ = ',';
+    const DurationTexts::Single& entry = texts.Of(durations[i]);
+    std::memcpy(text, entry.text, kLongestFloatText);
+    text += entry.length;
+  }
   *text++ = ']';
   json.Wrote(text);
 }
