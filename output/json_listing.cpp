@@ -173,7 +173,7 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
   json.ObjectBegin();
   json.Attribute("source", [&] {
     // The sources' names are plain words.
-    Piece piece(json.ValueRoom(kLongestSourceName + 2));
+    JsonPiece piece(json.ValueRoom(kLongestSourceName + 2));
     piece.Put("\"");
     piece.PutName(DecodeSourceName(decode.source));
     piece.Put("\"");
@@ -193,7 +193,7 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
   });
   // The numbers and the flags, a decode's most frequent members, in one
   // piece.
-  Piece piece(json.ValueRoom(kLongestDecodeNumbers));
+  JsonPiece piece(json.ValueRoom(kLongestDecodeNumbers));
   piece.Put("\"device\":");
   piece.DecimalOrNull(decode.device, kNoNumber);
   piece.Put(",\"subdevice\":");

@@ -1,6 +1,7 @@
 #pragma once
-// JSON text written in place, in a JsonWriter's room: the writer's checks
-// once for a run of members that are written very often.
+// JSON text written in place, in a JsonWriter's room (ValueRoom or Room):
+// the writer's checks once for a run of members the listing writes
+// thousands of times.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -9,11 +10,9 @@
 #include "config/screen_colours.h"
 #include "output/json_writer.h"
 
-// Text written in place in the writer's room, for what the listing writes
-// thousands of times.
-class Piece {
+class JsonPiece {
  public:
-  explicit Piece(char* at) : at_(at) {}
+  explicit JsonPiece(char* at) : at_(at) {}
   template <std::size_t kLength>
   void Put(const char (&text)[kLength]) {
     std::memcpy(at_, text, kLength - 1);

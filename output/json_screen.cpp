@@ -178,7 +178,7 @@ void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second) {
 }
 
 void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
-  Piece piece(json.ValueRoom(kColoursRoom));
+  JsonPiece piece(json.ValueRoom(kColoursRoom));
   piece.Colours(colours);
   json.Wrote(piece.End());
 }
@@ -186,7 +186,7 @@ void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
 void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
   json.Attribute("id_tag", [&] { WriteLabelText(json, screen.idTag.label); });
   // Members, in the room of one value: a comma where one is due.
-  Piece piece(json.ValueRoom(kButtonScreenRoom));
+  JsonPiece piece(json.ValueRoom(kButtonScreenRoom));
   piece.Put("\"font_size\":");
   piece.Number(screen.fontSize);
   piece.Put(",\"text_options\":");
@@ -296,7 +296,7 @@ void WriteHeaderJson(JsonWriter& json, const ConfigImage& image, const RecordLay
 void WriteIconJson(JsonWriter& json, const Icon& icon) {
   // In one piece: a file may hold thousands of icon fields that lead
   // nowhere. The error is plain ASCII of this program's own.
-  Piece piece(json.ValueRoom(kIconFieldsRoom));
+  JsonPiece piece(json.ValueRoom(kIconFieldsRoom));
   piece.Put("{\"address\":");
   piece.Number(icon.address);
   piece.Put(",\"size\":");
