@@ -8,6 +8,7 @@
 #include "ircode/number_text.h"
 #include "ircode/pronto_short_forms.h"
 #include "output/decode_text.h"
+#include "output/json_piece.h"
 #include "output/json_screen.h"
 #include "output/json_text.h"
 #include "output/json_writer.h"
@@ -39,58 +40,104 @@ void WritePlacement(JsonWriter& json, const Placement& placement) {
 }
 
 // Codes are made of few distinct durations, and codes of one carrier share
-// them: the texts of the durations met last are kept and written again.
-// The longest shortest text of a float ("-1.17549435e-38"), with room to
-// copy it in one piece.
+// them: the texts of the durations met last are kept and written again, and
+// so are those of the pairs of a mark and its space, which repeat as a
+// whole. The longest shortest text of a float ("-1.17549435e-38"), and of a
+// pair (two and a comma), with room to copy each in one piece.
 constexpr std::size_t kLongestFloatText = 16;
+constexpr std::size_t kLongestPairText = 2 * kLongestFloatText;
+
+template <typename Bits, std::size_t kTextRoom>
+struct DurationText {
+  Bits bits = 0;            // of the float, or of the pair's two
+  std::uint8_t length = 0;  // 0: empty
+  char text[kTextRoom];
+};
 
 class DurationTexts {
  public:
-  struct Entry {
-    std::uint32_t bits = 0;   // of the float
-    std::uint8_t length = 0;  // 0: empty
-    char text[kLongestFloatText];
-  };
+  using Single = DurationText<std::uint32_t, kLongestFloatText>;
+  using Pair = DurationText<std::uint64_t, kLongestPairText>;
 
-  const Entry& Of(float duration) {
+  const Single& Of(float duration) {
     std::uint32_t bits;
     std::memcpy(&bits, &duration, sizeof bits);
-    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
-    if (!(entry.length != 0 && entry.bits == bits)) {
-      std::string text;
-      AppendShortest(text, duration);
-      entry.bits = bits;
-      entry.length = static_cast<std::uint8_t>(text.size());
-      text.copy(entry.text, text.size());
-    }
-    return entry;
+    const Single& entry = singles_[Index(bits)];
+    if (entry.length != 0 && entry.bits == bits) return entry;
+    return Made(bits, duration);
+  }
+  // The pair at durations, as two values of an array.
+  const Pair& OfPair(const float* durations) {
+    std::uint64_t bits;
+    std::memcpy(&bits, durations, sizeof bits);
+    const Pair& entry = pairs_[Index(bits)];
+    if (entry.length != 0 && entry.bits == bits) return entry;
+    return MadePair(bits, durations);
   }
 
  private:
-  static constexpr int kEntryBits = 8;
-  Entry entries_[1 << kEntryBits];
+  // Few texts are ever kept: the tables are large so that two that are
+  // used in turn seldom take the same place.
+  static constexpr int kEntryBits = 10;
+
+  static std::size_t Index(std::uint64_t bits) {
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> (64 - kEntryBits));
+  }
+
+  // Out of the loop that writes the texts, so that its values stay in
+  // registers there.
+  [[gnu::noinline]] const Single& Made(std::uint32_t bits, float duration) {
+    Single& entry = singles_[Index(bits)];
+    std::string text;
+    AppendShortest(text, duration);
+    entry.bits = bits;
+    entry.length = static_cast<std::uint8_t>(text.size());
+    text.copy(entry.text, text.size());
+    return entry;
+  }
+  [[gnu::noinline]] const Pair& MadePair(std::uint64_t bits, const float* durations) {
+    Pair& entry = pairs_[Index(bits)];
+    const Single& mark = Of(durations[0]);
+    std::memcpy(entry.text, mark.text, mark.length);
+    entry.text[mark.length] = ',';
+    const Single& space = Of(durations[1]);
+    std::memcpy(entry.text + mark.length + 1, space.text, space.length);
+    entry.bits = bits;
+    entry.length = static_cast<std::uint8_t>(mark.length + 1 + space.length);
+    return entry;
+  }
+
+  Single singles_[1 << kEntryBits];
+  Pair pairs_[1 << kEntryBits];
 };
 
-// The durations as a JSON array, as many at a time as the writer's room
-// holds.
+// The durations as a JSON array, pairs of them at a time, as many as the
+// writer's room holds.
 void WriteDurations(JsonWriter& json, const float* durations, std::size_t count) {
   thread_local DurationTexts texts;
-  constexpr std::size_t kPerRoom = JsonWriter::kLongestRoom / (kLongestFloatText + 1);
+  constexpr std::size_t kPairsPerRoom = JsonWriter::kLongestRoom / (kLongestPairText + 1);
   char* text = json.ValueRoom(1);
   *text++ = '[';
   json.Wrote(text);
-  for (std::size_t from = 0; from < count; from += kPerRoom) {
-    const std::size_t end = std::min(count, from + kPerRoom);
-    text = json.Room((kLongestFloatText + 1) * (end - from));
-    for (std::size_t i = from; i < end; ++i) {
+  std::size_t i = 0;
+  while (count - i >= 2) {
+    const std::size_t end = i + 2 * std::min((count - i) / 2, kPairsPerRoom);
+    text = json.Room((kLongestPairText + 1) * ((end - i) / 2));
+    for (; i < end; i += 2) {
       if (i > 0) *text++ = ',';
-      const DurationTexts::Entry& entry = texts.Of(durations[i]);
-      std::memcpy(text, entry.text, kLongestFloatText);  // one piece, the text and what follows
+      const DurationTexts::Pair& entry = texts.OfPair(durations + i);
+      std::memcpy(text, entry.text, kLongestPairText);  // one piece, the text and what follows
       text += entry.length;
     }
     json.Wrote(text);
   }
-  text = json.Room(1);
+  text = json.Room(kLongestFloatText + 2);
+  if (i < count) {  // a last one of its own
+    if (i > 0) *text++ = ',';
+    const DurationTexts::Single& entry = texts.Of(durations[i]);
+    std::memcpy(text, entry.text, kLongestFloatText);
+    text += entry.length;
+  }
   *text++ = ']';
   json.Wrote(text);
 }
@@ -113,11 +160,25 @@ void WriteProntoHex(JsonWriter& json, const std::uint16_t* words, std::size_t co
   json.Wrote(out);
 }
 
+// "extended"
+constexpr std::size_t kLongestSourceName = 8;
+// The members of a decode's numbers and flags at their longest.
+constexpr std::size_t kLongestDecodeNumbers =
+    sizeof "\"device\":,\"subdevice\":,\"function\":,\"efc\":[],\"error_word\":,\"unit\":" +
+    sizeof ",\"toggle\":true,\"back_half\":true,\"bits\":" + 6 * JsonWriter::kLongestNumber + 4 * 4;
+
 }  // namespace
 
 void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
   json.ObjectBegin();
-  json.Attribute("source", [&] { json.String(DecodeSourceName(decode.source)); });
+  json.Attribute("source", [&] {
+    // The sources' names are plain words.
+    JsonPiece piece(json.ValueRoom(kLongestSourceName + 2));
+    piece.Put("\"");
+    piece.PutName(DecodeSourceName(decode.source));
+    piece.Put("\"");
+    json.Wrote(piece.End());
+  });
   json.Attribute("protocol", [&] {
     if (decode.source == DecodeSource::kLibrary) {
       json.String1252(decode.libraryProtocol);
@@ -130,21 +191,36 @@ void WriteDecodeJson(JsonWriter& json, const Decode& decode) {
       json.RawValue(name);
     }
   });
-  json.NumberOrNullAttribute("device", decode.device, kNoNumber);
-  json.NumberOrNullAttribute("subdevice", decode.subdevice, kNoNumber);
-  json.NumberOrNullAttribute("function", decode.function, kNoNumber);
-  json.Attribute("efc", [&] {
-    json.Array([&] {
-      for (int i = 0; i < decode.efcCount; ++i) json.Number(decode.efc[i]);
-    });
-  });
-  if (decode.hasErrorWord) {
-    json.NumberAttribute("error_word", static_cast<std::int64_t>(decode.errorWord));
+  // The numbers and the flags, a decode's most frequent members, in one
+  // piece.
+  JsonPiece piece(json.ValueRoom(kLongestDecodeNumbers));
+  piece.Put("\"device\":");
+  piece.DecimalOrNull(decode.device, kNoNumber);
+  piece.Put(",\"subdevice\":");
+  piece.DecimalOrNull(decode.subdevice, kNoNumber);
+  piece.Put(",\"function\":");
+  piece.DecimalOrNull(decode.function, kNoNumber);
+  piece.Put(",\"efc\":[");
+  for (int i = 0; i < decode.efcCount; ++i) {
+    if (i > 0) piece.Put(",");
+    piece.Decimal(decode.efc[i]);
   }
-  if (decode.unit != kNoNumber) json.NumberAttribute("unit", decode.unit);
-  if (decode.toggle) json.Attribute("toggle", [&] { json.Bool(true); });
-  if (decode.backHalf) json.Attribute("back_half", [&] { json.Bool(true); });
-  if (decode.bitCount != 0) json.NumberAttribute("bits", decode.bitCount);
+  piece.Put("]");
+  if (decode.hasErrorWord) {
+    piece.Put(",\"error_word\":");
+    piece.Decimal(static_cast<std::int64_t>(decode.errorWord));
+  }
+  if (decode.unit != kNoNumber) {
+    piece.Put(",\"unit\":");
+    piece.Decimal(decode.unit);
+  }
+  if (decode.toggle) piece.Put(",\"toggle\":true");
+  if (decode.backHalf) piece.Put(",\"back_half\":true");
+  if (decode.bitCount != 0) {
+    piece.Put(",\"bits\":");
+    piece.Decimal(decode.bitCount);
+  }
+  json.Wrote(piece.End());
   if (decode.Form() == PrintForm::kPhaseBits) {
     json.Attribute("value", [&] {
       std::string& value = json.Scratch();
@@ -265,11 +341,7 @@ JsonFileInfo JsonFileInfoOf(const ConfigImage& image, const std::string& name) {
 }
 
 JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
-    : writer_(json),
-      json_(json.Text()),
-      image_(*file.image),
-      layout_(*file.layout),
-      icons_(image_) {
+    : writer_(json), json_(json), image_(*file.image), layout_(*file.layout), icons_(image_) {
   json_.ObjectBegin();
   json_.Attribute("format", [&] { json_.String("cfgshow listing"); });
   json_.NumberAttribute("version", kJsonListingVersion);

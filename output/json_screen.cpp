@@ -7,6 +7,7 @@
 #include "config/file_format.h"
 #include "config/screen_format.h"
 #include "ircode/base64.h"
+#include "output/json_piece.h"
 
 namespace {
 
@@ -141,50 +142,6 @@ bool EncodingKnown(const Icon& icon) {
 // An icon object's text besides its pixels, at most.
 constexpr std::uint64_t kIconObjectBytes = 320;
 
-// Text written in place in the writer's room, for what the listing writes
-// thousands of times.
-class Piece {
- public:
-  explicit Piece(char* at) : at_(at) {}
-  template <std::size_t kLength>
-  void Put(const char (&text)[kLength]) {
-    std::memcpy(at_, text, kLength - 1);
-    at_ += kLength - 1;
-  }
-  void PutName(const char* text) {  // a name of this program's own, shorter than 32
-    const std::size_t length = std::strlen(text);
-    std::memcpy(at_, text, length);
-    at_ += length;
-  }
-  void Number(std::uint32_t value) { at_ = std::to_chars(at_, at_ + 10, value).ptr; }
-  void NumberOrNull(std::uint32_t value) {
-    if (value != 0) {
-      Number(value);
-    } else {
-      Put("null");
-    }
-  }
-  void Rgb(Rgb rgb) {
-    static const char kDigits[] = "0123456789abcdef";
-    *at_++ = '#';
-    for (int i = 0; i < 6; ++i) *at_++ = kDigits[(rgb >> (20 - 4 * i)) & 0xF];
-  }
-  // {"raw":N,"foreground":"#rrggbb","background":"#rrggbb"}
-  void Colours(const ElementColours& colours) {
-    Put("{\"raw\":");
-    Number(colours.raw);
-    Put(",\"foreground\":\"");
-    Rgb(colours.foregroundRgb);
-    Put("\",\"background\":\"");
-    Rgb(colours.backgroundRgb);
-    Put("\"}");
-  }
-  char* End() const { return at_; }
-
- private:
-  char* at_;
-};
-
 // The longest colours object, and a button's members after its ID tag.
 constexpr std::size_t kColoursRoom = 72;
 constexpr std::size_t kButtonScreenRoom = 128 + kButtonStates * (16 + kColoursRoom);
@@ -221,7 +178,7 @@ void WriteValues(JsonWriter& json, std::uint32_t first, std::uint32_t second) {
 }
 
 void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
-  Piece piece(json.ValueRoom(kColoursRoom));
+  JsonPiece piece(json.ValueRoom(kColoursRoom));
   piece.Colours(colours);
   json.Wrote(piece.End());
 }
@@ -229,7 +186,7 @@ void WriteColoursJson(JsonWriter& json, const ElementColours& colours) {
 void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
   json.Attribute("id_tag", [&] { WriteLabelText(json, screen.idTag.label); });
   // Members, in the room of one value: a comma where one is due.
-  Piece piece(json.ValueRoom(kButtonScreenRoom));
+  JsonPiece piece(json.ValueRoom(kButtonScreenRoom));
   piece.Put("\"font_size\":");
   piece.Number(screen.fontSize);
   piece.Put(",\"text_options\":");
@@ -339,7 +296,7 @@ void WriteHeaderJson(JsonWriter& json, const ConfigImage& image, const RecordLay
 void WriteIconJson(JsonWriter& json, const Icon& icon) {
   // In one piece: a file may hold thousands of icon fields that lead
   // nowhere. The error is plain ASCII of this program's own.
-  Piece piece(json.ValueRoom(kIconFieldsRoom));
+  JsonPiece piece(json.ValueRoom(kIconFieldsRoom));
   piece.Put("{\"address\":");
   piece.Number(icon.address);
   piece.Put(",\"size\":");

@@ -6,16 +6,44 @@
 #include "output/json_text.h"
 
 JsonWriter::JsonWriter(std::string& out)
-    : out_(out), buffer_(new char[kBufferBytes]), at_(buffer_.get()), end_(at_ + kBufferBytes) {}
+    : string_(&out),
+      buffer_(new char[kBufferBytes]),
+      at_(buffer_.get()),
+      end_(at_ + kBufferBytes) {}
+
+JsonWriter::JsonWriter(ListingWriter& out)
+    : listing_(&out),
+      buffer_(new char[kListingBufferBytes]),
+      at_(buffer_.get()),
+      end_(at_ + kListingBufferBytes) {}
 
 void JsonWriter::Flush() {
-  out_.append(buffer_.get(), Buffered());
+  if (listing_ != nullptr) {
+    listing_->Append(buffer_.get(), Buffered());
+  } else {
+    string_->append(buffer_.get(), Buffered());
+  }
   at_ = buffer_.get();
+}
+
+void JsonWriter::MakeRoom() {
+  if (listing_ == nullptr || Buffered() < ListingWriter::kBlockBytes) return Flush();
+  // Room runs short past a whole block (at most kLongestRoom is asked for at
+  // a time): the whole blocks go, what is left is moved to the front.
+  const std::size_t whole = Buffered() - Buffered() % ListingWriter::kBlockBytes;
+  listing_->Append(buffer_.get(), whole);
+  const std::size_t rest = Buffered() - whole;
+  std::memmove(buffer_.get(), buffer_.get() + whole, rest);
+  at_ = buffer_.get() + rest;
 }
 
 void JsonWriter::LongText(std::string_view text) {
   Flush();
-  out_.append(text.data(), text.size());
+  if (listing_ != nullptr) {
+    listing_->Append(text.data(), text.size());
+  } else {
+    string_->append(text.data(), text.size());
+  }
 }
 
 void JsonWriter::AttributeBegin(std::string_view name) {

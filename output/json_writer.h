@@ -6,7 +6,9 @@
 //
 // The text is composed in a buffer of the writer's own, written through a
 // pointer without a bound check per byte, and handed on to the string given
-// in pieces: when the buffer is full, at Flush and when the writer ends.
+// in pieces: when the buffer is full, at Flush and when the writer ends. A
+// listing's writer is handed whole blocks of it, which reach the file
+// straight from that buffer.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,9 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "output/listing_writer.h"
+
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out);
+  explicit JsonWriter(ListingWriter& out);
   ~JsonWriter() { Flush(); }
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
@@ -102,7 +107,7 @@ class JsonWriter {
     return Room(size);
   }
   char* Room(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - at_) < size) Flush();
+    if (static_cast<std::size_t>(end_ - at_) < size) MakeRoom();
     return at_;
   }
   void Wrote(char* end) { at_ = end; }
@@ -116,6 +121,10 @@ class JsonWriter {
 
   // The most room that ValueRoom and Room give.
   static constexpr std::size_t kLongestRoom = 1024;
+  // The longest text of a number ("-9223372036854775808"), and the
+  // number's text written at out (which has room for it); returns its end.
+  static constexpr std::size_t kLongestNumber = 20;
+  static char* WriteNumber(char* out, std::int64_t value) { return WriteDecimal(out, value); }
 
   // A scope around what body writes.
   template <typename Body>
@@ -139,9 +148,9 @@ class JsonWriter {
 
  private:
   static constexpr std::size_t kBufferBytes = 16 * 1024;
-  // "-9223372036854775808"
-  static constexpr std::size_t kLongestNumber = 20;
-
+  // For a listing's writer: a block and the most room asked for at once, so
+  // that whole blocks are handed on whenever room runs short.
+  static constexpr std::size_t kListingBufferBytes = ListingWriter::kBlockBytes + kLongestRoom;
   // The decimal text of the value at out; returns its end.
   static char* WriteDecimal(char* out, std::int64_t value) {
     if (static_cast<std::uint64_t>(value) < 10) {  // the most frequent, by far
@@ -175,8 +184,11 @@ class JsonWriter {
     comma_ = true;
   }
   void LongText(std::string_view text);
+  // Hands on what the buffer holds, or its whole blocks for a listing.
+  void MakeRoom();
 
-  std::string& out_;
+  std::string* string_ = nullptr;
+  ListingWriter* listing_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   char* at_;
   char* end_;

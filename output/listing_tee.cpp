@@ -4,7 +4,7 @@ ListingTee::ListingTee(ListingWriter& text, ListingSink* format, bool extendedTe
     : writer_(text), text_(text, extendedText), format_(format) {}
 
 ListingTee::ListingTee(ListingSink& format, bool crlfLineEnds)
-    : counter_(std::make_unique<ListingWriter>(discard_, crlfLineEnds)),
+    : counter_(std::make_unique<ListingWriter>(crlfLineEnds)),
       writer_(*counter_),
       text_(*counter_),
       format_(&format) {}

@@ -2,8 +2,8 @@
 // The one place where the text listing's size is counted: the tee hands
 // every event of the walk to a text listing and to the format's sink, and the
 // walk asks the tee for the text's bytes. For a format other than the text
-// the text listing is only counted (its bytes go nowhere), as it would reach
-// its file on this platform.
+// the text listing is only counted (its bytes go nowhere, its dumps are not
+// even formatted), as it would reach its file on this platform.
 #include <cstdint>
 #include <memory>
 
@@ -51,7 +51,6 @@ class ListingTee : public MeasuredListing {
   std::uint64_t OwnBytes() const override { return format_ != nullptr ? format_->OwnBytes() : 0; }
 
  private:
-  DiscardDestination discard_;
   std::unique_ptr<ListingWriter> counter_;
   ListingWriter& writer_;
   TextListing text_;

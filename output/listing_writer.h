@@ -27,7 +27,7 @@ class StringDestination : public ByteDestination {
   std::string& text_;
 };
 
-// Keeps nothing: for a listing whose size alone is needed.
+// Keeps nothing.
 class DiscardDestination : public ByteDestination {
  public:
   bool Write(const char*, std::size_t) override { return true; }
@@ -36,6 +36,10 @@ class DiscardDestination : public ByteDestination {
 class ListingWriter {
  public:
   ListingWriter(ByteDestination& destination, bool crlfLineEnds);
+  // A writer that keeps nothing and only counts: for a listing whose size
+  // alone is needed, where the writers may count a long piece (Counted)
+  // instead of writing it.
+  explicit ListingWriter(bool crlfLineEnds);
   ~ListingWriter() = default;
   ListingWriter(const ListingWriter&) = delete;
   ListingWriter& operator=(const ListingWriter&) = delete;
@@ -50,9 +54,18 @@ class ListingWriter {
   void Written() {
     if (buffer_.size() >= kBlockBytes) Flush(false);
   }
+  // The same as appending the bytes and calling Written, but that whole
+  // blocks of them go to the destination as they are, without a copy.
+  void Append(const char* data, std::size_t size);
   // Hands on the rest; false when a write failed (now or before).
   bool Finish();
   bool Failed() const { return failed_; }
+  bool CountsOnly() const { return countsOnly_; }
+  // Bytes of the listing that a writer counted instead of appending them
+  // (only where CountsOnly), lineEnds of them line ends.
+  void Counted(std::uint64_t bytes, std::uint64_t lineEnds) {
+    flushedBytes_ += bytes + (crlf_ ? lineEnds : 0);
+  }
   int Error() const { return error_; }
 
   // The bytes of the listing so far, as the destination holds them.
@@ -62,10 +75,13 @@ class ListingWriter {
   // all: the whole text; otherwise whole blocks of it, the rest kept, so
   // that a file is written a block a system call.
   void Flush(bool all);
+  // Hands the bytes to the destination as they are, counted.
+  void Send(const char* data, std::size_t size);
   std::uint64_t BytesWithCrLf() const;
 
   ByteDestination& destination_;
   const bool crlf_;
+  bool countsOnly_ = false;
   std::string buffer_;
   std::string crlfBuffer_;
   std::uint64_t flushedBytes_ = 0;

@@ -11,6 +11,26 @@ void AppendReadErrors(int count, std::string& text) {
 
 void AppendAddress(std::string& text, std::uint32_t address) { AppendHex(text, address, 8); }
 
+// A dumped word's text: four hexadecimal digits and a blank ("%04X ").
+constexpr std::uint64_t kDumpWordBytes = 5;
+
+// A code's text up to its dump: its read errors, and a learned code's line
+// (its name, decodes and carrier) or why it has none.
+void AppendIrCodeHead(const IrCodeEvent& code, std::string& text, bool extended) {
+  const IrCodeRecord& record = code.record;
+  AppendReadErrors(record.headerErrors, text);
+  if (!record.learned) return;
+  if (!record.consistent) {
+    AppendInconsistentLengths(record, text);
+    text += '\n';
+  } else {
+    text += '\t';
+    AppendLabelText(record.name, text);
+    AppendReadErrors(record.burstErrors, text);
+    AppendDecodesAndCarrier(record, code.decodes, code.decodeCount, text, extended);
+  }
+}
+
 }  // namespace
 
 void AppendLabelText(const LabelRead& read, std::string& text) {
@@ -82,19 +102,8 @@ const char* LimitMessage(LimitKind kind) {
 }
 
 void AppendIrCodeText(const IrCodeEvent& code, std::string& text, bool extended) {
+  AppendIrCodeHead(code, text, extended);
   const IrCodeRecord& record = code.record;
-  AppendReadErrors(record.headerErrors, text);
-  if (record.learned) {
-    if (!record.consistent) {
-      AppendInconsistentLengths(record, text);
-      text += '\n';
-    } else {
-      text += '\t';
-      AppendLabelText(record.name, text);
-      AppendReadErrors(record.burstErrors, text);
-      AppendDecodesAndCarrier(record, code.decodes, code.decodeCount, text, extended);
-    }
-  }
   // Every dumped word is followed by a blank, the last one too.
   text += '\t';
   std::size_t from = 0;
@@ -148,7 +157,17 @@ void TextListing::UnknownChild(const UnknownChildEvent& child) {
 }
 
 void TextListing::IrCode(const IrCodeEvent& code) {
-  AppendIrCodeText(code, text_, extended_);
+  if (!writer_.CountsOnly()) {
+    AppendIrCodeText(code, text_, extended_);
+  } else {
+    // Only the size counts: the dump, the bulk of the text, is counted
+    // (its words have one length and no line end), the rest written.
+    AppendIrCodeHead(code, text_, extended_);
+    text_ += '\t';
+    AppendReadErrors(static_cast<int>(code.record.dumpErrors.size()), text_);
+    writer_.Counted(kDumpWordBytes * code.record.dumpWords.size(), 0);
+    text_ += '\n';
+  }
   writer_.Written();
 }
 

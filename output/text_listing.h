@@ -2,6 +2,7 @@
 // The text listing: the walk's events written as the tool has always written
 // them; with extended decodes (--extended), each code's line also shows
 // those of the extended set, after the others and before its carrier.
+// Through a writer that only counts, a code's dump is counted, not written.
 #include <cstdint>
 #include <string>
 

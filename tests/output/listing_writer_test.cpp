@@ -34,6 +34,7 @@ struct WriterCase {
   bool crlf;
   std::size_t lineBytes;  // each line's length, its line end included
   std::size_t lines;
+  bool appended = false;  // through Append, else Text() and Written
 };
 
 class ListingWriterBlocks : public testing::TestWithParam<WriterCase> {};
@@ -49,8 +50,12 @@ TEST_P(ListingWriterBlocks, HandsOnTheTextWholeAndInBlocks) {
     std::string line = std::to_string(i);
     line.resize(given.lineBytes - 1, 'x');
     line += '\n';
-    writer.Text() += line;
-    writer.Written();
+    if (given.appended) {
+      writer.Append(line.data(), line.size());
+    } else {
+      writer.Text() += line;
+      writer.Written();
+    }
     expected += line;
     const std::uint64_t counted = expected.size() + (given.crlf ? i + 1 : 0);
     ASSERT_EQ(writer.Bytes(), counted) << "after line " << i;
@@ -72,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListingWriterBlocks,
                                          WriterCase{"exactly_blocks", false,
                                                     ListingWriter::kBlockBytes / 4, 16},
                                          WriterCase{"crlf_short_lines", true, 37, 9000},
-                                         WriterCase{"nothing_but_one_line", false, 10, 1}),
+                                         WriterCase{"nothing_but_one_line", false, 10, 1},
+                                         WriterCase{"appended_short_lines", false, 37, 9000, true},
+                                         WriterCase{"appended_lines_longer_than_a_block", false,
+                                                    3 * ListingWriter::kBlockBytes + 99, 5, true},
+                                         WriterCase{"appended_crlf_lines", true,
+                                                    ListingWriter::kBlockBytes + 7, 5, true}),
                          [](const testing::TestParamInfo<WriterCase>& writerCase) {
                            return std::string(writerCase.param.what);
                          });
