@@ -94,6 +94,14 @@ class RowMatcher {
   // one symbol would have fitted and counts the bits read before a failure.
   bool ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int total, const BitRun* known,
                const BitRun* values, BitRun& run, BitRun* ambiguous = nullptr, int* read = nullptr);
+  struct PairRead {
+    int b;           // the bit reached
+    bool fails;      // the read fails
+    bool disagrees;  // bit b's pair is a symbol the known bits rule out
+  };
+  PairRead ReadPairs(const PlanBitspec& bitspec, std::int8_t* symbols, int b, int end,
+                     const BitRun* known, const BitRun* values, BitRun& run, BitRun* ambiguous,
+                     int* read);
   int ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int knownValue, bool markMayGrow,
                    bool spaceMayGrow, int* fitting = nullptr);
   // The symbols told so far of the sequence's pairs for the bit spec's signature.
