@@ -227,6 +227,32 @@ ExtendedDecode ExtendedDecoder::DecodeOf(const Match& match, double carrierKHz) 
   return decode;
 }
 
+// The longest mark and space (the last duration, a space, aside), four
+// pairs at a time.
+ExtendedDecoder::Longest ExtendedDecoder::LongestOf(const MatchSignal& sequence) {
+  const float* d = sequence.durations;
+  const int pairs = sequence.count / 2;
+  float marks[4] = {0, 0, 0, 0};
+  float spaces[4] = {0, 0, 0, 0};
+  int p = 0;
+  for (; p + 4 < pairs; p += 4) {
+    for (int lane = 0; lane < 4; ++lane) {
+      marks[lane] = std::max(marks[lane], d[2 * (p + lane)]);
+      spaces[lane] = std::max(spaces[lane], d[2 * (p + lane) + 1]);
+    }
+  }
+  for (; p < pairs; ++p) {
+    marks[0] = std::max(marks[0], d[2 * p]);
+    if (p + 1 < pairs) spaces[0] = std::max(spaces[0], d[2 * p + 1]);
+  }
+  Longest longest;
+  for (int lane = 0; lane < 4; ++lane) {
+    longest.markUs = std::max(longest.markUs, marks[lane]);
+    longest.spaceUs = std::max(longest.spaceUs, spaces[lane]);
+  }
+  return longest;
+}
+
 bool ExtendedDecoder::MatchRow(std::size_t row, const MatchSignal& sequence, std::uint64_t& steps,
                                std::uint64_t limit) {
   const ExtendedProtocol& protocol = table_.Rows()[row];
@@ -261,12 +287,7 @@ bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal&
     return true;
   }
   // The longest mark and space (the last duration, a space, aside).
-  Longest longest;
-  const int pairs = sequence.count / 2;
-  for (int p = 0; p < pairs; ++p)
-    longest.markUs = std::max(longest.markUs, sequence.durations[2 * p]);
-  for (int p = 0; p + 1 < pairs; ++p)
-    longest.spaceUs = std::max(longest.spaceUs, sequence.durations[2 * p + 1]);
+  const Longest longest = LongestOf(sequence);
   const CandidateSet& candidates =
       CandidatesOf(LeadBucket(sequence.durations[0]), signal.carrierKHz, sequence.count);
   std::int32_t looked = 0;  // the rows of the bucket's list looked at
@@ -316,21 +337,26 @@ ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWo
     found_.push_back(DecodeOf(match, signal.carrierKHz));
     found_.back().repeatSentTwice = twice;
   }
-  if (!allMatches) {
-    // Most specific first: a close fit of the durations before a loose one
-    // (a protocol of another unit that the tolerance lets through), then
-    // more bits that held a check, then the carrier nearest the protocol's,
-    // then the table's order.
-    std::stable_sort(found_.begin(), found_.end(),
-                     [](const ExtendedDecode& a, const ExtendedDecode& b) {
-                       const bool aClose = a.misfit <= kCloseFit;
-                       const bool bClose = b.misfit <= kCloseFit;
-                       if (aClose != bClose) return aClose;
-                       if (a.checkedBits != b.checkedBits) return a.checkedBits > b.checkedBits;
-                       return a.carrierOffHz < b.carrierOffHz;
-                     });
+  // Most specific first: a close fit of the durations before a loose one
+  // (a protocol of another unit that the tolerance lets through), then more
+  // bits that held a check, then the carrier nearest the protocol's, then
+  // the table's order. Sorted by insertion: a code has few matches.
+  auto before = [](const ExtendedDecode& a, const ExtendedDecode& b) {
+    const bool aClose = a.misfit <= kCloseFit;
+    const bool bClose = b.misfit <= kCloseFit;
+    if (aClose != bClose) return aClose;
+    if (a.checkedBits != b.checkedBits) return a.checkedBits > b.checkedBits;
+    return a.carrierOffHz < b.carrierOffHz;
+  };
+  order_.clear();
+  for (std::size_t f = 0; f < found_.size(); ++f) {
+    std::size_t place = order_.size();
+    order_.push_back(f);
+    for (; !allMatches && place > 0 && before(found_[f], found_[order_[place - 1]]); --place)
+      order_[place] = order_[place - 1];
+    order_[place] = f;
   }
-  decodes.insert(decodes.end(), found_.begin(), found_.end());
+  for (const std::size_t f : order_) decodes.push_back(found_[f]);
   if (complete) return ExtendedOutcome::kComplete;
   return steps >= budget.fileSteps_ ? ExtendedOutcome::kFileStepsSpent
                                     : ExtendedOutcome::kCodeStepsSpent;

@@ -121,6 +121,7 @@ class ExtendedDecoder {
   };
   static constexpr int kCandidateSetBits = 6;
   const CandidateSet& CandidatesOf(int bucket, float carrierKHz, int count);
+  static Longest LongestOf(const MatchSignal& sequence);
   bool Opens(std::size_t row, const MatchSignal& sequence, const Longest& longest) const;
   // Tries every row on the sequence; false when the budget ran out.
   bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
@@ -153,6 +154,7 @@ class ExtendedDecoder {
   std::vector<Match> matches_;  // the first matchCount_ hold this code's
   std::size_t matchCount_ = 0;
   std::vector<ExtendedDecode> found_;
+  std::vector<std::size_t> order_;  // of found_, the best first
   std::vector<float> durations_;
   std::vector<float> twice_;  // once part, repeat part, repeat part
 };
