@@ -220,104 +220,13 @@ void RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
       BitFieldValue(result, field.width, field.shift, field.complemented, false));
 }
 
-// Reads the symbols of a run of bits from the cursor on; with known bits,
-// each symbol among those that agree with them.
-bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int total,
-                         const BitRun* known, const BitRun* values, BitRun& run, BitRun* ambiguous,
-                         int* read) {
-  run.Clear();
-  if (ambiguous != nullptr) ambiguous->Clear();
-  std::int8_t* pairSymbols = bitspec.pairs ? PairSymbols(bitspec) : nullptr;
-  const int chunk = bitspec.chunkBits;
-  // Bits of a symbol in the order sent: the first is the symbol's highest
-  // bit in a protocol sent most significant bit first.
-  const bool reversed = irp_->msbFirst && chunk > 1;
-  auto order = [&](std::uint64_t bits) {
-    return reversed ? static_cast<int>(ReverseBits(bits, chunk)) : static_cast<int>(bits);
-  };
-  const bool markAfterRun = item.nextMark && !item.nextSpace;
-  // The bits whose symbol has a mark after it.
-  const int pairsEnd = markAfterRun ? total : total - chunk;
-  for (int b = 0; b < total; b += chunk) {
-    if (pairSymbols != nullptr && b < pairsEnd) {
-      const PairRead pairs =
-          ReadPairs(bitspec, pairSymbols, b, pairsEnd, known, values, run, ambiguous, read);
-      if (pairs.fails) return false;
-      b = pairs.b;
-      if (b >= total) break;
-      if (pairs.disagrees) {
-        // The pair alone tells a symbol the known bits rule out.
-        const std::uint64_t mask = known->Take(b, chunk);
-        int fitting = 0;
-        const int symbol = ChooseSymbol(bitspec, order(mask), order(values->Take(b, chunk) & mask),
-                                        bitspec.opensWithMark, bitspec.opensWithSpace, &fitting);
-        if (symbol < 0 || OutOfSteps()) return false;
-        if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
-        run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
-        continue;
-      }
-    }
-    int knownMask = 0;
-    int knownValue = 0;
-    if (known != nullptr) {
-      const std::uint64_t mask = known->Take(b, chunk);
-      knownMask = order(mask);
-      knownValue = order(values->Take(b, chunk) & mask);
-    }
-    if (read != nullptr) *read = b;
-    int symbol = -1;
-    int fitting = 1;
-    Cursor& c = s_.cursor;
-    // A pair after a matched space, and before a mark (not the run's last
-    // symbol when what follows may add to its space): told by the pair alone.
-    const bool markFollows = b + chunk < total || markAfterRun;
-    if (bitspec.pairs && markFollows && (c.i & 1) == 1 && c.pend > 0 && c.i + 2 < n_ - 1) {
-      ++*steps_;
-      if (!Equal(d_[c.i], c.pend)) return false;
-      bool several = false;
-      symbol = PairSymbol(bitspec, pairSymbols, (c.i + 1) / 2, several);
-      if (symbol < 0) return false;
-      fitting = several ? 2 : 1;
-      if ((symbol & knownMask) == knownValue) {
-        const auto from = static_cast<std::size_t>(2 * symbol);
-        // The space before and the pair's mark are matched; its space is
-        // matched when what follows closes it.
-        const double before = d_[c.i];
-        const double mark = d_[c.i + 1];
-        const double m = bitspec.durations[from];
-        if (c.pend < kGapUs) {
-          c.misfit += std::fabs(before - c.pend);
-          c.weight += std::max(before, c.pend);
-        }
-        c.misfit += std::fabs(mark - m);
-        c.weight += std::max(mark, m);
-        c.i += 2;
-        c.pend = -bitspec.durations[from + 1];
-        c.elapsed += bitspec.durations[from] - bitspec.durations[from + 1];
-      } else {
-        symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
-                              bitspec.opensWithSpace, &fitting);
-      }
-    } else if (b + chunk < total) {
-      symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
-                            bitspec.opensWithSpace, &fitting);
-    } else {
-      symbol =
-          ChooseSymbol(bitspec, knownMask, knownValue, item.nextMark, item.nextSpace, &fitting);
-    }
-    if (symbol < 0 || OutOfSteps()) return false;
-    if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
-    run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
-  }
-  if (read != nullptr) *read = total;
-  return true;
-}
-
 // The symbols of pairs told by the pair alone, from bit b on as long as one
 // follows another (before bit end, after a matched space, with a mark after
 // it), read as ReadRun reads them, the cursor in locals. Stops at the bit
 // reached; at a pair whose symbol the known bits rule out, with the step
 // of telling it taken.
+// Compiled apart for reads with known bits and without.
+template <bool kKnown>
 RowMatcher::PairRead RowMatcher::ReadPairs(const PlanBitspec& bitspec, std::int8_t* symbols, int b,
                                            int end, const BitRun* known, const BitRun* values,
                                            BitRun& run, BitRun* ambiguous, int* read) {
@@ -342,7 +251,7 @@ RowMatcher::PairRead RowMatcher::ReadPairs(const PlanBitspec& bitspec, std::int8
   for (; b < end && (i & 1) == 1 && pend > 0 && i + 2 < last; b += chunk) {
     int knownMask = 0;
     int knownValue = 0;
-    if (known != nullptr) {
+    if (kKnown) {
       const std::uint64_t mask = known->Take(b, chunk);
       knownMask = order(mask);
       knownValue = order(values->Take(b, chunk) & mask);
@@ -412,6 +321,102 @@ RowMatcher::PairRead RowMatcher::ReadPairs(const PlanBitspec& bitspec, std::int8
   *steps_ = steps;
   result.b = b;
   return result;
+}
+
+// Reads the symbols of a run of bits from the cursor on; with known bits,
+// each symbol among those that agree with them.
+bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int total,
+                         const BitRun* known, const BitRun* values, BitRun& run, BitRun* ambiguous,
+                         int* read) {
+  run.Clear();
+  if (ambiguous != nullptr) ambiguous->Clear();
+  std::int8_t* pairSymbols = bitspec.pairs ? PairSymbols(bitspec) : nullptr;
+  const int chunk = bitspec.chunkBits;
+  // Bits of a symbol in the order sent: the first is the symbol's highest
+  // bit in a protocol sent most significant bit first.
+  const bool reversed = irp_->msbFirst && chunk > 1;
+  auto order = [&](std::uint64_t bits) {
+    return reversed ? static_cast<int>(ReverseBits(bits, chunk)) : static_cast<int>(bits);
+  };
+  const bool markAfterRun = item.nextMark && !item.nextSpace;
+  // The bits whose symbol has a mark after it.
+  const int pairsEnd = markAfterRun ? total : total - chunk;
+  for (int b = 0; b < total; b += chunk) {
+    if (pairSymbols != nullptr && b < pairsEnd) {
+      const PairRead pairs = known != nullptr
+                                 ? ReadPairs<true>(bitspec, pairSymbols, b, pairsEnd, known, values,
+                                                   run, ambiguous, read)
+                                 : ReadPairs<false>(bitspec, pairSymbols, b, pairsEnd, known,
+                                                    values, run, ambiguous, read);
+      if (pairs.fails) return false;
+      b = pairs.b;
+      if (b >= total) break;
+      if (pairs.disagrees) {
+        // The pair alone tells a symbol the known bits rule out.
+        const std::uint64_t mask = known->Take(b, chunk);
+        int fitting = 0;
+        const int symbol = ChooseSymbol(bitspec, order(mask), order(values->Take(b, chunk) & mask),
+                                        bitspec.opensWithMark, bitspec.opensWithSpace, &fitting);
+        if (symbol < 0 || OutOfSteps()) return false;
+        if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
+        run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
+        continue;
+      }
+    }
+    int knownMask = 0;
+    int knownValue = 0;
+    if (known != nullptr) {
+      const std::uint64_t mask = known->Take(b, chunk);
+      knownMask = order(mask);
+      knownValue = order(values->Take(b, chunk) & mask);
+    }
+    if (read != nullptr) *read = b;
+    int symbol = -1;
+    int fitting = 1;
+    Cursor& c = s_.cursor;
+    // A pair after a matched space, and before a mark (not the run's last
+    // symbol when what follows may add to its space): told by the pair alone.
+    const bool markFollows = b + chunk < total || markAfterRun;
+    if (bitspec.pairs && markFollows && (c.i & 1) == 1 && c.pend > 0 && c.i + 2 < n_ - 1) {
+      ++*steps_;
+      if (!Equal(d_[c.i], c.pend)) return false;
+      bool several = false;
+      symbol = PairSymbol(bitspec, pairSymbols, (c.i + 1) / 2, several);
+      if (symbol < 0) return false;
+      fitting = several ? 2 : 1;
+      if ((symbol & knownMask) == knownValue) {
+        const auto from = static_cast<std::size_t>(2 * symbol);
+        // The space before and the pair's mark are matched; its space is
+        // matched when what follows closes it.
+        const double before = d_[c.i];
+        const double mark = d_[c.i + 1];
+        const double m = bitspec.durations[from];
+        if (c.pend < kGapUs) {
+          c.misfit += std::fabs(before - c.pend);
+          c.weight += std::max(before, c.pend);
+        }
+        c.misfit += std::fabs(mark - m);
+        c.weight += std::max(mark, m);
+        c.i += 2;
+        c.pend = -bitspec.durations[from + 1];
+        c.elapsed += bitspec.durations[from] - bitspec.durations[from + 1];
+      } else {
+        symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
+                              bitspec.opensWithSpace, &fitting);
+      }
+    } else if (b + chunk < total) {
+      symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
+                            bitspec.opensWithSpace, &fitting);
+    } else {
+      symbol =
+          ChooseSymbol(bitspec, knownMask, knownValue, item.nextMark, item.nextSpace, &fitting);
+    }
+    if (symbol < 0 || OutOfSteps()) return false;
+    if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
+    run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
+  }
+  if (read != nullptr) *read = total;
+  return true;
 }
 
 bool RowMatcher::MatchBits(const PlanItem& item) {
