@@ -330,12 +330,12 @@ ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWo
   if (complete && !twice) complete = MatchRows(signal, sequence, steps, limit);
   budget.used_ = std::min(steps, budget.fileSteps_);
   if (!allMatches) Prune();
-  found_.clear();
+  const std::size_t first = decodes.size();
   for (std::size_t m = 0; m < matchCount_; ++m) {
     const Match& match = matches_[m];
     if (match.dropped) continue;
-    found_.push_back(DecodeOf(match, signal.carrierKHz));
-    found_.back().repeatSentTwice = twice;
+    decodes.push_back(DecodeOf(match, signal.carrierKHz));
+    decodes.back().repeatSentTwice = twice;
   }
   // Most specific first: a close fit of the durations before a loose one
   // (a protocol of another unit that the tolerance lets through), then more
@@ -348,15 +348,10 @@ ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWo
     if (a.checkedBits != b.checkedBits) return a.checkedBits > b.checkedBits;
     return a.carrierOffHz < b.carrierOffHz;
   };
-  order_.clear();
-  for (std::size_t f = 0; f < found_.size(); ++f) {
-    std::size_t place = order_.size();
-    order_.push_back(f);
-    for (; !allMatches && place > 0 && before(found_[f], found_[order_[place - 1]]); --place)
-      order_[place] = order_[place - 1];
-    order_[place] = f;
-  }
-  for (const std::size_t f : order_) decodes.push_back(found_[f]);
+  for (std::size_t f = first + 1; !allMatches && f < decodes.size(); ++f)
+    for (std::size_t place = f; place > first && before(decodes[place], decodes[place - 1]);
+         --place)
+      std::swap(decodes[place], decodes[place - 1]);
   if (complete) return ExtendedOutcome::kComplete;
   return steps >= budget.fileSteps_ ? ExtendedOutcome::kFileStepsSpent
                                     : ExtendedOutcome::kCodeStepsSpent;

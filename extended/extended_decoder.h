@@ -153,8 +153,6 @@ class ExtendedDecoder {
   RowMatcher matcher_;
   std::vector<Match> matches_;  // the first matchCount_ hold this code's
   std::size_t matchCount_ = 0;
-  std::vector<ExtendedDecode> found_;
-  std::vector<std::size_t> order_;  // of found_, the best first
   std::vector<float> durations_;
   std::vector<float> twice_;  // once part, repeat part, repeat part
 };

@@ -42,18 +42,6 @@ bool RowMatcher::Evaluate(int expr, std::int64_t& out, const std::int64_t* varia
   return EvaluateIrp(irp_->nodes, expr, lookup, out);
 }
 
-// How far the duration being matched is from what was sent so far, in
-// microseconds, when the two could be equal; else, when what follows may
-// add to it, nothing yet (a run of levels is cut where its length is
-// nearest a whole number of them); else it cannot be.
-double RowMatcher::PendingScore(const Cursor& c, bool markMayGrow, bool spaceMayGrow) const {
-  const double actual = d_[c.i];
-  if (Equal(actual, c.pend)) return std::fabs(actual - c.pend);
-  const bool atMark = (c.i & 1) == 0;
-  if (!(atMark ? markMayGrow : spaceMayGrow)) return -1;
-  return (actual - c.pend) * 1e-6;
-}
-
 bool RowMatcher::Walk(const PlanItems& items) {
   for (const PlanItem& item : items) {
     Cursor& c = s_.cursor;

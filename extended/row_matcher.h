@@ -116,7 +116,17 @@ class RowMatcher {
     // The code's last space may run past what the protocol sends.
     return c.i == n_ - 1 || c.pend <= d_[c.i] || Equal(d_[c.i], c.pend);
   }
-  double PendingScore(const Cursor& cursor, bool markMayGrow, bool spaceMayGrow) const;
+  // How far the duration being matched is from what was sent so far, in
+  // microseconds, when the two could be equal; else, when what follows may
+  // add to it, nothing yet (a run of levels is cut where its length is
+  // nearest a whole number of them); else it cannot be.
+  double PendingScore(const Cursor& c, bool markMayGrow, bool spaceMayGrow) const {
+    const double actual = d_[c.i];
+    if (Equal(actual, c.pend)) return std::fabs(actual - c.pend);
+    const bool atMark = (c.i & 1) == 0;
+    if (!(atMark ? markMayGrow : spaceMayGrow)) return -1;
+    return (actual - c.pend) * 1e-6;
+  }
   bool Walk(const PlanItems& items);
   bool MatchBits(const PlanItem& item);
   // Reads a run of bits. With ambiguous, marks each symbol that more than

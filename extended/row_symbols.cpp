@@ -59,6 +59,7 @@ int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int know
                              bool markMayGrow, bool spaceMayGrow, int* fitting) {
   if (fitting != nullptr) *fitting = 0;
   const int symbols = 1 << bitspec.chunkBits;
+  const float* durations = bitspec.durations.data();
   int best = -1;
   Cursor bestCursor;
   double bestScore = 0;
@@ -71,7 +72,7 @@ int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int know
       const auto end = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(k) + 1]);
       for (auto d = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(k)]);
            fits && d < end; ++d) {
-        const float us = bitspec.durations[d];
+        const float us = durations[d];
         fits = Emit(c, us > 0 ? us : -us, us > 0);
       }
     } else {
