@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "extended/irp_evaluate.h"
@@ -54,6 +55,7 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
   everyRow_.reserve(table.Rows().size());
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
+    filter.carrier = AcceptedCarriers(protocol);
     // The durations equal to one of low..high: within the absolute
     // tolerance or the relative one of the longer, widened by a rounding's
     // worth so that no sum the matcher adds up in another order falls out.
@@ -110,21 +112,44 @@ int ExtendedDecoder::LeadBucket(double firstMarkUs) {
 }
 
 // What rules a row out before it is matched: the carrier; then, with the
-// prefilter, the first mark, the number of durations (for rows that send a
-// fixed number), the longest mark and space, and the durations the row's
+// prefilter, the number of durations (for rows that send a fixed number),
+// the first mark, the longest mark and space, and the durations the row's
 // codes open with (every duration of the sequence but its last is matched,
-// the last may run on).
-bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal,
-                            const MatchSignal& sequence, const Longest& longest) const {
-  const ExtendedProtocol& protocol = table_.Rows()[row];
-  if (!protocol.AcceptsCarrier(signal.carrierKHz)) return false;
-  if (prefilter_ == RowPrefilter::kOff) return true;
+// the last may run on). The first two are told once for the codes of a
+// candidate set.
+const ExtendedDecoder::CandidateSet& ExtendedDecoder::CandidatesOf(int bucket, float carrierKHz,
+                                                                   int count) {
+  std::uint32_t carrierBits = 0;
+  std::memcpy(&carrierBits, &carrierKHz, sizeof carrierBits);
+  const std::uint32_t hash = (carrierBits * 0x9E3779B1u) ^
+                             (static_cast<std::uint32_t>(count) * 0x85EBCA77u) ^
+                             static_cast<std::uint32_t>(bucket);
+  CandidateSet& set = candidateSets_[hash >> (32 - kCandidateSetBits)];
+  if (set.filled && set.bucket == bucket && set.count == count && set.carrierBits == carrierBits)
+    return set;
+  const auto& rows = table_.Rows();
+  const std::vector<std::int32_t>& listed = rowsByLead_[static_cast<std::size_t>(bucket)];
+  set.rows.clear();
+  for (std::size_t place = 0; place < listed.size(); ++place) {
+    const auto r = static_cast<std::size_t>(listed[place]);
+    if (Accepts(filters_[r].carrier, rows[r], carrierKHz) && CountFits(rows[r].plan, count))
+      set.rows.push_back({listed[place], static_cast<std::int32_t>(place)});
+  }
+  set.filled = true;
+  set.bucket = bucket;
+  set.count = count;
+  set.carrierBits = carrierBits;
+  set.listed = static_cast<std::int32_t>(listed.size());
+  return set;
+}
+
+bool ExtendedDecoder::Opens(std::size_t row, const MatchSignal& sequence,
+                            const Longest& longest) const {
   const RowFilter& filter = filters_[row];
   const float* durations = sequence.durations;
   if (filter.firstMarkKnown &&
       (durations[0] < filter.firstMarkLowUs || durations[0] > filter.firstMarkHighUs))
     return false;
-  if (!CountFits(protocol.plan, sequence.count)) return false;
   if (longest.markUs > filter.longestMarkUs || longest.spaceUs > filter.longestSpaceUs)
     return false;
   const LeadBound* bound = leadBounds_.data() + filter.leadFirst;
@@ -202,42 +227,77 @@ ExtendedDecode ExtendedDecoder::DecodeOf(const Match& match, double carrierKHz) 
   return decode;
 }
 
+// The longest mark and space (the last duration, a space, aside), four
+// pairs at a time.
+ExtendedDecoder::Longest ExtendedDecoder::LongestOf(const MatchSignal& sequence) {
+  const float* d = sequence.durations;
+  const int pairs = sequence.count / 2;
+  float marks[4] = {0, 0, 0, 0};
+  float spaces[4] = {0, 0, 0, 0};
+  int p = 0;
+  for (; p + 4 < pairs; p += 4) {
+    for (int lane = 0; lane < 4; ++lane) {
+      marks[lane] = std::max(marks[lane], d[2 * (p + lane)]);
+      spaces[lane] = std::max(spaces[lane], d[2 * (p + lane) + 1]);
+    }
+  }
+  for (; p < pairs; ++p) {
+    marks[0] = std::max(marks[0], d[2 * p]);
+    if (p + 1 < pairs) spaces[0] = std::max(spaces[0], d[2 * p + 1]);
+  }
+  Longest longest;
+  for (int lane = 0; lane < 4; ++lane) {
+    longest.markUs = std::max(longest.markUs, marks[lane]);
+    longest.spaceUs = std::max(longest.spaceUs, spaces[lane]);
+  }
+  return longest;
+}
+
+bool ExtendedDecoder::MatchRow(std::size_t row, const MatchSignal& sequence, std::uint64_t& steps,
+                               std::uint64_t limit) {
+  const ExtendedProtocol& protocol = table_.Rows()[row];
+  const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
+                                 protocol.minimumLeadOutUs};
+  // The matcher fills the next match in place (a result is large), over
+  // what an earlier code left there.
+  if (matchCount_ == matches_.size()) matches_.emplace_back();
+  Match& match = matches_[matchCount_];
+  if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit,
+                     match.result) &&
+      (!protocol.rejectRepeatless || match.result.repeatSeen)) {
+    match.row = static_cast<std::int32_t>(row);
+    match.dropped = false;
+    ++matchCount_;
+  }
+  return !matcher_.Exhausted() && steps <= limit;
+}
+
 bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence,
                                 std::uint64_t& steps, std::uint64_t limit) {
   matchCount_ = 0;
   matcher_.NewSequence(table_.Signatures(), sequence.count);
   const auto& rows = table_.Rows();
-  const std::vector<std::int32_t>& candidates =
-      prefilter_ == RowPrefilter::kOn
-          ? rowsByLead_[static_cast<std::size_t>(LeadBucket(sequence.durations[0]))]
-          : everyRow_;
-  // The longest mark and space (the last duration, a space, aside).
-  Longest longest;
-  const int pairs = sequence.count / 2;
-  for (int p = 0; p < pairs; ++p)
-    longest.markUs = std::max(longest.markUs, sequence.durations[2 * p]);
-  for (int p = 0; p + 1 < pairs; ++p)
-    longest.spaceUs = std::max(longest.spaceUs, sequence.durations[2 * p + 1]);
-  for (const std::int32_t row : candidates) {
-    const auto r = static_cast<std::size_t>(row);
-    const ExtendedProtocol& protocol = rows[r];
-    ++steps;
-    if (!Tries(r, signal, sequence, longest)) continue;
-    const MatchTolerance tolerance{protocol.relativeTolerance, protocol.absoluteToleranceUs,
-                                   protocol.minimumLeadOutUs};
-    // The matcher fills the next match in place (a result is large), over
-    // what an earlier code left there.
-    if (matchCount_ == matches_.size()) matches_.emplace_back();
-    Match& match = matches_[matchCount_];
-    if (matcher_.Match(protocol.irp, protocol.plan, tolerance, sequence, steps, limit,
-                       match.result) &&
-        (!protocol.rejectRepeatless || match.result.repeatSeen)) {
-      match.row = static_cast<std::int32_t>(r);
-      match.dropped = false;
-      ++matchCount_;
+  if (prefilter_ == RowPrefilter::kOff) {
+    for (const std::int32_t row : everyRow_) {
+      const auto r = static_cast<std::size_t>(row);
+      ++steps;
+      if (rows[r].AcceptsCarrier(signal.carrierKHz) && !MatchRow(r, sequence, steps, limit))
+        return false;
     }
-    if (matcher_.Exhausted() || steps > limit) return false;
+    return true;
   }
+  // The longest mark and space (the last duration, a space, aside).
+  const Longest longest = LongestOf(sequence);
+  const CandidateSet& candidates =
+      CandidatesOf(LeadBucket(sequence.durations[0]), signal.carrierKHz, sequence.count);
+  std::int32_t looked = 0;  // the rows of the bucket's list looked at
+  for (const Candidate& candidate : candidates.rows) {
+    steps += static_cast<std::uint64_t>(candidate.place + 1 - looked);
+    looked = candidate.place + 1;
+    const auto r = static_cast<std::size_t>(candidate.row);
+    if (Opens(r, sequence, longest) && !MatchRow(r, sequence, steps, limit)) return false;
+  }
+  steps += static_cast<std::uint64_t>(candidates.listed - looked);
   return true;
 }
 
@@ -270,28 +330,28 @@ ExtendedOutcome ExtendedDecoder::Decode(const ExtendedSignal& signal, ExtendedWo
   if (complete && !twice) complete = MatchRows(signal, sequence, steps, limit);
   budget.used_ = std::min(steps, budget.fileSteps_);
   if (!allMatches) Prune();
-  found_.clear();
+  const std::size_t first = decodes.size();
   for (std::size_t m = 0; m < matchCount_; ++m) {
     const Match& match = matches_[m];
     if (match.dropped) continue;
-    found_.push_back(DecodeOf(match, signal.carrierKHz));
-    found_.back().repeatSentTwice = twice;
+    decodes.push_back(DecodeOf(match, signal.carrierKHz));
+    decodes.back().repeatSentTwice = twice;
   }
-  if (!allMatches) {
-    // Most specific first: a close fit of the durations before a loose one
-    // (a protocol of another unit that the tolerance lets through), then
-    // more bits that held a check, then the carrier nearest the protocol's,
-    // then the table's order.
-    std::stable_sort(found_.begin(), found_.end(),
-                     [](const ExtendedDecode& a, const ExtendedDecode& b) {
-                       const bool aClose = a.misfit <= kCloseFit;
-                       const bool bClose = b.misfit <= kCloseFit;
-                       if (aClose != bClose) return aClose;
-                       if (a.checkedBits != b.checkedBits) return a.checkedBits > b.checkedBits;
-                       return a.carrierOffHz < b.carrierOffHz;
-                     });
-  }
-  decodes.insert(decodes.end(), found_.begin(), found_.end());
+  // Most specific first: a close fit of the durations before a loose one
+  // (a protocol of another unit that the tolerance lets through), then more
+  // bits that held a check, then the carrier nearest the protocol's, then
+  // the table's order. Sorted by insertion: a code has few matches.
+  auto before = [](const ExtendedDecode& a, const ExtendedDecode& b) {
+    const bool aClose = a.misfit <= kCloseFit;
+    const bool bClose = b.misfit <= kCloseFit;
+    if (aClose != bClose) return aClose;
+    if (a.checkedBits != b.checkedBits) return a.checkedBits > b.checkedBits;
+    return a.carrierOffHz < b.carrierOffHz;
+  };
+  for (std::size_t f = first + 1; !allMatches && f < decodes.size(); ++f)
+    for (std::size_t place = f; place > first && before(decodes[place], decodes[place - 1]);
+         --place)
+      std::swap(decodes[place], decodes[place - 1]);
   if (complete) return ExtendedOutcome::kComplete;
   return steps >= budget.fileSteps_ ? ExtendedOutcome::kFileStepsSpent
                                     : ExtendedOutcome::kCodeStepsSpent;

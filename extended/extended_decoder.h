@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "extended/carrier_range.h"
 #include "extended/extended_decode.h"
 #include "extended/protocol_table.h"
 #include "extended/row_matcher.h"
@@ -82,6 +83,7 @@ class ExtendedDecoder {
   // open with that tell more than that they are symbols of bits, in
   // leadBounds_[leadFirst ..] in the order of their index.
   struct RowFilter {
+    CarrierRange carrier;
     bool firstMarkKnown = false;
     double firstMarkLowUs = 0;
     double firstMarkHighUs = 0;
@@ -101,11 +103,33 @@ class ExtendedDecoder {
     MatchResult result;
     bool dropped = false;
   };
-  bool Tries(std::size_t row, const ExtendedSignal& signal, const MatchSignal& sequence,
-             const Longest& longest) const;
+  // The rows of a lead bucket's list that a carrier and a number of
+  // durations leave, each with its place in the list: codes of one device
+  // share them. The work counts a step for every row of the list, as when
+  // each is looked at in turn.
+  struct Candidate {
+    std::int32_t row;
+    std::int32_t place;
+  };
+  struct CandidateSet {
+    bool filled = false;
+    std::int32_t bucket = 0;
+    std::int32_t count = 0;
+    std::uint32_t carrierBits = 0;
+    std::int32_t listed = 0;  // the rows of the bucket's list
+    std::vector<Candidate> rows;
+  };
+  static constexpr int kCandidateSetBits = 6;
+  const CandidateSet& CandidatesOf(int bucket, float carrierKHz, int count);
+  static Longest LongestOf(const MatchSignal& sequence);
+  bool Opens(std::size_t row, const MatchSignal& sequence, const Longest& longest) const;
   // Tries every row on the sequence; false when the budget ran out.
   bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
                  std::uint64_t limit);
+  // Matches one row, adds it to the matches when it holds; false when the
+  // budget ran out.
+  bool MatchRow(std::size_t row, const MatchSignal& sequence, std::uint64_t& steps,
+                std::uint64_t limit);
   ExtendedDecode DecodeOf(const Match& match, double carrierKHz) const;
   bool Holds(const Match& match, int condition) const;
   void Prune();
@@ -124,10 +148,11 @@ class ExtendedDecoder {
   std::vector<LeadBound> leadBounds_;
   std::vector<std::int32_t> everyRow_;
   std::vector<std::vector<std::int32_t>> rowsByLead_;
+  std::vector<CandidateSet> candidateSets_ =
+      std::vector<CandidateSet>(std::size_t{1} << kCandidateSetBits);
   RowMatcher matcher_;
   std::vector<Match> matches_;  // the first matchCount_ hold this code's
   std::size_t matchCount_ = 0;
-  std::vector<ExtendedDecode> found_;
   std::vector<float> durations_;
   std::vector<float> twice_;  // once part, repeat part, repeat part
 };

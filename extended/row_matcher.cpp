@@ -42,47 +42,6 @@ bool RowMatcher::Evaluate(int expr, std::int64_t& out, const std::int64_t* varia
   return EvaluateIrp(irp_->nodes, expr, lookup, out);
 }
 
-// Adds a duration the protocol sends. Neighbours of one sign add up to one
-// duration of the code; a space before the code's first mark is silence the
-// capture does not hold. Fails once the sum overshoots the code's duration,
-// or when a duration ends that the sum does not match.
-bool RowMatcher::Emit(Cursor& c, double us, bool mark) {
-  ++*steps_;
-  if (us <= 0) return us == 0;
-  c.elapsed += us;
-  const bool atMark = (c.i & 1) == 0;
-  if (mark == atMark) {
-    c.pend += us;
-  } else if (c.pend == 0) {
-    return true;
-  } else {
-    if (c.i + 1 >= n_) return false;
-    const double actual = d_[c.i];
-    if (!Equal(actual, c.pend)) return false;
-    c.error += std::fabs(actual - c.pend);
-    if (c.pend < kGapUs) {
-      c.misfit += std::fabs(actual - c.pend);
-      c.weight += actual > c.pend ? actual : c.pend;
-    }
-    ++c.i;
-    c.pend = us;
-  }
-  // The code's last space may run past what the protocol sends.
-  return c.i == n_ - 1 || c.pend <= d_[c.i] || Equal(d_[c.i], c.pend);
-}
-
-// How far the duration being matched is from what was sent so far, in
-// microseconds, when the two could be equal; else, when what follows may
-// add to it, nothing yet (a run of levels is cut where its length is
-// nearest a whole number of them); else it cannot be.
-double RowMatcher::PendingScore(const Cursor& c, bool markMayGrow, bool spaceMayGrow) const {
-  const double actual = d_[c.i];
-  if (Equal(actual, c.pend)) return std::fabs(actual - c.pend);
-  const bool atMark = (c.i & 1) == 0;
-  if (!(atMark ? markMayGrow : spaceMayGrow)) return -1;
-  return (actual - c.pend) * 1e-6;
-}
-
 bool RowMatcher::Walk(const PlanItems& items) {
   for (const PlanItem& item : items) {
     Cursor& c = s_.cursor;
@@ -250,6 +209,22 @@ bool RowMatcher::Finish(MatchResult& result) {
   return true;
 }
 
+// Copies what of a match's state is in use: the plan's parameters and the
+// checks put off so far (a whole state is large, and a protocol with an
+// ending has its state kept at every frame).
+void RowMatcher::CopyState(const State& from, State& to) const {
+  to.cursor = from.cursor;
+  const std::size_t parameters = plan_->parameters.size();
+  std::copy_n(from.values, parameters, to.values);
+  std::copy_n(from.bound, parameters, to.bound);
+  to.full = from.full;
+  std::copy_n(from.variables, kMaxPlanVariables, to.variables);
+  to.checkedBits = from.checkedBits;
+  to.bitsRead = from.bitsRead;
+  to.deferredCount = from.deferredCount;
+  std::copy_n(from.deferred, from.deferredCount, to.deferred);
+}
+
 bool RowMatcher::Match(const IrpProtocol& irp, const DecodePlan& plan,
                        const MatchTolerance& tolerance, const MatchSignal& signal,
                        std::uint64_t& steps, std::uint64_t stepLimit, MatchResult& result) {
@@ -287,10 +262,10 @@ bool RowMatcher::Match(const IrpProtocol& irp, const DecodePlan& plan,
     if (plan.ending.empty()) {
       if (AtEnd()) return Finish(result);
     } else {
-      saved_ = s_;
+      CopyState(s_, saved_);
       if (Walk(plan.ending) && AtEnd() && Finish(result)) return true;
       if (exhausted_) return false;
-      s_ = saved_;
+      CopyState(saved_, s_);
     }
     if (repeat.empty() || s_.cursor.i >= n_ - 1) return false;
     const Cursor& c = s_.cursor;

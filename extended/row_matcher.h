@@ -2,6 +2,7 @@
 // Matches one protocol's plan against a learned code's durations: its first
 // frame, as many repeats as the code holds and its ending, every duration of
 // the code used, the parameters read from the bits on the way.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -80,20 +81,67 @@ class RowMatcher {
     Deferred deferred[kMaxDeferred];
   };
   friend struct MatchLookup;
+  void CopyState(const State& from, State& to) const;
 
   bool Equal(double actual, double expected) const {
     const double diff = actual > expected ? actual - expected : expected - actual;
     return diff <= tolerance_.absoluteUs ||
            diff <= tolerance_.relative * (actual > expected ? actual : expected);
   }
-  bool Emit(Cursor& cursor, double us, bool mark);
-  double PendingScore(const Cursor& cursor, bool markMayGrow, bool spaceMayGrow) const;
+  // Adds a duration the protocol sends. Neighbours of one sign add up to one
+  // duration of the code; a space before the code's first mark is silence the
+  // capture does not hold. Fails once the sum overshoots the code's duration,
+  // or when a duration ends that the sum does not match.
+  bool Emit(Cursor& c, double us, bool mark) {
+    ++*steps_;
+    if (us <= 0) return us == 0;
+    c.elapsed += us;
+    const bool atMark = (c.i & 1) == 0;
+    if (mark == atMark) {
+      c.pend += us;
+    } else if (c.pend == 0) {
+      return true;
+    } else {
+      if (c.i + 1 >= n_) return false;
+      const double actual = d_[c.i];
+      if (!Equal(actual, c.pend)) return false;
+      c.error += std::fabs(actual - c.pend);
+      if (c.pend < kGapUs) {
+        c.misfit += std::fabs(actual - c.pend);
+        c.weight += actual > c.pend ? actual : c.pend;
+      }
+      ++c.i;
+      c.pend = us;
+    }
+    // The code's last space may run past what the protocol sends.
+    return c.i == n_ - 1 || c.pend <= d_[c.i] || Equal(d_[c.i], c.pend);
+  }
+  // How far the duration being matched is from what was sent so far, in
+  // microseconds, when the two could be equal; else, when what follows may
+  // add to it, nothing yet (a run of levels is cut where its length is
+  // nearest a whole number of them); else it cannot be.
+  double PendingScore(const Cursor& c, bool markMayGrow, bool spaceMayGrow) const {
+    const double actual = d_[c.i];
+    if (Equal(actual, c.pend)) return std::fabs(actual - c.pend);
+    const bool atMark = (c.i & 1) == 0;
+    if (!(atMark ? markMayGrow : spaceMayGrow)) return -1;
+    return (actual - c.pend) * 1e-6;
+  }
   bool Walk(const PlanItems& items);
   bool MatchBits(const PlanItem& item);
   // Reads a run of bits. With ambiguous, marks each symbol that more than
   // one symbol would have fitted and counts the bits read before a failure.
   bool ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int total, const BitRun* known,
                const BitRun* values, BitRun& run, BitRun* ambiguous = nullptr, int* read = nullptr);
+  struct PairRead {
+    int b;           // the bit reached
+    bool fails;      // the read fails
+    bool disagrees;  // bit b's pair is a symbol the known bits rule out
+  };
+  template <bool kKnown>
+  PairRead ReadPairs(const PlanBitspec& bitspec, std::int8_t* symbols, int b, int end,
+                     const BitRun* known, const BitRun* values, BitRun& run, BitRun* ambiguous,
+                     int* read);
   int ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int knownValue, bool markMayGrow,
                    bool spaceMayGrow, int* fitting = nullptr);
   // The symbols told so far of the sequence's pairs for the bit spec's signature.

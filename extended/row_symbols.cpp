@@ -59,6 +59,7 @@ int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int know
                              bool markMayGrow, bool spaceMayGrow, int* fitting) {
   if (fitting != nullptr) *fitting = 0;
   const int symbols = 1 << bitspec.chunkBits;
+  const float* durations = bitspec.durations.data();
   int best = -1;
   Cursor bestCursor;
   double bestScore = 0;
@@ -71,7 +72,7 @@ int RowMatcher::ChooseSymbol(const PlanBitspec& bitspec, int knownMask, int know
       const auto end = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(k) + 1]);
       for (auto d = static_cast<std::size_t>(bitspec.offsets[static_cast<std::size_t>(k)]);
            fits && d < end; ++d) {
-        const float us = bitspec.durations[d];
+        const float us = durations[d];
         fits = Emit(c, us > 0 ? us : -us, us > 0);
       }
     } else {
@@ -220,6 +221,109 @@ void RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
       BitFieldValue(result, field.width, field.shift, field.complemented, false));
 }
 
+// The symbols of pairs told by the pair alone, from bit b on as long as one
+// follows another (before bit end, after a matched space, with a mark after
+// it), read as ReadRun reads them, the cursor in locals. Stops at the bit
+// reached; at a pair whose symbol the known bits rule out, with the step
+// of telling it taken.
+// Compiled apart for reads with known bits and without.
+template <bool kKnown>
+RowMatcher::PairRead RowMatcher::ReadPairs(const PlanBitspec& bitspec, std::int8_t* symbols, int b,
+                                           int end, const BitRun* known, const BitRun* values,
+                                           BitRun& run, BitRun* ambiguous, int* read) {
+  const int chunk = bitspec.chunkBits;
+  const bool reversed = irp_->msbFirst && chunk > 1;
+  auto order = [&](std::uint64_t bits) {
+    return reversed ? static_cast<int>(ReverseBits(bits, chunk)) : static_cast<int>(bits);
+  };
+  const float* durations = bitspec.durations.data();
+  const bool twoSymbols = bitspec.durations.size() == 4;
+  const double* ranges = bitspec.pairRanges.data();
+  const float* d = d_;
+  const int last = n_ - 1;
+  Cursor& c = s_.cursor;
+  int i = c.i;
+  double pend = c.pend;
+  double elapsed = c.elapsed;
+  double misfit = c.misfit;
+  double weight = c.weight;
+  std::uint64_t steps = *steps_;
+  PairRead result{b, false, false};
+  for (; b < end && (i & 1) == 1 && pend > 0 && i + 2 < last; b += chunk) {
+    int knownMask = 0;
+    int knownValue = 0;
+    if (kKnown) {
+      const std::uint64_t mask = known->Take(b, chunk);
+      knownMask = order(mask);
+      knownValue = order(values->Take(b, chunk) & mask);
+    }
+    if (read != nullptr) *read = b;
+    ++steps;
+    const double before = d[i];
+    if (!Equal(before, pend)) {
+      result.fails = true;
+      break;
+    }
+    const int pair = (i + 1) / 2;
+    std::int8_t& told = symbols[pair];
+    if (told == kUnclassified) {
+      if (twoSymbols) {
+        // Which of two symbols, without a branch on it: that follows the
+        // code's bits, which no branch predicts. Both fit only where their
+        // tolerances overlap: told as every other pair is.
+        const double mark = d[i + 1];
+        const double space = d[i + 2];
+        const bool first =
+            !(mark < ranges[0]) & !(mark > ranges[1]) & !(space < ranges[2]) & !(space > ranges[3]);
+        const bool second =
+            !(mark < ranges[4]) & !(mark > ranges[5]) & !(space < ranges[6]) & !(space > ranges[7]);
+        told = static_cast<std::int8_t>(int{second} - int{!(first | second)});
+        if (first & second) told = ClassifyPair(bitspec, pair);
+      } else {
+        told = ClassifyPair(bitspec, pair);
+      }
+    }
+    if (told < 0) {
+      result.fails = true;
+      break;
+    }
+    const int symbol = told & ~kAmbiguousPair;
+    if ((symbol & knownMask) != knownValue) {
+      result.disagrees = true;
+      break;
+    }
+    // The space before and the pair's mark are matched; its space is
+    // matched when what follows closes it.
+    const auto from = static_cast<std::size_t>(2 * symbol);
+    const double mark = d[i + 1];
+    const double m = durations[from];
+    if (pend < kGapUs) {
+      misfit += std::fabs(before - pend);
+      weight += std::max(before, pend);
+    }
+    misfit += std::fabs(mark - m);
+    weight += std::max(mark, m);
+    i += 2;
+    pend = -durations[from + 1];
+    elapsed += durations[from] - durations[from + 1];
+    if (steps > stepLimit_) {
+      exhausted_ = true;
+      result.fails = true;
+      break;
+    }
+    if (ambiguous != nullptr && (told & kAmbiguousPair) != 0) ambiguous->Put(b, 1, 1);
+    run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
+  }
+  c.i = i;
+  c.pend = pend;
+  c.elapsed = elapsed;
+  c.misfit = misfit;
+  c.weight = weight;
+  *steps_ = steps;
+  result.b = b;
+  return result;
+}
+
 // Reads the symbols of a run of bits from the cursor on; with known bits,
 // each symbol among those that agree with them.
 bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int total,
@@ -235,7 +339,31 @@ bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int t
   auto order = [&](std::uint64_t bits) {
     return reversed ? static_cast<int>(ReverseBits(bits, chunk)) : static_cast<int>(bits);
   };
+  const bool markAfterRun = item.nextMark && !item.nextSpace;
+  // The bits whose symbol has a mark after it.
+  const int pairsEnd = markAfterRun ? total : total - chunk;
   for (int b = 0; b < total; b += chunk) {
+    if (pairSymbols != nullptr && b < pairsEnd) {
+      const PairRead pairs = known != nullptr
+                                 ? ReadPairs<true>(bitspec, pairSymbols, b, pairsEnd, known, values,
+                                                   run, ambiguous, read)
+                                 : ReadPairs<false>(bitspec, pairSymbols, b, pairsEnd, known,
+                                                    values, run, ambiguous, read);
+      if (pairs.fails) return false;
+      b = pairs.b;
+      if (b >= total) break;
+      if (pairs.disagrees) {
+        // The pair alone tells a symbol the known bits rule out.
+        const std::uint64_t mask = known->Take(b, chunk);
+        int fitting = 0;
+        const int symbol = ChooseSymbol(bitspec, order(mask), order(values->Take(b, chunk) & mask),
+                                        bitspec.opensWithMark, bitspec.opensWithSpace, &fitting);
+        if (symbol < 0 || OutOfSteps()) return false;
+        if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
+        run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
+        continue;
+      }
+    }
     int knownMask = 0;
     int knownValue = 0;
     if (known != nullptr) {
@@ -249,7 +377,7 @@ bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int t
     Cursor& c = s_.cursor;
     // A pair after a matched space, and before a mark (not the run's last
     // symbol when what follows may add to its space): told by the pair alone.
-    const bool markFollows = b + chunk < total || (item.nextMark && !item.nextSpace);
+    const bool markFollows = b + chunk < total || markAfterRun;
     if (bitspec.pairs && markFollows && (c.i & 1) == 1 && c.pend > 0 && c.i + 2 < n_ - 1) {
       ++*steps_;
       if (!Equal(d_[c.i], c.pend)) return false;
