@@ -151,6 +151,11 @@ class Segmenter {
   }
 
   void OfferX10Groups() {
+    // Most codes have no mark that closes a group: a pass without branches,
+    // which the compiler can widen, tells so before the pass that counts.
+    bool closingMark = false;
+    for (int i = 0; i < pairCount_; ++i) closingMark |= !(Mark(i) < kX10LongMarkUs);
+    if (!closingMark) return;
     int shortMarks = 0;
     for (int i = 0; i < pairCount_; ++i) {
       if (Mark(i) < kX10LongMarkUs) {

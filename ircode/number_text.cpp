@@ -1,5 +1,6 @@
 #include "ircode/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,11 +23,21 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
+// The count of digits written for a number of the given digits and the
+// least count asked for: that least count only up to kNumberTextRoom.
+int DigitCount(int digits, int least) {
+  return std::max(digits, std::min(least, static_cast<int>(kNumberTextRoom)));
+}
+
 }  // namespace
 
-void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
-  char digits[48];
-  char* first = digits + sizeof digits;
+// The digits are written from the last one back, at the places their count
+// gives.
+char* WriteZeroPadded(char* out, std::uint64_t value, int width) {
+  int digits = 1;
+  for (std::uint64_t rest = value; rest >= 10; rest /= 10) ++digits;
+  char* const end = out + DigitCount(digits, width);
+  char* first = end;
   // Two digits at a time, the last one or two on their own.
   for (; value >= 100; value /= 100) {
     first -= 2;
@@ -38,8 +49,34 @@ void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
   } else {
     *--first = static_cast<char>('0' + value);
   }
-  while (digits + sizeof digits - first < width && first > digits) *--first = '0';
-  text.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
+  while (first > out) *--first = '0';
+  return end;
+}
+
+char* WriteDecimal(char* out, std::int64_t value) {
+  if (value >= 0) return WriteZeroPadded(out, static_cast<std::uint64_t>(value), 1);
+  *out = '-';
+  // The magnitude has at most 20 digits, so the sign leaves room enough.
+  return WriteZeroPadded(out + 1, 0 - static_cast<std::uint64_t>(value), 1);
+}
+
+char* WriteHex(char* out, std::uint64_t value, int minDigits) {
+  int digits = 1;
+  for (std::uint64_t rest = value >> 4; rest != 0; rest >>= 4) ++digits;
+  char* const end = out + DigitCount(digits, minDigits);
+  char* first = end;
+  do {
+    *--first = kHexDigits[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  while (first > out) *--first = '0';
+  return end;
+}
+
+void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
+  char digits[kNumberTextRoom];
+  const char* end = WriteZeroPadded(digits, value, width);
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendDecimal(std::string& text, std::int64_t value) {
@@ -52,14 +89,9 @@ void AppendDecimal(std::string& text, std::int64_t value) {
 }
 
 void AppendHex(std::string& text, std::uint64_t value, int minDigits) {
-  char digits[32];
-  char* first = digits + sizeof digits;
-  do {
-    *--first = kHexDigits[value & 0xF];
-    value >>= 4;
-  } while (value != 0);
-  while (digits + sizeof digits - first < minDigits && first > digits) *--first = '0';
-  text.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
+  char digits[kNumberTextRoom];
+  const char* end = WriteHex(digits, value, minDigits);
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendHexWord(std::string& text, std::uint16_t word) {

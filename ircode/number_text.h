@@ -15,6 +15,14 @@ void AppendZeroPadded(std::string& text, std::uint64_t value, int width);
 // ("%X" for 1, "%04X" for 4, "%08X" for 8).
 void AppendHex(std::string& text, std::uint64_t value, int minDigits = 1);
 
+// The same three written at out, which has room for kNumberTextRoom bytes
+// (a width or minDigits beyond kNumberTextRoom counts as kNumberTextRoom); each
+// returns the end of what it wrote.
+constexpr std::size_t kNumberTextRoom = 48;
+char* WriteDecimal(char* out, std::int64_t value);
+char* WriteZeroPadded(char* out, std::uint64_t value, int width);
+char* WriteHex(char* out, std::uint64_t value, int minDigits = 1);
+
 // Four upper-case hexadecimal digits ("%04X" of a 16-bit word).
 void AppendHexWord(std::string& text, std::uint16_t word);
 

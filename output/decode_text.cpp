@@ -1,5 +1,8 @@
 #include "output/decode_text.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "ircode/number_text.h"
 #include "output/extended_decode_text.h"
 
@@ -9,19 +12,83 @@
 
 namespace {
 
-void AppendEfc(std::string& text, const char* label, int efc) {
+// A built-in or short-form decode's piece, put together in a buffer of its
+// own and added to the listing's text at once: a piece is a dozen short
+// parts, each of which would be an append of its own.
+class PieceText {
+ public:
+  explicit PieceText(std::string& text) : text_(text) {}
+  PieceText(const PieceText&) = delete;
+  PieceText& operator=(const PieceText&) = delete;
+
+  PieceText& operator+=(char c) {
+    if (at_ == End()) Flush();
+    *at_++ = c;
+    return *this;
+  }
+  PieceText& operator+=(std::string_view part) {
+    if (part.size() > static_cast<std::size_t>(End() - at_)) {
+      Flush();
+      if (part.size() > sizeof buffer_) {
+        text_.append(part.data(), part.size());
+        return *this;
+      }
+    }
+    std::memcpy(at_, part.data(), part.size());
+    at_ += part.size();
+    return *this;
+  }
+  // Room for a number's text (kNumberTextRoom bytes) at the returned place;
+  // Wrote takes the end of what was written there.
+  char* NumberRoom() {
+    if (static_cast<std::size_t>(End() - at_) < kNumberTextRoom) Flush();
+    return at_;
+  }
+  void Wrote(char* end) { at_ = end; }
+  // Adds what was put together to the text.
+  void Flush() {
+    text_.append(buffer_, static_cast<std::size_t>(at_ - buffer_));
+    at_ = buffer_;
+  }
+
+ private:
+  char* End() { return buffer_ + sizeof buffer_; }
+
+  std::string& text_;
+  char buffer_[160];
+  char* at_ = buffer_;
+};
+
+// The numbers written into a piece, besides those appended to a text.
+using ::AppendDecimal;
+using ::AppendHex;
+using ::AppendZeroPadded;
+
+void AppendDecimal(PieceText& text, std::int64_t value) {
+  text.Wrote(WriteDecimal(text.NumberRoom(), value));
+}
+
+void AppendZeroPadded(PieceText& text, std::uint64_t value, int width) {
+  text.Wrote(WriteZeroPadded(text.NumberRoom(), value, width));
+}
+
+void AppendHex(PieceText& text, std::uint64_t value, int minDigits = 1) {
+  text.Wrote(WriteHex(text.NumberRoom(), value, minDigits));
+}
+
+void AppendEfc(PieceText& text, std::string_view label, int efc) {
   text += label;
   AppendZeroPadded(text, static_cast<std::uint64_t>(efc), 3);
 }
 
-void AppendDeviceFunction(std::string& text, const Decode& decode) {
+void AppendDeviceFunction(PieceText& text, const Decode& decode) {
   text += ':';
   AppendDecimal(text, decode.device);
   text += ':';
   AppendDecimal(text, decode.function);
 }
 
-void AppendErrorWord(std::string& text, const Decode& decode, int digits = 1) {
+void AppendErrorWord(PieceText& text, const Decode& decode, int digits = 1) {
   if (!decode.hasErrorWord) return;
   text += " Error 0x";
   AppendHex(text, decode.errorWord, digits);
@@ -36,7 +103,7 @@ void AppendProtocol(std::string& text, const Decode& decode) {
 
 // Long pulse-distance frames.
 
-void AppendPanasonic(const Decode& decode, std::string& text) {
+void AppendPanasonic(const Decode& decode, PieceText& text) {
   if (decode.hasErrorWord) {
     text += " Error ";
     AppendHex(text, decode.errorWord >> 32, 4);
@@ -54,7 +121,7 @@ void AppendPanasonic(const Decode& decode, std::string& text) {
   AppendEfc(text, " EFC = ", decode.efc[0]);
 }
 
-void AppendNec(const Decode& decode, std::string& text) {
+void AppendNec(const Decode& decode, PieceText& text) {
   if (decode.unit != kNoNumber) {
     text += " Unit=";
     AppendDecimal(text, decode.unit);
@@ -73,7 +140,7 @@ void AppendNec(const Decode& decode, std::string& text) {
   AppendEfc(text, "  EFC=", decode.efc[0]);
 }
 
-void AppendOldPanasonic(const Decode& decode, std::string& text) {
+void AppendOldPanasonic(const Decode& decode, PieceText& text) {
   AppendErrorWord(text, decode);
   AppendDeviceFunction(text, decode);
   if (decode.efcCount == 1) {
@@ -85,7 +152,7 @@ void AppendOldPanasonic(const Decode& decode, std::string& text) {
   }
 }
 
-void AppendS42(const Decode& decode, std::string& text) {
+void AppendS42(const Decode& decode, PieceText& text) {
   if (decode.hasErrorWord) {
     text += " Error 0x";
     AppendHex(text, decode.errorWord >> 32, 3);
@@ -96,13 +163,13 @@ void AppendS42(const Decode& decode, std::string& text) {
   AppendEfc(text, "  EFC=", decode.efc[0]);
 }
 
-void AppendS24(const Decode& decode, std::string& text) {
+void AppendS24(const Decode& decode, PieceText& text) {
   AppendDeviceFunction(text, decode);
   AppendEfc(text, "  ?EFC = ", decode.efc[0]);
   text += '\n';  // the S24 piece has always ended its line itself
 }
 
-void AppendRcaEmerson(const Decode& decode, std::string& text) {
+void AppendRcaEmerson(const Decode& decode, PieceText& text) {
   AppendErrorWord(text, decode);
   AppendDeviceFunction(text, decode);
   if (decode.Row().Has(kWideEfcGap)) text += ' ';
@@ -111,7 +178,7 @@ void AppendRcaEmerson(const Decode& decode, std::string& text) {
 
 // Short pulse-distance frames: the EFC of some is certain, of others not;
 // X10 shows none.
-void AppendShortFrame(const Decode& decode, std::string& text, bool certainEfc) {
+void AppendShortFrame(const Decode& decode, PieceText& text, bool certainEfc) {
   AppendErrorWord(text, decode, decode.Row().errorWordDigits);
   text += ':';
   if (decode.device != kNoNumber) AppendDecimal(text, decode.device);
@@ -125,7 +192,7 @@ void AppendShortFrame(const Decode& decode, std::string& text, bool certainEfc) 
 
 // Pulse-width, phase and four-level frames.
 
-void AppendSony(const Decode& decode, std::string& text) {
+void AppendSony(const Decode& decode, PieceText& text) {
   text += ':';
   if (decode.device != kNoNumber) {
     AppendDecimal(text, decode.device);
@@ -143,7 +210,7 @@ void AppendSony(const Decode& decode, std::string& text) {
   AppendZeroPadded(text, decode.efc[1], 3);
 }
 
-void AppendRc5(const Decode& decode, std::string& text) {
+void AppendRc5(const Decode& decode, PieceText& text) {
   AppendDeviceFunction(text, decode);
   if (decode.toggle) text += " ODD";
   text += "  ?EFC ";
@@ -155,7 +222,7 @@ void AppendRc5(const Decode& decode, std::string& text) {
 
 // The bits as one hexadecimal number, the first decoded bit least
 // significant, in whole bytes below the top one.
-void AppendPhaseBits(const Decode& decode, std::string& text) {
+void AppendPhaseBits(const Decode& decode, PieceText& text) {
   const int topByte = (decode.bitCount - 1) / 8;
   text += "\tSome kind of phase encoding, ";
   AppendDecimal(text, decode.bitCount);
@@ -164,7 +231,7 @@ void AppendPhaseBits(const Decode& decode, std::string& text) {
   for (int i = topByte - 1; i >= 0; --i) AppendHex(text, (decode.bits >> (8 * i)) & 0xFF, 2);
 }
 
-void AppendFurby(const Decode& decode, std::string& text) {
+void AppendFurby(const Decode& decode, PieceText& text) {
   text += "::0x";
   AppendHex(text, static_cast<std::uint64_t>(decode.function));
 }
@@ -199,7 +266,7 @@ void AppendLibrary(const Decode& decode, std::string& text) {
 // A short Pronto form, in the style of the built-in decodes: the protocol,
 // the device, the subdevice where the form has one (not where the protocol
 // hides a complement of the device), and the function.
-void AppendShortForm(const Decode& decode, std::string& text) {
+void AppendShortForm(const Decode& decode, PieceText& text) {
   text += ':';
   AppendDecimal(text, decode.device);
   const bool hidden = decode.Row().Has(kHidesComplement) && decode.subdevice == 255 - decode.device;
@@ -211,23 +278,8 @@ void AppendShortForm(const Decode& decode, std::string& text) {
   AppendDecimal(text, decode.function);
 }
 
-}  // namespace
-
-void AppendDecodeText(const Decode& decode, std::string& text) {
-  const PrintForm form = decode.Form();
-  if (form == PrintForm::kLibrary) {
-    AppendLibrary(decode, text);
-    return;
-  }
-  if (form == PrintForm::kPhaseBits) {
-    AppendPhaseBits(decode, text);
-    return;
-  }
-  if (form == PrintForm::kExtended) {
-    AppendExtendedDecodeText(decode, text);
-    return;
-  }
-  AppendProtocol(text, decode);
+// A built-in or short-form decode's piece after its protocol.
+void AppendFields(PrintForm form, const Decode& decode, PieceText& text) {
   switch (form) {
     case PrintForm::kPanasonic:
       return AppendPanasonic(decode, text);
@@ -262,4 +314,26 @@ void AppendDecodeText(const Decode& decode, std::string& text) {
     case PrintForm::kExtended:
       return;  // printed above
   }
+}
+
+}  // namespace
+
+void AppendDecodeText(const Decode& decode, std::string& text) {
+  const PrintForm form = decode.Form();
+  if (form == PrintForm::kLibrary) {
+    AppendLibrary(decode, text);
+    return;
+  }
+  if (form == PrintForm::kExtended) {
+    AppendExtendedDecodeText(decode, text);
+    return;
+  }
+  PieceText piece(text);
+  if (form == PrintForm::kPhaseBits) {
+    AppendPhaseBits(decode, piece);
+  } else {
+    AppendProtocol(text, decode);
+    AppendFields(form, decode, piece);
+  }
+  piece.Flush();
 }

@@ -42,6 +42,8 @@ TEST(NumberText, DecimalsAsPrintfWritesThem) {
     char printed[32];
     std::snprintf(printed, sizeof printed, "%" PRId64, value);
     EXPECT_EQ(text, printed) << value;
+    char written[kNumberTextRoom];
+    EXPECT_EQ(std::string(written, WriteDecimal(written, value)), printed) << value;
   }
   const struct {
     std::uint64_t value;
@@ -53,7 +55,37 @@ TEST(NumberText, DecimalsAsPrintfWritesThem) {
     char printed[48];
     std::snprintf(printed, sizeof printed, "%0*" PRIu64, c.width, c.value);
     EXPECT_EQ(text, printed) << c.value << " width " << c.width;
+    char written[kNumberTextRoom];
+    EXPECT_EQ(std::string(written, WriteZeroPadded(written, c.value, c.width)), printed)
+        << c.value << " width " << c.width;
   }
+}
+
+TEST(NumberText, HexAsPrintfWritesIt) {
+  const std::uint64_t values[] = {0, 0xF, 0x10, 0xABC, 0x9F0A, 0xFFFFFFFF, 0x123456789, UINT64_MAX};
+  for (std::uint64_t value : values) {
+    for (int minDigits : {1, 2, 3, 4, 8, 17}) {
+      const std::string printed =
+          Printed(("%0" + std::to_string(minDigits) + PRIX64).c_str(), value);
+      std::string text = "x";
+      AppendHex(text, value, minDigits);
+      EXPECT_EQ(text, "x" + printed) << value << " digits " << minDigits;
+      char written[kNumberTextRoom];
+      EXPECT_EQ(std::string(written, WriteHex(written, value, minDigits)), printed)
+          << value << " digits " << minDigits;
+    }
+  }
+}
+
+// A width past the room is the room: nothing is written beyond it.
+TEST(NumberText, WidthsPastTheRoomFillIt) {
+  const std::string room(kNumberTextRoom - 1, '0');
+  char written[kNumberTextRoom];
+  EXPECT_EQ(std::string(written, WriteZeroPadded(written, 7, 100)), room + "7");
+  EXPECT_EQ(std::string(written, WriteHex(written, 0xA, 100)), room + "A");
+  std::string text;
+  AppendZeroPadded(text, 7, 100);
+  EXPECT_EQ(text, room + "7");
 }
 
 }  // namespace
