@@ -22,13 +22,13 @@ enum class PlanStep : std::uint8_t {
 };
 
 struct PlanItem {
-  PlanStep step = PlanStep::kFlash;
   double us = 0;
   std::int32_t expr = kNoNode;
   std::int32_t symbol = -1;
   std::int32_t first = 0;
   std::int32_t count = 0;
   std::int32_t bitspec = -1;
+  PlanStep step = PlanStep::kFlash;
   // kBits: whether what follows the bits can open with a mark, a space (a
   // duration the last symbol's may run on into).
   bool nextMark = true;
@@ -45,17 +45,17 @@ enum class FieldBinding : std::uint8_t {
 };
 
 struct PlanField {
-  FieldBinding binding = FieldBinding::kConstant;
-  std::int32_t expr = kNoNode;
-  std::int32_t width = 0;
-  std::int32_t shift = 0;
-  bool complemented = false;
-  bool reversed = false;
-  std::int32_t parameter = -1;  // kParameter, kScaledParameter: index into parameters
-  std::int32_t scale = 0;
   std::int64_t constant = 0;       // kConstant
   std::uint64_t sentConstant = 0;  // kConstant: the field's bits
   std::uint64_t needs = 0;         // kExpression: one bit per parameter index it reads
+  std::int32_t expr = kNoNode;
+  std::int32_t width = 0;
+  std::int32_t shift = 0;
+  std::int32_t parameter = -1;  // kParameter, kScaledParameter: index into parameters
+  std::int32_t scale = 0;
+  FieldBinding binding = FieldBinding::kConstant;
+  bool complemented = false;
+  bool reversed = false;
 };
 
 struct PlanBitspec {
@@ -165,6 +165,10 @@ struct DecodePlan {
 // The plan of a parsed protocol; false, with the reason, for what the
 // matcher cannot walk (two repeat parts, a bit field of unknown width, ...).
 bool CompileDecodePlan(const IrpProtocol& irp, DecodePlan& plan, std::string& error);
+
+// Empties the plan's lists (keeping the room they hold) and sets the rest as
+// a new plan has it.
+void ClearPlan(DecodePlan& plan);
 
 // Whether a sequence of count durations can be the plan's (always true when
 // its shape is not fixed).

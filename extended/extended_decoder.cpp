@@ -85,20 +85,25 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
     filters_.push_back(filter);
     everyRow_.push_back(static_cast<std::int32_t>(everyRow_.size()));
   }
-  rowsByLead_.resize(kLeadBuckets);
-  for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
-    const double low =
+  // Each bucket's lowest first mark; the last bucket's highest at the end.
+  double edges[kLeadBuckets + 1];
+  for (int bucket = 0; bucket <= kLeadBuckets; ++bucket)
+    edges[bucket] =
         kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket) / kLeadBucketsPerOctave);
-    const double high =
-        kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket + 1) / kLeadBucketsPerOctave);
+  const auto holds = [&](const RowFilter& filter, int bucket) {
     const bool first = bucket == 0;
     const bool last = bucket == kLeadBuckets - 1;
-    for (std::size_t r = 0; r < filters_.size(); ++r) {
-      const RowFilter& filter = filters_[r];
-      if (!filter.firstMarkKnown ||
-          ((first || filter.firstMarkHighUs >= low) && (last || filter.firstMarkLowUs < high)))
-        rowsByLead_[static_cast<std::size_t>(bucket)].push_back(static_cast<std::int32_t>(r));
-    }
+    return !filter.firstMarkKnown || ((first || filter.firstMarkHighUs >= edges[bucket]) &&
+                                      (last || filter.firstMarkLowUs < edges[bucket + 1]));
+  };
+  rowsByLead_.resize(kLeadBuckets);
+  for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
+    std::vector<std::int32_t>& rows = rowsByLead_[static_cast<std::size_t>(bucket)];
+    rows.reserve(static_cast<std::size_t>(
+        std::count_if(filters_.begin(), filters_.end(),
+                      [&](const RowFilter& filter) { return holds(filter, bucket); })));
+    for (std::size_t r = 0; r < filters_.size(); ++r)
+      if (holds(filters_[r], bucket)) rows.push_back(static_cast<std::int32_t>(r));
   }
 }
 

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The items of the streams being read at once: a protocol's few dozen.
+constexpr std::size_t kUsualOpenItems = 64;
+
 // Expressions nest far less deep than this in any real protocol; a crafted
 // text must not run the reader out of stack.
 constexpr int kMaxNesting = 64;
@@ -27,7 +30,9 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 class IrpReader {
  public:
-  IrpReader(std::string_view text, IrpProtocol& protocol) : text_(text), p_(protocol) {}
+  IrpReader(std::string_view text, IrpProtocol& protocol) : text_(text), p_(protocol) {
+    stack_.reserve(kUsualOpenItems);
+  }
 
   bool Protocol();
   int WholeExpression();
@@ -49,7 +54,15 @@ class IrpReader {
   }
   bool PeekText(std::string_view word) {
     Skip();
-    return text_.substr(pos_, word.size()) == word;
+    return At(word);
+  }
+  // Whether the text goes on with word at pos_ (a word of a character or
+  // two: compared in place).
+  bool At(std::string_view word) const {
+    if (text_.size() - pos_ < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if (text_[pos_ + k] != word[k]) return false;
+    return true;
   }
   bool Accept(char c) {
     if (!Peek(c)) return false;
@@ -97,6 +110,9 @@ class IrpReader {
   std::size_t skipped_ = std::string_view::npos;  // blanks are skipped up to here
   int depth_ = 0;
   int bitspecDepth_ = 0;  // inside < >, where | and > end a symbol
+  // The items of every stream still open, innermost last: a stream's own
+  // list is made once, of its exact size, when the stream closes.
+  IrpItems stack_;
   std::string error_;
 };
 
@@ -125,8 +141,8 @@ std::string_view IrpReader::Name() {
 bool IrpReader::Integer(std::int64_t& value) {
   Skip();
   int base = 10;
-  if (text_.substr(pos_, 2) == "0x" || text_.substr(pos_, 2) == "0X") base = 16;
-  if (text_.substr(pos_, 2) == "0b" || text_.substr(pos_, 2) == "0B") base = 2;
+  if (At("0x") || At("0X")) base = 16;
+  if (At("0b") || At("0B")) base = 2;
   if (base != 10) pos_ += 2;
   std::uint64_t v = 0;
   const std::size_t start = pos_;
@@ -201,9 +217,9 @@ bool IrpReader::Protocol() {
     if (p_.topBitspec == kNoNode) return false;
   }
   if (!Peek('(')) return Fail("expected the protocol's stream");
-  IrpItems top;
-  if (!StreamItem(top, kNoNode)) return false;
-  p_.body = top.front().index;
+  if (!StreamItem(stack_, kNoNode)) return false;
+  p_.body = stack_.back().index;
+  stack_.pop_back();
   while (Peek('{'))
     if (!Definitions()) return false;
   if (Peek('[') && !ParameterSpecs()) return false;
@@ -250,10 +266,10 @@ int IrpReader::Bitspec() {
     ~Leave() { --depth; }
   } leave{bitspecDepth_};
   IrpBitspec bitspec;
+  bitspec.symbols.reserve(2);
   do {
-    IrpItems symbol;
-    if (!BareStream(symbol, '|')) return kNoNode;
-    bitspec.symbols.push_back(std::move(symbol));
+    bitspec.symbols.emplace_back();
+    if (!BareStream(bitspec.symbols.back(), '|')) return kNoNode;
   } while (Accept('|'));
   if (!Expect('>')) return kNoNode;
   const std::size_t count = bitspec.symbols.size();
@@ -267,9 +283,12 @@ int IrpReader::Bitspec() {
 // closing '>' of a bit spec or the closing ']' of a variation.
 bool IrpReader::BareStream(IrpItems& items, char end) {
   if (Peek(end) || Peek(')') || Peek('>') || Peek(']')) return true;
+  const std::size_t base = stack_.size();
   do {
-    if (!Item(items)) return false;
+    if (!Item(stack_)) return false;
   } while (Accept(','));
+  items.assign(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
+  stack_.resize(base);
   return true;
 }
 
@@ -287,10 +306,10 @@ bool IrpReader::Item(IrpItems& items) {
   }
   if (Peek('[')) {
     IrpVariation variation;
+    variation.alternatives.reserve(3);
     while (Accept('[')) {
-      IrpItems alternative;
-      if (!BareStream(alternative, ']') || !Expect(']')) return false;
-      variation.alternatives.push_back(std::move(alternative));
+      variation.alternatives.emplace_back();
+      if (!BareStream(variation.alternatives.back(), ']') || !Expect(']')) return false;
     }
     p_.variations.push_back(std::move(variation));
     items.push_back({IrpItemKind::kVariation, static_cast<int>(p_.variations.size()) - 1});
@@ -492,7 +511,7 @@ int IrpReader::Expression(int minLevel) {
     if (pos_ >= text_.size() || !IsOperatorStart(text_[pos_])) return left;
     const BinaryOperator* found = nullptr;
     for (const BinaryOperator& candidate : kBinaryOperators) {
-      if (text_.substr(pos_, candidate.text.size()) != candidate.text) continue;
+      if (!At(candidate.text)) continue;
       found = &candidate;
       break;
     }
@@ -571,8 +590,14 @@ int IrpReader::Primary() {
 }  // namespace
 
 int IrpProtocol::FindSymbol(std::string_view name) const {
-  for (std::size_t i = 0; i < symbols.size(); ++i)
-    if (symbols[i] == name) return static_cast<int>(i);
+  // Names are a letter or a few: compared in place.
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    const std::string& symbol = symbols[i];
+    if (symbol.size() != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size() && symbol[k] == name[k]) ++k;
+    if (k == name.size()) return static_cast<int>(i);
+  }
   return -1;
 }
 
@@ -586,6 +611,28 @@ const IrpDefinition* IrpProtocol::FindDefinition(int symbol) const {
   for (const IrpDefinition& definition : definitions)
     if (definition.symbol == symbol) return &definition;
   return nullptr;
+}
+
+void ClearIrp(IrpProtocol& protocol) {
+  // The lists emptied, not freed: a protocol read again and again into the
+  // same tree grows them once.
+  const IrpProtocol fresh;
+  protocol.carrierHz = fresh.carrierHz;
+  protocol.unit = fresh.unit;
+  protocol.unitInPeriods = fresh.unitInPeriods;
+  protocol.msbFirst = fresh.msbFirst;
+  protocol.topBitspec = fresh.topBitspec;
+  protocol.body = fresh.body;
+  protocol.symbols.clear();
+  protocol.nodes.clear();
+  protocol.durations.clear();
+  protocol.bitFields.clear();
+  protocol.assignments.clear();
+  protocol.streams.clear();
+  protocol.bitspecs.clear();
+  protocol.variations.clear();
+  protocol.definitions.clear();
+  protocol.parameters.clear();
 }
 
 namespace {
@@ -624,7 +671,7 @@ bool IrpProtocol::HasLastFrameAlternative(const IrpItems& items) const {
 }
 
 bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
-  protocol = IrpProtocol{};
+  ClearIrp(protocol);
   IrpReader reader(text, protocol);
   if (reader.Protocol()) return true;
   error = reader.Error();

@@ -57,10 +57,10 @@ enum class IrpTimeUnit : std::uint8_t { kUnits, kMicroseconds, kMilliseconds, kP
 enum class IrpDurationKind : std::uint8_t { kFlash, kGap, kExtent };
 
 struct IrpDuration {
-  IrpDurationKind kind = IrpDurationKind::kFlash;
-  IrpTimeUnit unit = IrpTimeUnit::kUnits;
   double amount = 0;            // when name is kNoNode
   std::int32_t name = kNoNode;  // an expression node naming the amount
+  IrpDurationKind kind = IrpDurationKind::kFlash;
+  IrpTimeUnit unit = IrpTimeUnit::kUnits;
 };
 
 struct IrpBitField {
@@ -170,6 +170,10 @@ struct IrpProtocol {
 // Parses an IRP text; false, with the reason and the offset it was found
 // at, when the text is not one.
 bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error);
+
+// Empties the protocol's lists (keeping the room they hold) and sets the
+// rest as a new protocol has it.
+void ClearIrp(IrpProtocol& protocol);
 
 // Parses an expression over the names of the protocol (new names are added
 // as symbols); returns its node, or kNoNode with the reason.

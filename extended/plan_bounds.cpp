@@ -12,8 +12,9 @@ namespace {
 
 // The lead-in's durations are followed at most this far.
 constexpr std::int32_t kMaxLeadRuns = 128;
-// The durations most protocols' lead-ins keep.
-constexpr std::size_t kUsualLeadRuns = 8;
+// The durations most protocols' lead-ins keep (the list is copied to its
+// exact size when the table keeps it).
+constexpr std::size_t kUsualLeadRuns = 32;
 
 // Follows a list of items from the start of a sequence, as the matcher
 // sends them, with each duration known only within a range: the durations

@@ -37,6 +37,10 @@ bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem
                   std::vector<int>& symbols, bool oneValued) {
   const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
   const int chunk = bitspec.chunkBits;
+  int bits = 0;
+  for (int f = item.first; f < item.first + item.count; ++f)
+    bits += plan.fields[static_cast<std::size_t>(f)].width;
+  symbols.reserve(symbols.size() + static_cast<std::size_t>(bits / chunk));
   int symbol = 0;  // -1 once a bit of the chunk is not fixed
   int filled = 0;  // bits of the chunk so far, in the order sent
   for (int f = item.first; f < item.first + item.count; ++f) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 namespace {
 
@@ -36,6 +35,76 @@ bool OnlyParameters(const IrpProtocol& irp, int node) {
   return OnlyParameters(irp, n.a) && OnlyParameters(irp, n.b) && OnlyParameters(irp, n.c);
 }
 
+// A row's name hashed (FNV-1a), so that a look-up by name compares the
+// text of few rows.
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// The options of a row, separated by semicolons, each trimmed; false as
+// soon as visit is.
+template <typename Visit>
+bool ForEachOption(std::string_view options, Visit visit) {
+  for (std::size_t at = 0; at <= options.size();) {
+    const std::size_t semicolon = options.find(';', at);
+    const std::size_t end = semicolon == std::string_view::npos ? options.size() : semicolon;
+    if (!visit(Trim(options.substr(at, end - at)))) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+bool IsFieldOption(std::string_view option, std::string_view& name) {
+  return StartsWithWord(option, "device", name) || StartsWithWord(option, "subdevice", name) ||
+         StartsWithWord(option, "function", name);
+}
+
+// Sets the row's options as a new row has them; its lists keep their room.
+void ResetRow(ExtendedProtocol& protocol) {
+  ExtendedProtocol fresh;
+  fresh.name.swap(protocol.name);
+  fresh.irpText.swap(protocol.irpText);
+  fresh.irp = std::move(protocol.irp);
+  fresh.plan = std::move(protocol.plan);
+  fresh.prefers.swap(protocol.prefers);
+  fresh.prefers.clear();
+  protocol = std::move(fresh);
+}
+
+// Moves the items of from into to, made of its exact size.
+template <typename T>
+void MoveExact(std::vector<T>& from, std::vector<T>& to) {
+  to.reserve(from.size());
+  for (T& item : from) to.push_back(std::move(item));
+  from.clear();
+}
+
+// Keeps a copy of the row read, every list of its exact size. The lists of
+// lists are moved (their own lists are of their exact size already); the
+// rest is copied, so that the row read keeps the room of its lists.
+void KeepRow(ExtendedProtocol& work, std::vector<ExtendedProtocol>& rows) {
+  std::vector<IrpStream> streams;
+  std::vector<IrpBitspec> bitspecs;
+  std::vector<IrpVariation> variations;
+  std::vector<PlanBitspec> planBitspecs;
+  streams.swap(work.irp.streams);
+  bitspecs.swap(work.irp.bitspecs);
+  variations.swap(work.irp.variations);
+  planBitspecs.swap(work.plan.bitspecs);
+  rows.push_back(work);
+  ExtendedProtocol& row = rows.back();
+  MoveExact(streams, row.irp.streams);
+  MoveExact(bitspecs, row.irp.bitspecs);
+  MoveExact(variations, row.irp.variations);
+  MoveExact(planBitspecs, row.plan.bitspecs);
+  streams.swap(work.irp.streams);
+  bitspecs.swap(work.irp.bitspecs);
+  variations.swap(work.irp.variations);
+  planBitspecs.swap(work.plan.bitspecs);
+}
+
 int ParameterIndex(const ExtendedProtocol& protocol, std::string_view name) {
   const int symbol = protocol.irp.FindSymbol(name);
   if (symbol < 0 || protocol.plan.kinds[static_cast<std::size_t>(symbol)] != SymbolKind::kParameter)
@@ -54,15 +123,20 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
     if (text.find('\n', at) == std::string_view::npos) break;
   }
   rows_.reserve(starts);
+  nameHashes_.reserve(starts);
   std::string row;
   int rowLine = 0;
   int line = 0;
+  // Every row is read into this one, whose lists keep their room from row
+  // to row.
+  ExtendedProtocol work;
   auto finish = [&]() {
     if (Trim(row).empty()) return;
-    ExtendedProtocol protocol;
     std::string error;
-    if (ReadRow(row, protocol, error)) {
-      rows_.push_back(std::move(protocol));
+    ResetRow(work);
+    if (ReadRow(row, work, error)) {
+      KeepRow(work, rows_);
+      nameHashes_.push_back(NameHash(work.name));
     } else {
       errors_.push_back("line " + std::to_string(rowLine) + ": " + error);
     }
@@ -91,24 +165,37 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
 
 // Rows whose bit specs send the same symbols within the same tolerances
 // read the same bits from a code: one signature each, so that a code's
-// symbols are read once for all of them.
+// symbols are read once for all of them. A signature is the bit spec's
+// offsets, durations and tolerances in one list, numbered in the order
+// first met.
 void ExtendedProtocolTable::ShareSignatures() {
-  std::map<std::vector<double>, int> signatures;
+  std::vector<double> keys;          // every signature's list, one after the other
+  std::vector<std::size_t> keyEnds;  // by signature: where its list ends in keys
+  std::vector<double> key;
   for (ExtendedProtocol& protocol : rows_) {
     for (PlanBitspec& bitspec : protocol.plan.bitspecs) {
       if (!bitspec.constant) continue;
-      std::vector<double> key(bitspec.offsets.begin(), bitspec.offsets.end());
+      key.assign(bitspec.offsets.begin(), bitspec.offsets.end());
       key.insert(key.end(), bitspec.durations.begin(), bitspec.durations.end());
       key.push_back(protocol.relativeTolerance);
       key.push_back(protocol.absoluteToleranceUs);
-      const auto found = signatures.emplace(key, static_cast<int>(signatures.size())).first;
-      bitspec.signature = found->second;
+      std::size_t signature = 0;
+      for (std::size_t from = 0; signature < keyEnds.size(); from = keyEnds[signature++])
+        if (keyEnds[signature] - from == key.size() &&
+            std::equal(key.begin(), key.end(), keys.begin() + static_cast<std::ptrdiff_t>(from)))
+          break;
+      if (signature == keyEnds.size()) {
+        keys.insert(keys.end(), key.begin(), key.end());
+        keyEnds.push_back(keys.size());
+      }
+      bitspec.signature = static_cast<std::int32_t>(signature);
       if (!bitspec.pairs) continue;
       // The durations equal to a symbol's: within the absolute tolerance or
       // the relative one of the longer.
       const double relative = protocol.relativeTolerance;
       const double absolute = protocol.absoluteToleranceUs;
       bitspec.pairRanges.clear();
+      bitspec.pairRanges.reserve(2 * bitspec.durations.size());
       for (float d : bitspec.durations) {
         const double us = d > 0 ? d : -d;
         bitspec.pairRanges.push_back(std::min(us - absolute, us * (1 - relative)));
@@ -116,16 +203,18 @@ void ExtendedProtocolTable::ShareSignatures() {
       }
     }
   }
-  signatures_ = static_cast<int>(signatures.size());
-  std::vector<int> users(signatures.size(), 0);
-  for (const ExtendedProtocol& protocol : rows_) {
-    std::vector<bool> counted(signatures.size(), false);
-    for (const PlanBitspec& bitspec : protocol.plan.bitspecs)
-      if (bitspec.signature >= 0 && !counted[static_cast<std::size_t>(bitspec.signature)]) {
-        counted[static_cast<std::size_t>(bitspec.signature)] = true;
-        ++users[static_cast<std::size_t>(bitspec.signature)];
-      }
-  }
+  signatures_ = static_cast<int>(keyEnds.size());
+  // The rows using each signature, each row counted once.
+  std::vector<int> users(keyEnds.size(), 0);
+  std::vector<std::size_t> lastUser(keyEnds.size(), rows_.size());
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    for (const PlanBitspec& bitspec : rows_[r].plan.bitspecs) {
+      if (bitspec.signature < 0) continue;
+      const auto signature = static_cast<std::size_t>(bitspec.signature);
+      if (lastUser[signature] == r) continue;
+      lastUser[signature] = r;
+      ++users[signature];
+    }
   for (ExtendedProtocol& protocol : rows_)
     for (PlanBitspec& bitspec : protocol.plan.bitspecs)
       bitspec.shared =
@@ -139,17 +228,13 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
     error = "a row is NAME = IRP";
     return false;
   }
-  protocol.name = std::string(Trim(row.substr(0, equals)));
+  protocol.name.assign(Trim(row.substr(0, equals)));
   // The IRP, then the options, separated by semicolons (no IRP holds one).
-  std::vector<std::string_view> parts;
-  std::string_view rest = row.substr(equals + 3);
-  for (;;) {
-    const std::size_t semicolon = rest.find(';');
-    parts.push_back(Trim(rest.substr(0, semicolon)));
-    if (semicolon == std::string_view::npos) break;
-    rest = rest.substr(semicolon + 1);
-  }
-  protocol.irpText = std::string(parts.front());
+  const std::string_view rest = row.substr(equals + 3);
+  const std::size_t semicolon = rest.find(';');
+  const std::string_view options =
+      semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+  protocol.irpText.assign(Trim(rest.substr(0, semicolon)));
   if (!ParseIrp(protocol.irpText, protocol.irp, error)) {
     error = protocol.name + ": " + error;
     return false;
@@ -160,19 +245,13 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
   }
   // The options first: their expressions may name parameters the plan needs
   // to know of.
-  const std::vector<std::string_view> options(parts.begin() + 1, parts.end());
-  std::vector<std::string_view> fieldOptions;
-  for (std::string_view option : options) {
-    std::string_view name;
-    if (StartsWithWord(option, "device", name) || StartsWithWord(option, "subdevice", name) ||
-        StartsWithWord(option, "function", name)) {
-      fieldOptions.push_back(option);
-      continue;
-    }
-    if (!ReadOption(option, protocol, error)) {
-      error = protocol.name + ": " + error;
-      return false;
-    }
+  const bool hasOptions = semicolon != std::string_view::npos;
+  if (hasOptions && !ForEachOption(options, [&](std::string_view option) {
+        std::string_view name;
+        return IsFieldOption(option, name) || ReadOption(option, protocol, error);
+      })) {
+    error = protocol.name + ": " + error;
+    return false;
   }
   if (!CompileDecodePlan(protocol.irp, protocol.plan, error)) {
     error = protocol.name + ": " + error;
@@ -181,8 +260,9 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
   protocol.device = ParameterIndex(protocol, "D");
   protocol.subdevice = ParameterIndex(protocol, "S");
   protocol.function = ParameterIndex(protocol, "F");
-  for (std::string_view option : fieldOptions) {
+  return !hasOptions || ForEachOption(options, [&](std::string_view option) {
     std::string_view name;
+    if (!IsFieldOption(option, name)) return true;
     const bool device = StartsWithWord(option, "device", name);
     const bool subdevice = !device && StartsWithWord(option, "subdevice", name);
     if (!device && !subdevice) StartsWithWord(option, "function", name);
@@ -192,8 +272,8 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
       return false;
     }
     (device ? protocol.device : subdevice ? protocol.subdevice : protocol.function) = index;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool ExtendedProtocolTable::ReadOption(std::string_view option, ExtendedProtocol& protocol,
@@ -254,34 +334,42 @@ void ExtendedProtocolTable::LinkPreferences() {
     for (ExtendedPreference& preference : protocol.prefers) preference.row = Find(preference.name);
   // The rows each row drops whatever its parameters: its own unconditional
   // preferences and theirs, kMaxPreferenceDepth links deep.
+  std::vector<std::int32_t> level;
+  std::vector<std::int32_t> next;
+  std::vector<bool> seen(rows_.size(), false);
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const auto& prefers = rows_[r].prefers;
     if (std::none_of(prefers.begin(), prefers.end(), [](const ExtendedPreference& preference) {
           return preference.row >= 0 && preference.condition == kNoNode;
         }))
       continue;
-    std::vector<std::int32_t> level{static_cast<std::int32_t>(r)};
-    std::vector<bool> seen(rows_.size(), false);
+    level.assign(1, static_cast<std::int32_t>(r));
+    seen.assign(rows_.size(), false);
+    std::size_t dropped = 0;
     for (int depth = 0; depth < kMaxPreferenceDepth && !level.empty(); ++depth) {
-      std::vector<std::int32_t> next;
+      next.clear();
       for (std::int32_t from : level) {
         for (const ExtendedPreference& preference : rows_[static_cast<std::size_t>(from)].prefers) {
           if (preference.row < 0 || preference.condition != kNoNode) continue;
           if (seen[static_cast<std::size_t>(preference.row)]) continue;
           seen[static_cast<std::size_t>(preference.row)] = true;
+          dropped += static_cast<std::size_t>(preference.row) != r ? 1 : 0;
           next.push_back(preference.row);
         }
       }
-      level = std::move(next);
+      level.swap(next);
     }
+    std::vector<std::int32_t>& drops = rows_[r].dropsAlways;
+    drops.reserve(dropped);
     for (std::size_t k = 0; k < rows_.size(); ++k)
-      if (seen[k] && k != r) rows_[r].dropsAlways.push_back(static_cast<std::int32_t>(k));
+      if (seen[k] && k != r) drops.push_back(static_cast<std::int32_t>(k));
   }
 }
 
 int ExtendedProtocolTable::Find(std::string_view name) const {
+  const std::uint32_t hash = NameHash(name);
   for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].name == name) return static_cast<int>(i);
+    if (nameHashes_[i] == hash && rows_[i].name == name) return static_cast<int>(i);
   return -1;
 }
 

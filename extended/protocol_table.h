@@ -94,6 +94,7 @@ class ExtendedProtocolTable {
   void ShareSignatures();
 
   std::vector<ExtendedProtocol> rows_;
+  std::vector<std::uint32_t> nameHashes_;  // by row
   int signatures_ = 0;
   std::vector<std::string> errors_;
 };
