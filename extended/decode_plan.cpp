@@ -501,7 +501,6 @@ void ClearPlan(DecodePlan& plan) {
   keep(plan.slot, fresh.slot);
   keep(plan.definition, fresh.definition);
   keep(plan.variableInitial, fresh.variableInitial);
-  keep(plan.leadRuns, fresh.leadRuns);
   plan = std::move(fresh);
 }
 

@@ -90,14 +90,6 @@ struct PlanParameter {
   std::int32_t defaultValue = kNoNode;
 };
 
-// The duration at index of what the plan sends lasts from minUs to maxUs
-// microseconds (maxUs infinite: what follows may add to it).
-struct PlanRun {
-  std::int32_t index = 0;
-  double minUs = 0;
-  double maxUs = 0;
-};
-
 // The marks and spaces a list of items sends, for a list whose every bit
 // spec has symbols of one pattern of marks and spaces (pulse distance and
 // pulse width codes): whatever the bits, it sends as many durations.
@@ -147,19 +139,6 @@ struct DecodePlan {
   bool firstMarkKnown = false;
   double firstMarkMinUs = 0;
   double firstMarkMaxUs = 0;
-  // Durations every sequence the plan matches opens with (mark first), as
-  // far as they follow from the plan alone: the constant durations, the
-  // bits of constants and of parameters of one value, the spaces that
-  // extents leave, in the order of their index. Left out: a duration that
-  // is just one of the symbols' of bits read from the code (the matcher
-  // tells those by the symbols) and what comes after a bit spec whose
-  // symbols send different patterns of marks and spaces. (The code's last
-  // duration, which may run on, is matched by none of them.)
-  std::vector<PlanRun> leadRuns;
-  // No mark the plan sends lasts longer, and no space but the code's last
-  // (infinite: no bound is known).
-  double longestMarkUs = 0;
-  double longestSpaceUs = 0;
 };
 
 // The plan of a parsed protocol; false, with the reason, for what the

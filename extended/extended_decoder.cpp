@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "extended/irp_evaluate.h"
+#include "extended/plan_bounds.h"
 
 namespace {
 
@@ -45,43 +46,27 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
 
 }  // namespace
 
+// The durations equal to one of low..high: within the absolute tolerance
+// or the relative one of the longer, widened by a rounding's worth so that
+// no sum the matcher adds up in another order falls out.
+double LowUs(const ExtendedProtocol& protocol, double us) {
+  return std::min(us - protocol.absoluteToleranceUs, us * (1 - protocol.relativeTolerance)) -
+         kBoundRoundingUs;
+}
+double HighUs(const ExtendedProtocol& protocol, double us) {
+  return std::max(us + protocol.absoluteToleranceUs, us / (1 - protocol.relativeTolerance)) +
+         kBoundRoundingUs;
+}
+
 ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilter prefilter)
     : table_(table), prefilter_(prefilter) {
-  std::size_t bounds = 0;
-  for (const ExtendedProtocol& protocol : table.Rows()) bounds += protocol.plan.leadRuns.size();
-  leadBounds_.reserve(bounds);
   filters_.reserve(table.Rows().size());
   everyRow_.reserve(table.Rows().size());
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
-    // The durations equal to one of low..high: within the absolute
-    // tolerance or the relative one of the longer, widened by a rounding's
-    // worth so that no sum the matcher adds up in another order falls out.
-    const double relative = protocol.relativeTolerance;
-    const double absolute = protocol.absoluteToleranceUs;
-    auto low = [&](double us) {
-      return std::min(us - absolute, us * (1 - relative)) - kBoundRoundingUs;
-    };
-    auto high = [&](double us) {
-      return std::max(us + absolute, us / (1 - relative)) + kBoundRoundingUs;
-    };
     filter.firstMarkKnown = protocol.plan.firstMarkKnown;
-    filter.firstMarkLowUs = low(protocol.plan.firstMarkMinUs);
-    filter.firstMarkHighUs = high(protocol.plan.firstMarkMaxUs);
-    filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
-    for (const PlanRun& run : protocol.plan.leadRuns) {
-      // As floats, the code's durations' type, rounded outwards.
-      constexpr float kInfinite = std::numeric_limits<float>::infinity();
-      const auto lowUs = static_cast<float>(low(run.minUs));
-      const auto highUs = static_cast<float>(high(run.maxUs));
-      leadBounds_.push_back(
-          {run.index, std::nextafter(lowUs, -kInfinite), std::nextafter(highUs, kInfinite)});
-    }
-    filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
-    filter.longestMarkUs = std::nextafter(static_cast<float>(high(protocol.plan.longestMarkUs)),
-                                          std::numeric_limits<float>::infinity());
-    filter.longestSpaceUs = std::nextafter(static_cast<float>(high(protocol.plan.longestSpaceUs)),
-                                           std::numeric_limits<float>::infinity());
+    filter.firstMarkLowUs = LowUs(protocol, protocol.plan.firstMarkMinUs);
+    filter.firstMarkHighUs = HighUs(protocol, protocol.plan.firstMarkMaxUs);
     filters_.push_back(filter);
     everyRow_.push_back(static_cast<std::int32_t>(everyRow_.size()));
   }
@@ -107,6 +92,28 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
   }
 }
 
+// The bounds of the row's plan, as floats (the code's durations' type)
+// rounded outwards.
+void ExtendedDecoder::Bound(std::size_t row) {
+  const ExtendedProtocol& protocol = table_.Rows()[row];
+  RowFilter& filter = filters_[row];
+  FindPlanBounds(protocol.irp, protocol.plan, bounds_);
+  constexpr float kInfinite = std::numeric_limits<float>::infinity();
+  filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
+  for (const PlanRun& run : bounds_.leadRuns) {
+    const auto lowUs = static_cast<float>(LowUs(protocol, run.minUs));
+    const auto highUs = static_cast<float>(HighUs(protocol, run.maxUs));
+    leadBounds_.push_back(
+        {run.index, std::nextafter(lowUs, -kInfinite), std::nextafter(highUs, kInfinite)});
+  }
+  filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
+  filter.longestMarkUs =
+      std::nextafter(static_cast<float>(HighUs(protocol, bounds_.longestMarkUs)), kInfinite);
+  filter.longestSpaceUs =
+      std::nextafter(static_cast<float>(HighUs(protocol, bounds_.longestSpaceUs)), kInfinite);
+  filter.bounded = true;
+}
+
 int ExtendedDecoder::LeadBucket(double firstMarkUs) {
   if (!(firstMarkUs > kLeadBucketFloorUs)) return 0;
   const int bucket =
@@ -120,7 +127,7 @@ int ExtendedDecoder::LeadBucket(double firstMarkUs) {
 // codes open with (every duration of the sequence but its last is matched,
 // the last may run on).
 bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal,
-                            const MatchSignal& sequence, const Longest& longest) const {
+                            const MatchSignal& sequence, const Longest& longest) {
   const ExtendedProtocol& protocol = table_.Rows()[row];
   if (!protocol.AcceptsCarrier(signal.carrierKHz)) return false;
   if (prefilter_ == RowPrefilter::kOff) return true;
@@ -130,6 +137,7 @@ bool ExtendedDecoder::Tries(std::size_t row, const ExtendedSignal& signal,
       (durations[0] < filter.firstMarkLowUs || durations[0] > filter.firstMarkHighUs))
     return false;
   if (!CountFits(protocol.plan, sequence.count)) return false;
+  if (!filter.bounded) Bound(row);
   if (longest.markUs > filter.longestMarkUs || longest.spaceUs > filter.longestSpaceUs)
     return false;
   const LeadBound* bound = leadBounds_.data() + filter.leadFirst;

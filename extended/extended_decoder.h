@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "extended/extended_decode.h"
+#include "extended/plan_bounds.h"
 #include "extended/protocol_table.h"
 #include "extended/row_matcher.h"
 #include "ircode/pronto_code.h"
@@ -80,9 +81,11 @@ class ExtendedDecoder {
   // What rules a row out by its first durations, laid out for a quick look:
   // the first marks it takes (microseconds), and the durations its codes
   // open with that tell more than that they are symbols of bits, in
-  // leadBounds_[leadFirst ..] in the order of their index.
+  // leadBounds_[leadFirst ..] in the order of their index. The bounds after
+  // the first mark are found when a code first gets to them (bounded).
   struct RowFilter {
     bool firstMarkKnown = false;
+    bool bounded = false;
     double firstMarkLowUs = 0;
     double firstMarkHighUs = 0;
     std::int32_t leadFirst = 0;
@@ -102,7 +105,9 @@ class ExtendedDecoder {
     bool dropped = false;
   };
   bool Tries(std::size_t row, const ExtendedSignal& signal, const MatchSignal& sequence,
-             const Longest& longest) const;
+             const Longest& longest);
+  // Finds the bounds of the row's filter, the first time a code gets to them.
+  void Bound(std::size_t row);
   // Tries every row on the sequence; false when the budget ran out.
   bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
                  std::uint64_t limit);
@@ -122,6 +127,7 @@ class ExtendedDecoder {
   RowPrefilter prefilter_;
   std::vector<RowFilter> filters_;
   std::vector<LeadBound> leadBounds_;
+  PlanBounds bounds_;  // of the row being bounded
   std::vector<std::int32_t> everyRow_;
   std::vector<std::vector<std::int32_t>> rowsByLead_;
   RowMatcher matcher_;

@@ -12,9 +12,8 @@ namespace {
 
 // The lead-in's durations are followed at most this far.
 constexpr std::int32_t kMaxLeadRuns = 128;
-// The durations most protocols' lead-ins keep (the list is copied to its
-// exact size when the table keeps it).
-constexpr std::size_t kUsualLeadRuns = 32;
+// The durations most protocols' lead-ins keep.
+constexpr std::size_t kUsualLeadRuns = 8;
 
 // Follows a list of items from the start of a sequence, as the matcher
 // sends them, with each duration known only within a range: the durations
@@ -165,21 +164,21 @@ class LeadRunWalk {
 // The durations the first frame opens with: the intro's, or when the intro
 // sends nothing, those the repeat and the ending (either may come first)
 // both open with.
-void FindLeadRuns(const IrpProtocol& irp, DecodePlan& plan) {
+void FindLeadRuns(const IrpProtocol& irp, const DecodePlan& plan, std::vector<PlanRun>& runs) {
   if (plan.introSends) {
-    plan.leadRuns = LeadRunWalk(irp, plan).Runs(plan.intro);
+    runs = LeadRunWalk(irp, plan).Runs(plan.intro);
     return;
   }
-  plan.leadRuns = LeadRunWalk(irp, plan).Runs(plan.repeat);
+  runs = LeadRunWalk(irp, plan).Runs(plan.repeat);
   if (plan.ending.empty()) return;
   const std::vector<PlanRun> ending = LeadRunWalk(irp, plan).Runs(plan.ending);
   std::vector<PlanRun> both;
-  for (const PlanRun& run : plan.leadRuns)
+  for (const PlanRun& run : runs)
     for (const PlanRun& other : ending)
       if (other.index == run.index)
         both.push_back(
             {run.index, std::min(run.minUs, other.minUs), std::max(run.maxUs, other.maxUs)});
-  plan.leadRuns = std::move(both);
+  runs = std::move(both);
 }
 
 // The longest mark and space a plan can send, over every choice of symbols
@@ -310,10 +309,12 @@ class LongestRuns {
 
 }  // namespace
 
-void FindPlanBounds(const IrpProtocol& irp, DecodePlan& plan) {
-  FindLeadRuns(irp, plan);
-  if (!LongestRuns(irp, plan).Find(plan.longestMarkUs, plan.longestSpaceUs)) {
-    plan.longestMarkUs = std::numeric_limits<double>::infinity();
-    plan.longestSpaceUs = std::numeric_limits<double>::infinity();
+void FindPlanBounds(const IrpProtocol& irp, const DecodePlan& plan, PlanBounds& bounds) {
+  FindLeadRuns(irp, plan, bounds.leadRuns);
+  bounds.longestMarkUs = 0;
+  bounds.longestSpaceUs = 0;
+  if (!LongestRuns(irp, plan).Find(bounds.longestMarkUs, bounds.longestSpaceUs)) {
+    bounds.longestMarkUs = std::numeric_limits<double>::infinity();
+    bounds.longestSpaceUs = std::numeric_limits<double>::infinity();
   }
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "extended/irp_evaluate.h"
-#include "extended/plan_bounds.h"
 
 namespace {
 
@@ -285,6 +284,5 @@ void FindShapes(DecodePlan& plan) {
 
 void FindPlanFacts(const IrpProtocol& irp, DecodePlan& plan) {
   FindLeadIn(irp, plan);
-  FindPlanBounds(irp, plan);
   FindShapes(plan);
 }
