@@ -75,21 +75,27 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
   for (int bucket = 0; bucket <= kLeadBuckets; ++bucket)
     edges[bucket] =
         kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket) / kLeadBucketsPerOctave);
-  const auto holds = [&](const RowFilter& filter, int bucket) {
-    const bool first = bucket == 0;
-    const bool last = bucket == kLeadBuckets - 1;
-    return !filter.firstMarkKnown || ((first || filter.firstMarkHighUs >= edges[bucket]) &&
-                                      (last || filter.firstMarkLowUs < edges[bucket + 1]));
-  };
-  rowsByLead_.resize(kLeadBuckets);
-  for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
-    std::vector<std::int32_t>& rows = rowsByLead_[static_cast<std::size_t>(bucket)];
-    rows.reserve(static_cast<std::size_t>(
-        std::count_if(filters_.begin(), filters_.end(),
-                      [&](const RowFilter& filter) { return holds(filter, bucket); })));
-    for (std::size_t r = 0; r < filters_.size(); ++r)
-      if (holds(filters_[r], bucket)) rows.push_back(static_cast<std::int32_t>(r));
+  // A row is in the buckets from the first whose range it reaches up into
+  // (the first bucket: any first mark below it) to the last it reaches down
+  // into (the last bucket: any above it); a row whose first mark is not
+  // known is in every bucket.
+  std::vector<std::pair<int, int>> spans(filters_.size(), {0, kLeadBuckets - 1});
+  std::vector<std::size_t> sizes(kLeadBuckets, 0);
+  for (std::size_t r = 0; r < filters_.size(); ++r) {
+    const RowFilter& filter = filters_[r];
+    auto& [from, to] = spans[r];
+    if (filter.firstMarkKnown) {
+      while (to > 0 && !(filter.firstMarkHighUs >= edges[to])) --to;
+      while (from < kLeadBuckets - 1 && !(filter.firstMarkLowUs < edges[from + 1])) ++from;
+    }
+    for (int bucket = from; bucket <= to; ++bucket) ++sizes[static_cast<std::size_t>(bucket)];
   }
+  rowsByLead_.resize(kLeadBuckets);
+  for (int bucket = 0; bucket < kLeadBuckets; ++bucket)
+    rowsByLead_[static_cast<std::size_t>(bucket)].reserve(sizes[static_cast<std::size_t>(bucket)]);
+  for (std::size_t r = 0; r < filters_.size(); ++r)
+    for (int bucket = spans[r].first; bucket <= spans[r].second; ++bucket)
+      rowsByLead_[static_cast<std::size_t>(bucket)].push_back(static_cast<std::int32_t>(r));
 }
 
 // The bounds of the row's plan, as floats (the code's durations' type)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +41,19 @@ bool OnlyParameters(const IrpProtocol& irp, int node) {
 std::uint32_t NameHash(std::string_view name) {
   std::uint32_t hash = 2166136261u;
   for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// A list of numbers hashed (FNV-1a over their bits; -0 as 0, which it
+// equals).
+std::uint64_t KeyHash(const std::vector<double>& key) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const double value : key) {
+    const double plain = value + 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &plain, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211u;
+  }
   return hash;
 }
 
@@ -155,7 +169,7 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
       continue;
     }
     finish();
-    row = std::string(trimmed);
+    row.assign(trimmed);
     rowLine = line;
   }
   finish();
@@ -169,8 +183,9 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
 // offsets, durations and tolerances in one list, numbered in the order
 // first met.
 void ExtendedProtocolTable::ShareSignatures() {
-  std::vector<double> keys;          // every signature's list, one after the other
-  std::vector<std::size_t> keyEnds;  // by signature: where its list ends in keys
+  std::vector<double> keys;           // every signature's list, one after the other
+  std::vector<std::size_t> keyEnds;   // by signature: where its list ends in keys
+  std::vector<std::uint64_t> hashes;  // by signature: its list's hash
   std::vector<double> key;
   for (ExtendedProtocol& protocol : rows_) {
     for (PlanBitspec& bitspec : protocol.plan.bitspecs) {
@@ -179,14 +194,16 @@ void ExtendedProtocolTable::ShareSignatures() {
       key.insert(key.end(), bitspec.durations.begin(), bitspec.durations.end());
       key.push_back(protocol.relativeTolerance);
       key.push_back(protocol.absoluteToleranceUs);
+      const std::uint64_t hash = KeyHash(key);
       std::size_t signature = 0;
       for (std::size_t from = 0; signature < keyEnds.size(); from = keyEnds[signature++])
-        if (keyEnds[signature] - from == key.size() &&
+        if (hashes[signature] == hash && keyEnds[signature] - from == key.size() &&
             std::equal(key.begin(), key.end(), keys.begin() + static_cast<std::ptrdiff_t>(from)))
           break;
       if (signature == keyEnds.size()) {
         keys.insert(keys.end(), key.begin(), key.end());
         keyEnds.push_back(keys.size());
+        hashes.push_back(hash);
       }
       bitspec.signature = static_cast<std::int32_t>(signature);
       if (!bitspec.pairs) continue;
