@@ -131,10 +131,12 @@ int ParameterIndex(const ExtendedProtocol& protocol, std::string_view name) {
 ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
   // A row starts on every line that starts with neither a blank nor #.
   std::size_t starts = 0;
-  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+  for (std::size_t at = 0; at < text.size();) {
     const char first = text[at];
     starts += first != ' ' && first != '\t' && first != '#' && first != '\n' ? 1 : 0;
-    if (text.find('\n', at) == std::string_view::npos) break;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
   }
   rows_.reserve(starts);
   nameHashes_.reserve(starts);
