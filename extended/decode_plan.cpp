@@ -487,20 +487,16 @@ void ClearPlan(DecodePlan& plan) {
   // Swapped into a new plan emptied, so that a plan compiled again and again
   // into the same one grows its lists once.
   DecodePlan fresh;
-  const auto keep = [](auto& from, auto& to) {
-    from.clear();
-    to.swap(from);
-  };
-  keep(plan.intro, fresh.intro);
-  keep(plan.repeat, fresh.repeat);
-  keep(plan.ending, fresh.ending);
-  keep(plan.fields, fresh.fields);
-  keep(plan.bitspecs, fresh.bitspecs);
-  keep(plan.parameters, fresh.parameters);
-  keep(plan.kinds, fresh.kinds);
-  keep(plan.slot, fresh.slot);
-  keep(plan.definition, fresh.definition);
-  keep(plan.variableInitial, fresh.variableInitial);
+  HandOverRoom(plan.intro, fresh.intro);
+  HandOverRoom(plan.repeat, fresh.repeat);
+  HandOverRoom(plan.ending, fresh.ending);
+  HandOverRoom(plan.fields, fresh.fields);
+  HandOverRoom(plan.bitspecs, fresh.bitspecs);
+  HandOverRoom(plan.parameters, fresh.parameters);
+  HandOverRoom(plan.kinds, fresh.kinds);
+  HandOverRoom(plan.slot, fresh.slot);
+  HandOverRoom(plan.definition, fresh.definition);
+  HandOverRoom(plan.variableInitial, fresh.variableInitial);
   plan = std::move(fresh);
 }
 

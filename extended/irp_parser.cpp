@@ -614,25 +614,20 @@ const IrpDefinition* IrpProtocol::FindDefinition(int symbol) const {
 }
 
 void ClearIrp(IrpProtocol& protocol) {
-  // The lists emptied, not freed: a protocol read again and again into the
-  // same tree grows them once.
-  const IrpProtocol fresh;
-  protocol.carrierHz = fresh.carrierHz;
-  protocol.unit = fresh.unit;
-  protocol.unitInPeriods = fresh.unitInPeriods;
-  protocol.msbFirst = fresh.msbFirst;
-  protocol.topBitspec = fresh.topBitspec;
-  protocol.body = fresh.body;
-  protocol.symbols.clear();
-  protocol.nodes.clear();
-  protocol.durations.clear();
-  protocol.bitFields.clear();
-  protocol.assignments.clear();
-  protocol.streams.clear();
-  protocol.bitspecs.clear();
-  protocol.variations.clear();
-  protocol.definitions.clear();
-  protocol.parameters.clear();
+  // Swapped into a new protocol emptied, so that a protocol read again and
+  // again into the same tree grows its lists once.
+  IrpProtocol fresh;
+  HandOverRoom(protocol.symbols, fresh.symbols);
+  HandOverRoom(protocol.nodes, fresh.nodes);
+  HandOverRoom(protocol.durations, fresh.durations);
+  HandOverRoom(protocol.bitFields, fresh.bitFields);
+  HandOverRoom(protocol.assignments, fresh.assignments);
+  HandOverRoom(protocol.streams, fresh.streams);
+  HandOverRoom(protocol.bitspecs, fresh.bitspecs);
+  HandOverRoom(protocol.variations, fresh.variations);
+  HandOverRoom(protocol.definitions, fresh.definitions);
+  HandOverRoom(protocol.parameters, fresh.parameters);
+  protocol = std::move(fresh);
 }
 
 namespace {

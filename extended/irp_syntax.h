@@ -175,6 +175,14 @@ bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error);
 // rest as a new protocol has it.
 void ClearIrp(IrpProtocol& protocol);
 
+// Empties from and hands the room it holds to to (itself empty), so that a
+// tree or plan made anew keeps the room of the lists of the old one.
+template <typename T>
+void HandOverRoom(std::vector<T>& from, std::vector<T>& to) {
+  from.clear();
+  to.swap(from);
+}
+
 // Parses an expression over the names of the protocol (new names are added
 // as symbols); returns its node, or kNoNode with the reason.
 int ParseIrpExpression(std::string_view text, IrpProtocol& protocol, std::string& error);
