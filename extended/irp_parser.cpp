@@ -1,5 +1,6 @@
 // A recursive-descent reader of the IRP notation into the tree of
 // irp_syntax.h. Blanks and /* comments */ may stand between any two tokens.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -88,6 +89,12 @@ class IrpReader {
   bool Decimal(double& value);
   int Symbol(std::string_view name);
   int Node(IrpOp op, int a = kNoNode, int b = kNoNode, int c = kNoNode);
+  // The node of a number or of a name: one for each value or name of the
+  // protocol, however often it is written (nothing changes a node once made).
+  int NumberNode(std::int64_t value);
+  int NameNode(int symbol);
+  // Takes back the nodes made from count on (a guess that did not hold).
+  void DropNodesFrom(std::size_t count);
 
   bool GeneralSpec();
   int Bitspec();
@@ -113,6 +120,8 @@ class IrpReader {
   // The items of every stream still open, innermost last: a stream's own
   // list is made once, of its exact size, when the stream closes.
   IrpItems stack_;
+  std::vector<std::pair<std::int64_t, int>> numberNodes_;  // value, node
+  std::vector<int> nameNodes_;                             // by symbol: node, or kNoNode
   std::string error_;
 };
 
@@ -208,6 +217,35 @@ int IrpReader::Node(IrpOp op, int a, int b, int c) {
   node.c = c;
   p_.nodes.push_back(node);
   return static_cast<int>(p_.nodes.size()) - 1;
+}
+
+int IrpReader::NumberNode(std::int64_t value) {
+  for (const auto& [number, node] : numberNodes_)
+    if (number == value) return node;
+  const int node = Node(IrpOp::kNumber);
+  p_.nodes[static_cast<std::size_t>(node)].number = value;
+  numberNodes_.emplace_back(value, node);
+  return node;
+}
+
+int IrpReader::NameNode(int symbol) {
+  const auto s = static_cast<std::size_t>(symbol);
+  if (nameNodes_.size() <= s) nameNodes_.resize(s + 1, kNoNode);
+  if (nameNodes_[s] != kNoNode) return nameNodes_[s];
+  const int node = Node(IrpOp::kName);
+  p_.nodes[static_cast<std::size_t>(node)].number = symbol;
+  nameNodes_[s] = node;
+  return node;
+}
+
+void IrpReader::DropNodesFrom(std::size_t count) {
+  p_.nodes.resize(count);
+  const auto gone = [count](int node) { return static_cast<std::size_t>(node) >= count; };
+  numberNodes_.erase(std::remove_if(numberNodes_.begin(), numberNodes_.end(),
+                                    [&](const auto& entry) { return gone(entry.second); }),
+                     numberNodes_.end());
+  for (int& node : nameNodes_)
+    if (node != kNoNode && gone(node)) node = kNoNode;
 }
 
 bool IrpReader::Protocol() {
@@ -327,7 +365,7 @@ bool IrpReader::Item(IrpItems& items) {
       return true;
     }
     pos_ = start;
-    p_.nodes.resize(nodes);
+    DropNodesFrom(nodes);
     error_.clear();
     return StreamItem(items, kNoNode);
   }
@@ -360,7 +398,7 @@ bool IrpReader::Item(IrpItems& items) {
   if (complemented) return Fail("expected a bit field");
   // A flash: a number (with its unit) or a name.
   pos_ = start;
-  p_.nodes.resize(nodes);
+  DropNodesFrom(nodes);
   return DurationItem(items, IrpDurationKind::kFlash);
 }
 
@@ -412,11 +450,7 @@ bool IrpReader::DurationItem(IrpItems& items, IrpDurationKind kind) {
   IrpDuration duration;
   duration.kind = kind;
   if (AtName()) {
-    IrpNode node;
-    node.op = IrpOp::kName;
-    node.number = Symbol(Name());
-    p_.nodes.push_back(node);
-    duration.name = static_cast<int>(p_.nodes.size()) - 1;
+    duration.name = NameNode(Symbol(Name()));
   } else {
     if (!Decimal(duration.amount)) return false;
     if (pos_ < text_.size()) {
@@ -575,16 +609,10 @@ int IrpReader::Primary() {
     if (inner == kNoNode || !Expect(')')) return kNoNode;
     return inner;
   }
-  if (AtName()) {
-    const int node = Node(IrpOp::kName);
-    p_.nodes[node].number = Symbol(Name());
-    return node;
-  }
+  if (AtName()) return NameNode(Symbol(Name()));
   std::int64_t value = 0;
   if (!Integer(value)) return kNoNode;
-  const int node = Node(IrpOp::kNumber);
-  p_.nodes[node].number = value;
-  return node;
+  return NumberNode(value);
 }
 
 }  // namespace
