@@ -48,7 +48,12 @@ class IrpReader {
     Fail(what);
     return kNoNode;
   }
-  void Skip();
+  // Asked again and again before the same token: only the first time
+  // skips anything.
+  void Skip() {
+    if (pos_ != skipped_) SkipBlanks();
+  }
+  void SkipBlanks();
   bool Peek(char c) {
     Skip();
     return pos_ < text_.size() && text_[pos_] == c;
@@ -125,9 +130,7 @@ class IrpReader {
   std::string error_;
 };
 
-void IrpReader::Skip() {
-  // Asked again and again before the same token.
-  if (pos_ == skipped_) return;
+void IrpReader::SkipBlanks() {
   for (;;) {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
     if (pos_ + 1 >= text_.size() || text_[pos_] != '/' || text_[pos_ + 1] != '*') break;

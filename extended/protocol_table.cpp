@@ -140,6 +140,9 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
   }
   rows_.reserve(starts);
   nameHashes_.reserve(starts);
+  std::size_t slots = 2;
+  while (slots < 2 * starts) slots *= 2;
+  nameIndex_.assign(slots, -1);
   std::string row;
   int rowLine = 0;
   int line = 0;
@@ -152,7 +155,11 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
     ResetRow(work);
     if (ReadRow(row, work, error)) {
       KeepRow(work, rows_);
-      nameHashes_.push_back(NameHash(work.name));
+      const std::uint32_t hash = NameHash(work.name);
+      nameHashes_.push_back(hash);
+      std::size_t slot = hash & (nameIndex_.size() - 1);
+      while (nameIndex_[slot] >= 0) slot = (slot + 1) & (nameIndex_.size() - 1);
+      nameIndex_[slot] = static_cast<std::int32_t>(rows_.size()) - 1;
     } else {
       errors_.push_back("line " + std::to_string(rowLine) + ": " + error);
     }
@@ -355,6 +362,7 @@ void ExtendedProtocolTable::LinkPreferences() {
   // preferences and theirs, kMaxPreferenceDepth links deep.
   std::vector<std::int32_t> level;
   std::vector<std::int32_t> next;
+  std::vector<std::int32_t> reached;  // the rows seen from this one
   std::vector<bool> seen(rows_.size(), false);
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const auto& prefers = rows_[r].prefers;
@@ -363,8 +371,7 @@ void ExtendedProtocolTable::LinkPreferences() {
         }))
       continue;
     level.assign(1, static_cast<std::int32_t>(r));
-    seen.assign(rows_.size(), false);
-    std::size_t dropped = 0;
+    reached.clear();
     for (int depth = 0; depth < kMaxPreferenceDepth && !level.empty(); ++depth) {
       next.clear();
       for (std::int32_t from : level) {
@@ -372,24 +379,29 @@ void ExtendedProtocolTable::LinkPreferences() {
           if (preference.row < 0 || preference.condition != kNoNode) continue;
           if (seen[static_cast<std::size_t>(preference.row)]) continue;
           seen[static_cast<std::size_t>(preference.row)] = true;
-          dropped += static_cast<std::size_t>(preference.row) != r ? 1 : 0;
+          reached.push_back(preference.row);
           next.push_back(preference.row);
         }
       }
       level.swap(next);
     }
-    std::vector<std::int32_t>& drops = rows_[r].dropsAlways;
-    drops.reserve(dropped);
-    for (std::size_t k = 0; k < rows_.size(); ++k)
-      if (seen[k] && k != r) drops.push_back(static_cast<std::int32_t>(k));
+    for (const std::int32_t row : reached) seen[static_cast<std::size_t>(row)] = false;
+    reached.erase(std::remove(reached.begin(), reached.end(), static_cast<std::int32_t>(r)),
+                  reached.end());
+    std::sort(reached.begin(), reached.end());
+    rows_[r].dropsAlways.assign(reached.begin(), reached.end());
   }
 }
 
 int ExtendedProtocolTable::Find(std::string_view name) const {
   const std::uint32_t hash = NameHash(name);
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (nameHashes_[i] == hash && rows_[i].name == name) return static_cast<int>(i);
-  return -1;
+  const std::size_t mask = nameIndex_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::int32_t row = nameIndex_[slot];
+    if (row < 0) return -1;
+    const auto r = static_cast<std::size_t>(row);
+    if (nameHashes_[r] == hash && rows_[r].name == name) return row;
+  }
 }
 
 const ExtendedProtocolTable& ExtendedProtocols() {

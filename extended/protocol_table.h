@@ -95,6 +95,9 @@ class ExtendedProtocolTable {
 
   std::vector<ExtendedProtocol> rows_;
   std::vector<std::uint32_t> nameHashes_;  // by row
+  // The rows by their names' hashes, open-addressed (-1: a free slot; at
+  // least half the slots are free).
+  std::vector<std::int32_t> nameIndex_;
   int signatures_ = 0;
   std::vector<std::string> errors_;
 };
