@@ -10,9 +10,6 @@
 
 namespace {
 
-// The items of the streams being read at once: a protocol's few dozen.
-constexpr std::size_t kUsualOpenItems = 64;
-
 // Expressions nest far less deep than this in any real protocol; a crafted
 // text must not run the reader out of stack.
 constexpr int kMaxNesting = 64;
@@ -31,8 +28,15 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 class IrpReader {
  public:
-  IrpReader(std::string_view text, IrpProtocol& protocol) : text_(text), p_(protocol) {
-    stack_.reserve(kUsualOpenItems);
+  IrpReader(std::string_view text, IrpProtocol& protocol, IrpReadingRoom& room)
+      : text_(text),
+        p_(protocol),
+        stack_(room.items),
+        numberNodes_(room.numbers),
+        nameNodes_(room.names) {
+    stack_.clear();
+    numberNodes_.clear();
+    nameNodes_.clear();
   }
 
   bool Protocol();
@@ -124,9 +128,9 @@ class IrpReader {
   int bitspecDepth_ = 0;  // inside < >, where | and > end a symbol
   // The items of every stream still open, innermost last: a stream's own
   // list is made once, of its exact size, when the stream closes.
-  IrpItems stack_;
-  std::vector<std::pair<std::int64_t, int>> numberNodes_;  // value, node
-  std::vector<int> nameNodes_;                             // by symbol: node, or kNoNode
+  IrpItems& stack_;
+  std::vector<std::pair<std::int64_t, int>>& numberNodes_;  // value, node
+  std::vector<int>& nameNodes_;                             // by symbol: node, or kNoNode
   std::string error_;
 };
 
@@ -696,16 +700,23 @@ bool IrpProtocol::HasLastFrameAlternative(const IrpItems& items) const {
   return false;
 }
 
-bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
+bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error,
+              IrpReadingRoom& room) {
   ClearIrp(protocol);
-  IrpReader reader(text, protocol);
+  IrpReader reader(text, protocol, room);
   if (reader.Protocol()) return true;
   error = reader.Error();
   return false;
 }
 
+bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
+  IrpReadingRoom room;
+  return ParseIrp(text, protocol, error, room);
+}
+
 int ParseIrpExpression(std::string_view text, IrpProtocol& protocol, std::string& error) {
-  IrpReader reader(text, protocol);
+  IrpReadingRoom room;
+  IrpReader reader(text, protocol, room);
   const int node = reader.WholeExpression();
   if (node == kNoNode) error = reader.Error();
   return node;

@@ -171,6 +171,17 @@ struct IrpProtocol {
 // at, when the text is not one.
 bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error);
 
+// What the reader keeps while it reads a text: the items of the streams
+// still open and the node of each number and name. Kept by a reader of many
+// texts, their room is made once.
+struct IrpReadingRoom {
+  std::vector<IrpItem> items;
+  std::vector<std::pair<std::int64_t, int>> numbers;
+  std::vector<int> names;
+};
+bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error,
+              IrpReadingRoom& room);
+
 // Empties the protocol's lists (keeping the room they hold) and sets the
 // rest as a new protocol has it.
 void ClearIrp(IrpProtocol& protocol);

@@ -146,14 +146,15 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
   std::string row;
   int rowLine = 0;
   int line = 0;
-  // Every row is read into this one, whose lists keep their room from row
-  // to row.
+  // Every row is read into this one, the reader keeping what it needs in
+  // room; both keep the room of their lists from row to row.
   ExtendedProtocol work;
+  IrpReadingRoom room;
   auto finish = [&]() {
     if (Trim(row).empty()) return;
     std::string error;
     ResetRow(work);
-    if (ReadRow(row, work, error)) {
+    if (ReadRow(row, work, room, error)) {
       KeepRow(work, rows_);
       const std::uint32_t hash = NameHash(work.name);
       nameHashes_.push_back(hash);
@@ -248,7 +249,7 @@ void ExtendedProtocolTable::ShareSignatures() {
 }
 
 bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& protocol,
-                                    std::string& error) {
+                                    IrpReadingRoom& room, std::string& error) {
   const std::size_t equals = row.find(" = ");
   if (equals == std::string_view::npos) {
     error = "a row is NAME = IRP";
@@ -261,7 +262,7 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
   const std::string_view options =
       semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
   protocol.irpText.assign(Trim(rest.substr(0, semicolon)));
-  if (!ParseIrp(protocol.irpText, protocol.irp, error)) {
+  if (!ParseIrp(protocol.irpText, protocol.irp, error, room)) {
     error = protocol.name + ": " + error;
     return false;
   }

@@ -88,7 +88,8 @@ class ExtendedProtocolTable {
   int Signatures() const { return signatures_; }
 
  private:
-  bool ReadRow(std::string_view row, ExtendedProtocol& protocol, std::string& error);
+  bool ReadRow(std::string_view row, ExtendedProtocol& protocol, IrpReadingRoom& room,
+               std::string& error);
   bool ReadOption(std::string_view option, ExtendedProtocol& protocol, std::string& error);
   void LinkPreferences();
   void ShareSignatures();
