@@ -232,20 +232,23 @@ void ExtendedProtocolTable::ShareSignatures() {
   }
   signatures_ = static_cast<int>(keyEnds.size());
   // The rows using each signature, each row counted once.
-  std::vector<int> users(keyEnds.size(), 0);
-  std::vector<std::size_t> lastUser(keyEnds.size(), rows_.size());
+  struct Users {
+    int count;
+    std::size_t last;  // the row counted last
+  };
+  std::vector<Users> users(keyEnds.size(), Users{0, rows_.size()});
   for (std::size_t r = 0; r < rows_.size(); ++r)
     for (const PlanBitspec& bitspec : rows_[r].plan.bitspecs) {
       if (bitspec.signature < 0) continue;
-      const auto signature = static_cast<std::size_t>(bitspec.signature);
-      if (lastUser[signature] == r) continue;
-      lastUser[signature] = r;
-      ++users[signature];
+      Users& of = users[static_cast<std::size_t>(bitspec.signature)];
+      if (of.last == r) continue;
+      of.last = r;
+      ++of.count;
     }
   for (ExtendedProtocol& protocol : rows_)
     for (PlanBitspec& bitspec : protocol.plan.bitspecs)
       bitspec.shared =
-          bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)] > 1;
+          bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)].count > 1;
 }
 
 bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& protocol,
