@@ -47,7 +47,10 @@ class PlanBuilder {
     return false;
   }
   bool ClassifySymbols();
-  bool Lay(const IrpItems& items, Part part, int scope, PlanItems& out);
+  bool Lay(const IrpItems& items, Part part, int scope, PlanItems& out) {
+    return Lay(items.data(), items.data() + items.size(), part, scope, out);
+  }
+  bool Lay(const IrpItem* begin, const IrpItem* end, Part part, int scope, PlanItems& out);
   bool LayStream(int stream, Part part, int scope, PlanItems& out);
   bool LayDuration(const IrpDuration& duration, PlanItems& out);
   bool AddField(const IrpBitField& field, int scope, PlanItems& out);
@@ -62,7 +65,9 @@ class PlanBuilder {
   DecodePlan& plan_;
   std::string& error_;
   int repeatStream_ = kNoNode;
-  std::vector<int> compiled_;  // by bit spec of the tree: its plan bit spec
+  std::vector<int> compiled_;    // by bit spec of the tree: its plan bit spec
+  std::vector<float> rendered_;  // a symbol's durations
+  std::vector<bool> bits_;       // the bits of a run of constant fields
 };
 
 bool PlanBuilder::ClassifySymbols() {
@@ -196,8 +201,10 @@ bool PlanBuilder::AddField(const IrpBitField& field, int scope, PlanItems& out) 
   return true;
 }
 
-bool PlanBuilder::Lay(const IrpItems& items, Part part, int scope, PlanItems& out) {
-  for (const IrpItem& item : items) {
+bool PlanBuilder::Lay(const IrpItem* begin, const IrpItem* end, Part part, int scope,
+                      PlanItems& out) {
+  for (const IrpItem* at = begin; at != end; ++at) {
+    const IrpItem& item = *at;
     const auto index = static_cast<std::size_t>(item.index);
     switch (item.kind) {
       case IrpItemKind::kDuration:
@@ -273,7 +280,8 @@ bool PlanBuilder::RenderConstant(const PlanItems& items, std::vector<float>& dur
     } else if (item.step == PlanStep::kBits) {
       const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
       if (!bitspec.constant) return false;
-      std::vector<bool> bits;
+      std::vector<bool>& bits = bits_;
+      bits.clear();
       for (int f = item.first; f < item.first + item.count; ++f) {
         const PlanField& field = plan_.fields[static_cast<std::size_t>(f)];
         if (field.binding != FieldBinding::kConstant) return false;
@@ -312,25 +320,28 @@ int PlanBuilder::CompileBitspec(int bitspec, int outer) {
     Fail("a bit spec of 8 symbols");
     return -1;
   }
+  plan.symbolItems.reserve(tree.symbols.size());
   for (const IrpItems& symbol : tree.symbols) {
-    PlanItems items;
-    if (!Lay(symbol, Part::kIntro, outer, items)) return -1;
-    plan.symbolItems.push_back(items);
+    plan.symbolItems.emplace_back();
+    plan.symbolItems.back().reserve(symbol.size());
+    if (!Lay(symbol, Part::kIntro, outer, plan.symbolItems.back())) return -1;
   }
   // Each symbol rendered on its own, so that the durations of neighbouring
   // symbols never merge in the list.
+  plan.offsets.reserve(tree.symbols.size() + 1);
+  plan.durations.reserve(2 * tree.symbols.size());  // a mark and a space each, most often
   plan.offsets.assign(1, 0);
   for (const PlanItems& items : plan.symbolItems) {
-    std::vector<float> durations;
-    if (!RenderConstant(items, durations)) {
+    rendered_.clear();
+    if (!RenderConstant(items, rendered_)) {
       plan.constant = false;
       break;
     }
-    plan.durations.insert(plan.durations.end(), durations.begin(), durations.end());
+    plan.durations.insert(plan.durations.end(), rendered_.begin(), rendered_.end());
     plan.offsets.push_back(static_cast<std::int32_t>(plan.durations.size()));
   }
   if (plan.constant) {
-    plan.symbolItems.clear();
+    std::vector<PlanItems>().swap(plan.symbolItems);
     plan.opensWithMark = false;
     plan.opensWithSpace = false;
     for (std::size_t k = 0; k + 1 < plan.offsets.size(); ++k) {
@@ -401,8 +412,8 @@ bool PlanBuilder::Build() {
     PlanItem origin;
     origin.step = PlanStep::kOrigin;
     plan_.intro.push_back(origin);
-    const IrpItems before(s.items.begin(), s.items.begin() + child);
-    if (!Lay(before, Part::kIntro, scope, plan_.intro)) return false;
+    if (!Lay(s.items.data(), s.items.data() + child, Part::kIntro, scope, plan_.intro))
+      return false;
   }
   const IrpStream& held = irp_.streams[static_cast<std::size_t>(repeatStream_)];
   int heldScope = scope;
@@ -423,10 +434,11 @@ bool PlanBuilder::Build() {
   }
   for (std::size_t level = path.size(); level-- > 0;) {
     const IrpStream& s = irp_.streams[static_cast<std::size_t>(path[level].first)];
-    const IrpItems after(s.items.begin() + path[level].second + 1, s.items.end());
-    if (after.empty()) continue;
+    const IrpItem* after = s.items.data() + path[level].second + 1;
+    const IrpItem* end = s.items.data() + s.items.size();
+    if (after == end) continue;
     plan_.ending.push_back(origin);
-    if (!Lay(after, Part::kEnding, scopes[level], plan_.ending)) return false;
+    if (!Lay(after, end, Part::kEnding, scopes[level], plan_.ending)) return false;
   }
   // An ending of assignments alone sends nothing.
   if (!Sends(plan_.ending)) plan_.ending.clear();
@@ -471,8 +483,25 @@ std::uint64_t ParametersRead(const IrpProtocol& irp, const DecodePlan& plan, int
   return needs;
 }
 
+void ClearPlan(DecodePlan& plan) {
+  // Swapped into a new plan emptied, so that a plan compiled again and again
+  // into the same one grows its lists once.
+  DecodePlan fresh;
+  HandOverRoom(plan.intro, fresh.intro);
+  HandOverRoom(plan.repeat, fresh.repeat);
+  HandOverRoom(plan.ending, fresh.ending);
+  HandOverRoom(plan.fields, fresh.fields);
+  HandOverRoom(plan.bitspecs, fresh.bitspecs);
+  HandOverRoom(plan.parameters, fresh.parameters);
+  HandOverRoom(plan.kinds, fresh.kinds);
+  HandOverRoom(plan.slot, fresh.slot);
+  HandOverRoom(plan.definition, fresh.definition);
+  HandOverRoom(plan.variableInitial, fresh.variableInitial);
+  plan = std::move(fresh);
+}
+
 bool CompileDecodePlan(const IrpProtocol& irp, DecodePlan& plan, std::string& error) {
-  plan = DecodePlan{};
+  ClearPlan(plan);
   // A field of the plan for every bit field of the tree.
   plan.fields.reserve(irp.bitFields.size());
   plan.parameters.reserve(irp.parameters.size());

@@ -22,13 +22,13 @@ enum class PlanStep : std::uint8_t {
 };
 
 struct PlanItem {
-  PlanStep step = PlanStep::kFlash;
   double us = 0;
   std::int32_t expr = kNoNode;
   std::int32_t symbol = -1;
   std::int32_t first = 0;
   std::int32_t count = 0;
   std::int32_t bitspec = -1;
+  PlanStep step = PlanStep::kFlash;
   // kBits: whether what follows the bits can open with a mark, a space (a
   // duration the last symbol's may run on into).
   bool nextMark = true;
@@ -45,17 +45,17 @@ enum class FieldBinding : std::uint8_t {
 };
 
 struct PlanField {
-  FieldBinding binding = FieldBinding::kConstant;
-  std::int32_t expr = kNoNode;
-  std::int32_t width = 0;
-  std::int32_t shift = 0;
-  bool complemented = false;
-  bool reversed = false;
-  std::int32_t parameter = -1;  // kParameter, kScaledParameter: index into parameters
-  std::int32_t scale = 0;
   std::int64_t constant = 0;       // kConstant
   std::uint64_t sentConstant = 0;  // kConstant: the field's bits
   std::uint64_t needs = 0;         // kExpression: one bit per parameter index it reads
+  std::int32_t expr = kNoNode;
+  std::int32_t width = 0;
+  std::int32_t shift = 0;
+  std::int32_t parameter = -1;  // kParameter, kScaledParameter: index into parameters
+  std::int32_t scale = 0;
+  FieldBinding binding = FieldBinding::kConstant;
+  bool complemented = false;
+  bool reversed = false;
 };
 
 struct PlanBitspec {
@@ -88,14 +88,6 @@ struct PlanParameter {
   std::int64_t max = 0;
   std::uint64_t valueBits = 0;  // the bits a value of the range can have
   std::int32_t defaultValue = kNoNode;
-};
-
-// The duration at index of what the plan sends lasts from minUs to maxUs
-// microseconds (maxUs infinite: what follows may add to it).
-struct PlanRun {
-  std::int32_t index = 0;
-  double minUs = 0;
-  double maxUs = 0;
 };
 
 // The marks and spaces a list of items sends, for a list whose every bit
@@ -147,24 +139,15 @@ struct DecodePlan {
   bool firstMarkKnown = false;
   double firstMarkMinUs = 0;
   double firstMarkMaxUs = 0;
-  // Durations every sequence the plan matches opens with (mark first), as
-  // far as they follow from the plan alone: the constant durations, the
-  // bits of constants and of parameters of one value, the spaces that
-  // extents leave, in the order of their index. Left out: a duration that
-  // is just one of the symbols' of bits read from the code (the matcher
-  // tells those by the symbols) and what comes after a bit spec whose
-  // symbols send different patterns of marks and spaces. (The code's last
-  // duration, which may run on, is matched by none of them.)
-  std::vector<PlanRun> leadRuns;
-  // No mark the plan sends lasts longer, and no space but the code's last
-  // (infinite: no bound is known).
-  double longestMarkUs = 0;
-  double longestSpaceUs = 0;
 };
 
 // The plan of a parsed protocol; false, with the reason, for what the
 // matcher cannot walk (two repeat parts, a bit field of unknown width, ...).
 bool CompileDecodePlan(const IrpProtocol& irp, DecodePlan& plan, std::string& error);
+
+// Empties the plan's lists (keeping the room they hold) and sets the rest as
+// a new plan has it.
+void ClearPlan(DecodePlan& plan);
 
 // Whether a sequence of count durations can be the plan's (always true when
 // its shape is not fixed).

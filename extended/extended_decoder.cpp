@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "extended/irp_evaluate.h"
+#include "extended/plan_bounds.h"
 
 namespace {
 
@@ -46,62 +47,79 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
 
 }  // namespace
 
+// The durations equal to one of low..high: within the absolute tolerance
+// or the relative one of the longer, widened by a rounding's worth so that
+// no sum the matcher adds up in another order falls out.
+double LowUs(const ExtendedProtocol& protocol, double us) {
+  return std::min(us - protocol.absoluteToleranceUs, us * (1 - protocol.relativeTolerance)) -
+         kBoundRoundingUs;
+}
+double HighUs(const ExtendedProtocol& protocol, double us) {
+  return std::max(us + protocol.absoluteToleranceUs, us / (1 - protocol.relativeTolerance)) +
+         kBoundRoundingUs;
+}
+
 ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilter prefilter)
     : table_(table), prefilter_(prefilter) {
-  std::size_t bounds = 0;
-  for (const ExtendedProtocol& protocol : table.Rows()) bounds += protocol.plan.leadRuns.size();
-  leadBounds_.reserve(bounds);
   filters_.reserve(table.Rows().size());
   everyRow_.reserve(table.Rows().size());
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
     filter.carrier = AcceptedCarriers(protocol);
-    // The durations equal to one of low..high: within the absolute
-    // tolerance or the relative one of the longer, widened by a rounding's
-    // worth so that no sum the matcher adds up in another order falls out.
-    const double relative = protocol.relativeTolerance;
-    const double absolute = protocol.absoluteToleranceUs;
-    auto low = [&](double us) {
-      return std::min(us - absolute, us * (1 - relative)) - kBoundRoundingUs;
-    };
-    auto high = [&](double us) {
-      return std::max(us + absolute, us / (1 - relative)) + kBoundRoundingUs;
-    };
     filter.firstMarkKnown = protocol.plan.firstMarkKnown;
-    filter.firstMarkLowUs = low(protocol.plan.firstMarkMinUs);
-    filter.firstMarkHighUs = high(protocol.plan.firstMarkMaxUs);
-    filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
-    for (const PlanRun& run : protocol.plan.leadRuns) {
-      // As floats, the code's durations' type, rounded outwards.
-      constexpr float kInfinite = std::numeric_limits<float>::infinity();
-      const auto lowUs = static_cast<float>(low(run.minUs));
-      const auto highUs = static_cast<float>(high(run.maxUs));
-      leadBounds_.push_back(
-          {run.index, std::nextafter(lowUs, -kInfinite), std::nextafter(highUs, kInfinite)});
-    }
-    filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
-    filter.longestMarkUs = std::nextafter(static_cast<float>(high(protocol.plan.longestMarkUs)),
-                                          std::numeric_limits<float>::infinity());
-    filter.longestSpaceUs = std::nextafter(static_cast<float>(high(protocol.plan.longestSpaceUs)),
-                                           std::numeric_limits<float>::infinity());
+    filter.firstMarkLowUs = LowUs(protocol, protocol.plan.firstMarkMinUs);
+    filter.firstMarkHighUs = HighUs(protocol, protocol.plan.firstMarkMaxUs);
     filters_.push_back(filter);
     everyRow_.push_back(static_cast<std::int32_t>(everyRow_.size()));
   }
-  rowsByLead_.resize(kLeadBuckets);
-  for (int bucket = 0; bucket < kLeadBuckets; ++bucket) {
-    const double low =
+  // Each bucket's lowest first mark; the last bucket's highest at the end.
+  double edges[kLeadBuckets + 1];
+  for (int bucket = 0; bucket <= kLeadBuckets; ++bucket)
+    edges[bucket] =
         kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket) / kLeadBucketsPerOctave);
-    const double high =
-        kLeadBucketFloorUs * std::exp2(static_cast<double>(bucket + 1) / kLeadBucketsPerOctave);
-    const bool first = bucket == 0;
-    const bool last = bucket == kLeadBuckets - 1;
-    for (std::size_t r = 0; r < filters_.size(); ++r) {
-      const RowFilter& filter = filters_[r];
-      if (!filter.firstMarkKnown ||
-          ((first || filter.firstMarkHighUs >= low) && (last || filter.firstMarkLowUs < high)))
-        rowsByLead_[static_cast<std::size_t>(bucket)].push_back(static_cast<std::int32_t>(r));
+  // A row is in the buckets from the first whose range it reaches up into
+  // (the first bucket: any first mark below it) to the last it reaches down
+  // into (the last bucket: any above it); a row whose first mark is not
+  // known is in every bucket.
+  std::vector<std::pair<int, int>> spans(filters_.size(), {0, kLeadBuckets - 1});
+  std::vector<std::size_t> sizes(kLeadBuckets, 0);
+  for (std::size_t r = 0; r < filters_.size(); ++r) {
+    const RowFilter& filter = filters_[r];
+    auto& [from, to] = spans[r];
+    if (filter.firstMarkKnown) {
+      while (to > 0 && !(filter.firstMarkHighUs >= edges[to])) --to;
+      while (from < kLeadBuckets - 1 && !(filter.firstMarkLowUs < edges[from + 1])) ++from;
     }
+    for (int bucket = from; bucket <= to; ++bucket) ++sizes[static_cast<std::size_t>(bucket)];
   }
+  rowsByLead_.resize(kLeadBuckets);
+  for (int bucket = 0; bucket < kLeadBuckets; ++bucket)
+    rowsByLead_[static_cast<std::size_t>(bucket)].reserve(sizes[static_cast<std::size_t>(bucket)]);
+  for (std::size_t r = 0; r < filters_.size(); ++r)
+    for (int bucket = spans[r].first; bucket <= spans[r].second; ++bucket)
+      rowsByLead_[static_cast<std::size_t>(bucket)].push_back(static_cast<std::int32_t>(r));
+}
+
+// The bounds of the row's plan, as floats (the code's durations' type)
+// rounded outwards.
+void ExtendedDecoder::Bound(std::size_t row) {
+  const ExtendedProtocol& protocol = table_.Rows()[row];
+  RowFilter& filter = filters_[row];
+  FindPlanBounds(protocol.irp, protocol.plan, bounds_);
+  constexpr float kInfinite = std::numeric_limits<float>::infinity();
+  filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
+  for (const PlanRun& run : bounds_.leadRuns) {
+    const auto lowUs = static_cast<float>(LowUs(protocol, run.minUs));
+    const auto highUs = static_cast<float>(HighUs(protocol, run.maxUs));
+    leadBounds_.push_back(
+        {run.index, std::nextafter(lowUs, -kInfinite), std::nextafter(highUs, kInfinite)});
+  }
+  filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
+  filter.longestMarkUs =
+      std::nextafter(static_cast<float>(HighUs(protocol, bounds_.longestMarkUs)), kInfinite);
+  filter.longestSpaceUs =
+      std::nextafter(static_cast<float>(HighUs(protocol, bounds_.longestSpaceUs)), kInfinite);
+  filter.bounded = true;
 }
 
 int ExtendedDecoder::LeadBucket(double firstMarkUs) {
@@ -144,12 +162,13 @@ const ExtendedDecoder::CandidateSet& ExtendedDecoder::CandidatesOf(int bucket, f
 }
 
 bool ExtendedDecoder::Opens(std::size_t row, const MatchSignal& sequence,
-                            const Longest& longest) const {
+                            const Longest& longest) {
   const RowFilter& filter = filters_[row];
   const float* durations = sequence.durations;
   if (filter.firstMarkKnown &&
       (durations[0] < filter.firstMarkLowUs || durations[0] > filter.firstMarkHighUs))
     return false;
+  if (!filter.bounded) Bound(row);
   if (longest.markUs > filter.longestMarkUs || longest.spaceUs > filter.longestSpaceUs)
     return false;
   const LeadBound* bound = leadBounds_.data() + filter.leadFirst;

@@ -10,6 +10,7 @@
 
 #include "extended/carrier_range.h"
 #include "extended/extended_decode.h"
+#include "extended/plan_bounds.h"
 #include "extended/protocol_table.h"
 #include "extended/row_matcher.h"
 #include "ircode/pronto_code.h"
@@ -81,10 +82,12 @@ class ExtendedDecoder {
   // What rules a row out by its first durations, laid out for a quick look:
   // the first marks it takes (microseconds), and the durations its codes
   // open with that tell more than that they are symbols of bits, in
-  // leadBounds_[leadFirst ..] in the order of their index.
+  // leadBounds_[leadFirst ..] in the order of their index. The bounds after
+  // the first mark are found when a code first gets to them (bounded).
   struct RowFilter {
     CarrierRange carrier;
     bool firstMarkKnown = false;
+    bool bounded = false;
     double firstMarkLowUs = 0;
     double firstMarkHighUs = 0;
     std::int32_t leadFirst = 0;
@@ -122,7 +125,9 @@ class ExtendedDecoder {
   static constexpr int kCandidateSetBits = 6;
   const CandidateSet& CandidatesOf(int bucket, float carrierKHz, int count);
   static Longest LongestOf(const MatchSignal& sequence);
-  bool Opens(std::size_t row, const MatchSignal& sequence, const Longest& longest) const;
+  bool Opens(std::size_t row, const MatchSignal& sequence, const Longest& longest);
+  // Finds the bounds of the row's filter, the first time a code gets to them.
+  void Bound(std::size_t row);
   // Tries every row on the sequence; false when the budget ran out.
   bool MatchRows(const ExtendedSignal& signal, const MatchSignal& sequence, std::uint64_t& steps,
                  std::uint64_t limit);
@@ -146,6 +151,7 @@ class ExtendedDecoder {
   RowPrefilter prefilter_;
   std::vector<RowFilter> filters_;
   std::vector<LeadBound> leadBounds_;
+  PlanBounds bounds_;  // of the row being bounded
   std::vector<std::int32_t> everyRow_;
   std::vector<std::vector<std::int32_t>> rowsByLead_;
   std::vector<CandidateSet> candidateSets_ =

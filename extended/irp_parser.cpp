@@ -1,5 +1,6 @@
 // A recursive-descent reader of the IRP notation into the tree of
 // irp_syntax.h. Blanks and /* comments */ may stand between any two tokens.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -27,7 +28,16 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 class IrpReader {
  public:
-  IrpReader(std::string_view text, IrpProtocol& protocol) : text_(text), p_(protocol) {}
+  IrpReader(std::string_view text, IrpProtocol& protocol, IrpReadingRoom& room)
+      : text_(text),
+        p_(protocol),
+        stack_(room.items),
+        numberNodes_(room.numbers),
+        nameNodes_(room.names) {
+    stack_.clear();
+    numberNodes_.clear();
+    nameNodes_.clear();
+  }
 
   bool Protocol();
   int WholeExpression();
@@ -42,14 +52,27 @@ class IrpReader {
     Fail(what);
     return kNoNode;
   }
-  void Skip();
+  // Asked again and again before the same token: only the first time
+  // skips anything.
+  void Skip() {
+    if (pos_ != skipped_) SkipBlanks();
+  }
+  void SkipBlanks();
   bool Peek(char c) {
     Skip();
     return pos_ < text_.size() && text_[pos_] == c;
   }
   bool PeekText(std::string_view word) {
     Skip();
-    return text_.substr(pos_, word.size()) == word;
+    return At(word);
+  }
+  // Whether the text goes on with word at pos_ (a word of a character or
+  // two: compared in place).
+  bool At(std::string_view word) const {
+    if (text_.size() - pos_ < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if (text_[pos_ + k] != word[k]) return false;
+    return true;
   }
   bool Accept(char c) {
     if (!Peek(c)) return false;
@@ -75,6 +98,12 @@ class IrpReader {
   bool Decimal(double& value);
   int Symbol(std::string_view name);
   int Node(IrpOp op, int a = kNoNode, int b = kNoNode, int c = kNoNode);
+  // The node of a number or of a name: one for each value or name of the
+  // protocol, however often it is written (nothing changes a node once made).
+  int NumberNode(std::int64_t value);
+  int NameNode(int symbol);
+  // Takes back the nodes made from count on (a guess that did not hold).
+  void DropNodesFrom(std::size_t count);
 
   bool GeneralSpec();
   int Bitspec();
@@ -97,12 +126,15 @@ class IrpReader {
   std::size_t skipped_ = std::string_view::npos;  // blanks are skipped up to here
   int depth_ = 0;
   int bitspecDepth_ = 0;  // inside < >, where | and > end a symbol
+  // The items of every stream still open, innermost last: a stream's own
+  // list is made once, of its exact size, when the stream closes.
+  IrpItems& stack_;
+  std::vector<std::pair<std::int64_t, int>>& numberNodes_;  // value, node
+  std::vector<int>& nameNodes_;                             // by symbol: node, or kNoNode
   std::string error_;
 };
 
-void IrpReader::Skip() {
-  // Asked again and again before the same token.
-  if (pos_ == skipped_) return;
+void IrpReader::SkipBlanks() {
   for (;;) {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
     if (pos_ + 1 >= text_.size() || text_[pos_] != '/' || text_[pos_ + 1] != '*') break;
@@ -125,8 +157,8 @@ std::string_view IrpReader::Name() {
 bool IrpReader::Integer(std::int64_t& value) {
   Skip();
   int base = 10;
-  if (text_.substr(pos_, 2) == "0x" || text_.substr(pos_, 2) == "0X") base = 16;
-  if (text_.substr(pos_, 2) == "0b" || text_.substr(pos_, 2) == "0B") base = 2;
+  if (At("0x") || At("0X")) base = 16;
+  if (At("0b") || At("0B")) base = 2;
   if (base != 10) pos_ += 2;
   std::uint64_t v = 0;
   const std::size_t start = pos_;
@@ -194,6 +226,35 @@ int IrpReader::Node(IrpOp op, int a, int b, int c) {
   return static_cast<int>(p_.nodes.size()) - 1;
 }
 
+int IrpReader::NumberNode(std::int64_t value) {
+  for (const auto& [number, node] : numberNodes_)
+    if (number == value) return node;
+  const int node = Node(IrpOp::kNumber);
+  p_.nodes[static_cast<std::size_t>(node)].number = value;
+  numberNodes_.emplace_back(value, node);
+  return node;
+}
+
+int IrpReader::NameNode(int symbol) {
+  const auto s = static_cast<std::size_t>(symbol);
+  if (nameNodes_.size() <= s) nameNodes_.resize(s + 1, kNoNode);
+  if (nameNodes_[s] != kNoNode) return nameNodes_[s];
+  const int node = Node(IrpOp::kName);
+  p_.nodes[static_cast<std::size_t>(node)].number = symbol;
+  nameNodes_[s] = node;
+  return node;
+}
+
+void IrpReader::DropNodesFrom(std::size_t count) {
+  p_.nodes.resize(count);
+  const auto gone = [count](int node) { return static_cast<std::size_t>(node) >= count; };
+  numberNodes_.erase(std::remove_if(numberNodes_.begin(), numberNodes_.end(),
+                                    [&](const auto& entry) { return gone(entry.second); }),
+                     numberNodes_.end());
+  for (int& node : nameNodes_)
+    if (node != kNoNode && gone(node)) node = kNoNode;
+}
+
 bool IrpReader::Protocol() {
   if (!GeneralSpec()) return false;
   if (Peek('<')) {
@@ -201,9 +262,9 @@ bool IrpReader::Protocol() {
     if (p_.topBitspec == kNoNode) return false;
   }
   if (!Peek('(')) return Fail("expected the protocol's stream");
-  IrpItems top;
-  if (!StreamItem(top, kNoNode)) return false;
-  p_.body = top.front().index;
+  if (!StreamItem(stack_, kNoNode)) return false;
+  p_.body = stack_.back().index;
+  stack_.pop_back();
   while (Peek('{'))
     if (!Definitions()) return false;
   if (Peek('[') && !ParameterSpecs()) return false;
@@ -250,10 +311,10 @@ int IrpReader::Bitspec() {
     ~Leave() { --depth; }
   } leave{bitspecDepth_};
   IrpBitspec bitspec;
+  bitspec.symbols.reserve(2);
   do {
-    IrpItems symbol;
-    if (!BareStream(symbol, '|')) return kNoNode;
-    bitspec.symbols.push_back(std::move(symbol));
+    bitspec.symbols.emplace_back();
+    if (!BareStream(bitspec.symbols.back(), '|')) return kNoNode;
   } while (Accept('|'));
   if (!Expect('>')) return kNoNode;
   const std::size_t count = bitspec.symbols.size();
@@ -267,9 +328,12 @@ int IrpReader::Bitspec() {
 // closing '>' of a bit spec or the closing ']' of a variation.
 bool IrpReader::BareStream(IrpItems& items, char end) {
   if (Peek(end) || Peek(')') || Peek('>') || Peek(']')) return true;
+  const std::size_t base = stack_.size();
   do {
-    if (!Item(items)) return false;
+    if (!Item(stack_)) return false;
   } while (Accept(','));
+  items.assign(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
+  stack_.resize(base);
   return true;
 }
 
@@ -287,10 +351,10 @@ bool IrpReader::Item(IrpItems& items) {
   }
   if (Peek('[')) {
     IrpVariation variation;
+    variation.alternatives.reserve(3);
     while (Accept('[')) {
-      IrpItems alternative;
-      if (!BareStream(alternative, ']') || !Expect(']')) return false;
-      variation.alternatives.push_back(std::move(alternative));
+      variation.alternatives.emplace_back();
+      if (!BareStream(variation.alternatives.back(), ']') || !Expect(']')) return false;
     }
     p_.variations.push_back(std::move(variation));
     items.push_back({IrpItemKind::kVariation, static_cast<int>(p_.variations.size()) - 1});
@@ -308,7 +372,7 @@ bool IrpReader::Item(IrpItems& items) {
       return true;
     }
     pos_ = start;
-    p_.nodes.resize(nodes);
+    DropNodesFrom(nodes);
     error_.clear();
     return StreamItem(items, kNoNode);
   }
@@ -341,7 +405,7 @@ bool IrpReader::Item(IrpItems& items) {
   if (complemented) return Fail("expected a bit field");
   // A flash: a number (with its unit) or a name.
   pos_ = start;
-  p_.nodes.resize(nodes);
+  DropNodesFrom(nodes);
   return DurationItem(items, IrpDurationKind::kFlash);
 }
 
@@ -393,11 +457,7 @@ bool IrpReader::DurationItem(IrpItems& items, IrpDurationKind kind) {
   IrpDuration duration;
   duration.kind = kind;
   if (AtName()) {
-    IrpNode node;
-    node.op = IrpOp::kName;
-    node.number = Symbol(Name());
-    p_.nodes.push_back(node);
-    duration.name = static_cast<int>(p_.nodes.size()) - 1;
+    duration.name = NameNode(Symbol(Name()));
   } else {
     if (!Decimal(duration.amount)) return false;
     if (pos_ < text_.size()) {
@@ -492,7 +552,7 @@ int IrpReader::Expression(int minLevel) {
     if (pos_ >= text_.size() || !IsOperatorStart(text_[pos_])) return left;
     const BinaryOperator* found = nullptr;
     for (const BinaryOperator& candidate : kBinaryOperators) {
-      if (text_.substr(pos_, candidate.text.size()) != candidate.text) continue;
+      if (!At(candidate.text)) continue;
       found = &candidate;
       break;
     }
@@ -556,23 +616,23 @@ int IrpReader::Primary() {
     if (inner == kNoNode || !Expect(')')) return kNoNode;
     return inner;
   }
-  if (AtName()) {
-    const int node = Node(IrpOp::kName);
-    p_.nodes[node].number = Symbol(Name());
-    return node;
-  }
+  if (AtName()) return NameNode(Symbol(Name()));
   std::int64_t value = 0;
   if (!Integer(value)) return kNoNode;
-  const int node = Node(IrpOp::kNumber);
-  p_.nodes[node].number = value;
-  return node;
+  return NumberNode(value);
 }
 
 }  // namespace
 
 int IrpProtocol::FindSymbol(std::string_view name) const {
-  for (std::size_t i = 0; i < symbols.size(); ++i)
-    if (symbols[i] == name) return static_cast<int>(i);
+  // Names are a letter or a few: compared in place.
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    const std::string& symbol = symbols[i];
+    if (symbol.size() != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size() && symbol[k] == name[k]) ++k;
+    if (k == name.size()) return static_cast<int>(i);
+  }
   return -1;
 }
 
@@ -586,6 +646,23 @@ const IrpDefinition* IrpProtocol::FindDefinition(int symbol) const {
   for (const IrpDefinition& definition : definitions)
     if (definition.symbol == symbol) return &definition;
   return nullptr;
+}
+
+void ClearIrp(IrpProtocol& protocol) {
+  // Swapped into a new protocol emptied, so that a protocol read again and
+  // again into the same tree grows its lists once.
+  IrpProtocol fresh;
+  HandOverRoom(protocol.symbols, fresh.symbols);
+  HandOverRoom(protocol.nodes, fresh.nodes);
+  HandOverRoom(protocol.durations, fresh.durations);
+  HandOverRoom(protocol.bitFields, fresh.bitFields);
+  HandOverRoom(protocol.assignments, fresh.assignments);
+  HandOverRoom(protocol.streams, fresh.streams);
+  HandOverRoom(protocol.bitspecs, fresh.bitspecs);
+  HandOverRoom(protocol.variations, fresh.variations);
+  HandOverRoom(protocol.definitions, fresh.definitions);
+  HandOverRoom(protocol.parameters, fresh.parameters);
+  protocol = std::move(fresh);
 }
 
 namespace {
@@ -623,16 +700,23 @@ bool IrpProtocol::HasLastFrameAlternative(const IrpItems& items) const {
   return false;
 }
 
-bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
-  protocol = IrpProtocol{};
-  IrpReader reader(text, protocol);
+bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error,
+              IrpReadingRoom& room) {
+  ClearIrp(protocol);
+  IrpReader reader(text, protocol, room);
   if (reader.Protocol()) return true;
   error = reader.Error();
   return false;
 }
 
+bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error) {
+  IrpReadingRoom room;
+  return ParseIrp(text, protocol, error, room);
+}
+
 int ParseIrpExpression(std::string_view text, IrpProtocol& protocol, std::string& error) {
-  IrpReader reader(text, protocol);
+  IrpReadingRoom room;
+  IrpReader reader(text, protocol, room);
   const int node = reader.WholeExpression();
   if (node == kNoNode) error = reader.Error();
   return node;

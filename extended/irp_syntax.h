@@ -57,10 +57,10 @@ enum class IrpTimeUnit : std::uint8_t { kUnits, kMicroseconds, kMilliseconds, kP
 enum class IrpDurationKind : std::uint8_t { kFlash, kGap, kExtent };
 
 struct IrpDuration {
-  IrpDurationKind kind = IrpDurationKind::kFlash;
-  IrpTimeUnit unit = IrpTimeUnit::kUnits;
   double amount = 0;            // when name is kNoNode
   std::int32_t name = kNoNode;  // an expression node naming the amount
+  IrpDurationKind kind = IrpDurationKind::kFlash;
+  IrpTimeUnit unit = IrpTimeUnit::kUnits;
 };
 
 struct IrpBitField {
@@ -170,6 +170,29 @@ struct IrpProtocol {
 // Parses an IRP text; false, with the reason and the offset it was found
 // at, when the text is not one.
 bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error);
+
+// What the reader keeps while it reads a text: the items of the streams
+// still open and the node of each number and name. Kept by a reader of many
+// texts, their room is made once.
+struct IrpReadingRoom {
+  std::vector<IrpItem> items;
+  std::vector<std::pair<std::int64_t, int>> numbers;
+  std::vector<int> names;
+};
+bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error,
+              IrpReadingRoom& room);
+
+// Empties the protocol's lists (keeping the room they hold) and sets the
+// rest as a new protocol has it.
+void ClearIrp(IrpProtocol& protocol);
+
+// Empties from and hands the room it holds to to (itself empty), so that a
+// tree or plan made anew keeps the room of the lists of the old one.
+template <typename T>
+void HandOverRoom(std::vector<T>& from, std::vector<T>& to) {
+  from.clear();
+  to.swap(from);
+}
 
 // Parses an expression over the names of the protocol (new names are added
 // as symbols); returns its node, or kNoNode with the reason.

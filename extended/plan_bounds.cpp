@@ -164,21 +164,21 @@ class LeadRunWalk {
 // The durations the first frame opens with: the intro's, or when the intro
 // sends nothing, those the repeat and the ending (either may come first)
 // both open with.
-void FindLeadRuns(const IrpProtocol& irp, DecodePlan& plan) {
+void FindLeadRuns(const IrpProtocol& irp, const DecodePlan& plan, std::vector<PlanRun>& runs) {
   if (plan.introSends) {
-    plan.leadRuns = LeadRunWalk(irp, plan).Runs(plan.intro);
+    runs = LeadRunWalk(irp, plan).Runs(plan.intro);
     return;
   }
-  plan.leadRuns = LeadRunWalk(irp, plan).Runs(plan.repeat);
+  runs = LeadRunWalk(irp, plan).Runs(plan.repeat);
   if (plan.ending.empty()) return;
   const std::vector<PlanRun> ending = LeadRunWalk(irp, plan).Runs(plan.ending);
   std::vector<PlanRun> both;
-  for (const PlanRun& run : plan.leadRuns)
+  for (const PlanRun& run : runs)
     for (const PlanRun& other : ending)
       if (other.index == run.index)
         both.push_back(
             {run.index, std::min(run.minUs, other.minUs), std::max(run.maxUs, other.maxUs)});
-  plan.leadRuns = std::move(both);
+  runs = std::move(both);
 }
 
 // The longest mark and space a plan can send, over every choice of symbols
@@ -309,10 +309,12 @@ class LongestRuns {
 
 }  // namespace
 
-void FindPlanBounds(const IrpProtocol& irp, DecodePlan& plan) {
-  FindLeadRuns(irp, plan);
-  if (!LongestRuns(irp, plan).Find(plan.longestMarkUs, plan.longestSpaceUs)) {
-    plan.longestMarkUs = std::numeric_limits<double>::infinity();
-    plan.longestSpaceUs = std::numeric_limits<double>::infinity();
+void FindPlanBounds(const IrpProtocol& irp, const DecodePlan& plan, PlanBounds& bounds) {
+  FindLeadRuns(irp, plan, bounds.leadRuns);
+  bounds.longestMarkUs = 0;
+  bounds.longestSpaceUs = 0;
+  if (!LongestRuns(irp, plan).Find(bounds.longestMarkUs, bounds.longestSpaceUs)) {
+    bounds.longestMarkUs = std::numeric_limits<double>::infinity();
+    bounds.longestSpaceUs = std::numeric_limits<double>::infinity();
   }
 }

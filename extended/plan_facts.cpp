@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "extended/irp_evaluate.h"
-#include "extended/plan_bounds.h"
 
 namespace {
 
@@ -37,6 +36,10 @@ bool ChunkSymbols(const IrpProtocol& irp, const DecodePlan& plan, const PlanItem
                   std::vector<int>& symbols, bool oneValued) {
   const PlanBitspec& bitspec = plan.bitspecs[static_cast<std::size_t>(item.bitspec)];
   const int chunk = bitspec.chunkBits;
+  int bits = 0;
+  for (int f = item.first; f < item.first + item.count; ++f)
+    bits += plan.fields[static_cast<std::size_t>(f)].width;
+  symbols.reserve(symbols.size() + static_cast<std::size_t>(bits / chunk));
   int symbol = 0;  // -1 once a bit of the chunk is not fixed
   int filled = 0;  // bits of the chunk so far, in the order sent
   for (int f = item.first; f < item.first + item.count; ++f) {
@@ -281,6 +284,5 @@ void FindShapes(DecodePlan& plan) {
 
 void FindPlanFacts(const IrpProtocol& irp, DecodePlan& plan) {
   FindLeadIn(irp, plan);
-  FindPlanBounds(irp, plan);
   FindShapes(plan);
 }

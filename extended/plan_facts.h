@@ -1,8 +1,9 @@
 #pragma once
 // What is known of a laid-out plan before any code is matched: the first
 // mark it sends, how many durations its parts send (for plans whose every
-// symbol sends the same pattern of marks and spaces), what may follow each
-// run of bits, and the bounds of plan_bounds.h.
+// symbol sends the same pattern of marks and spaces) and what may follow
+// each run of bits. (The bounds of plan_bounds.h are found by the decoder,
+// for the rows a code gets that far with.)
 #include <vector>
 
 #include "extended/decode_plan.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +36,89 @@ bool OnlyParameters(const IrpProtocol& irp, int node) {
   return OnlyParameters(irp, n.a) && OnlyParameters(irp, n.b) && OnlyParameters(irp, n.c);
 }
 
+// A row's name hashed (FNV-1a), so that a look-up by name compares the
+// text of few rows.
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// A list of numbers hashed (FNV-1a over their bits; -0 as 0, which it
+// equals).
+std::uint64_t KeyHash(const std::vector<double>& key) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const double value : key) {
+    const double plain = value + 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &plain, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211u;
+  }
+  return hash;
+}
+
+// The options of a row, separated by semicolons, each trimmed; false as
+// soon as visit is.
+template <typename Visit>
+bool ForEachOption(std::string_view options, Visit visit) {
+  for (std::size_t at = 0; at <= options.size();) {
+    const std::size_t semicolon = options.find(';', at);
+    const std::size_t end = semicolon == std::string_view::npos ? options.size() : semicolon;
+    if (!visit(Trim(options.substr(at, end - at)))) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+bool IsFieldOption(std::string_view option, std::string_view& name) {
+  return StartsWithWord(option, "device", name) || StartsWithWord(option, "subdevice", name) ||
+         StartsWithWord(option, "function", name);
+}
+
+// Sets the row's options as a new row has them; its lists keep their room.
+void ResetRow(ExtendedProtocol& protocol) {
+  ExtendedProtocol fresh;
+  fresh.name.swap(protocol.name);
+  fresh.irpText.swap(protocol.irpText);
+  fresh.irp = std::move(protocol.irp);
+  fresh.plan = std::move(protocol.plan);
+  fresh.prefers.swap(protocol.prefers);
+  fresh.prefers.clear();
+  protocol = std::move(fresh);
+}
+
+// Moves the items of from into to, made of its exact size.
+template <typename T>
+void MoveExact(std::vector<T>& from, std::vector<T>& to) {
+  to.reserve(from.size());
+  for (T& item : from) to.push_back(std::move(item));
+  from.clear();
+}
+
+// Keeps a copy of the row read, every list of its exact size. The lists of
+// lists are moved (their own lists are of their exact size already); the
+// rest is copied, so that the row read keeps the room of its lists.
+void KeepRow(ExtendedProtocol& work, std::vector<ExtendedProtocol>& rows) {
+  std::vector<IrpStream> streams;
+  std::vector<IrpBitspec> bitspecs;
+  std::vector<IrpVariation> variations;
+  std::vector<PlanBitspec> planBitspecs;
+  streams.swap(work.irp.streams);
+  bitspecs.swap(work.irp.bitspecs);
+  variations.swap(work.irp.variations);
+  planBitspecs.swap(work.plan.bitspecs);
+  rows.push_back(work);
+  ExtendedProtocol& row = rows.back();
+  MoveExact(streams, row.irp.streams);
+  MoveExact(bitspecs, row.irp.bitspecs);
+  MoveExact(variations, row.irp.variations);
+  MoveExact(planBitspecs, row.plan.bitspecs);
+  streams.swap(work.irp.streams);
+  bitspecs.swap(work.irp.bitspecs);
+  variations.swap(work.irp.variations);
+  planBitspecs.swap(work.plan.bitspecs);
+}
+
 int ParameterIndex(const ExtendedProtocol& protocol, std::string_view name) {
   const int symbol = protocol.irp.FindSymbol(name);
   if (symbol < 0 || protocol.plan.kinds[static_cast<std::size_t>(symbol)] != SymbolKind::kParameter)
@@ -48,21 +131,36 @@ int ParameterIndex(const ExtendedProtocol& protocol, std::string_view name) {
 ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
   // A row starts on every line that starts with neither a blank nor #.
   std::size_t starts = 0;
-  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+  for (std::size_t at = 0; at < text.size();) {
     const char first = text[at];
     starts += first != ' ' && first != '\t' && first != '#' && first != '\n' ? 1 : 0;
-    if (text.find('\n', at) == std::string_view::npos) break;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
   }
   rows_.reserve(starts);
+  nameHashes_.reserve(starts);
+  std::size_t slots = 2;
+  while (slots < 2 * starts) slots *= 2;
+  nameIndex_.assign(slots, -1);
   std::string row;
   int rowLine = 0;
   int line = 0;
+  // Every row is read into this one, the reader keeping what it needs in
+  // room; both keep the room of their lists from row to row.
+  ExtendedProtocol work;
+  IrpReadingRoom room;
   auto finish = [&]() {
     if (Trim(row).empty()) return;
-    ExtendedProtocol protocol;
     std::string error;
-    if (ReadRow(row, protocol, error)) {
-      rows_.push_back(std::move(protocol));
+    ResetRow(work);
+    if (ReadRow(row, work, room, error)) {
+      KeepRow(work, rows_);
+      const std::uint32_t hash = NameHash(work.name);
+      nameHashes_.push_back(hash);
+      std::size_t slot = hash & (nameIndex_.size() - 1);
+      while (nameIndex_[slot] >= 0) slot = (slot + 1) & (nameIndex_.size() - 1);
+      nameIndex_[slot] = static_cast<std::int32_t>(rows_.size()) - 1;
     } else {
       errors_.push_back("line " + std::to_string(rowLine) + ": " + error);
     }
@@ -81,7 +179,7 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
       continue;
     }
     finish();
-    row = std::string(trimmed);
+    row.assign(trimmed);
     rowLine = line;
   }
   finish();
@@ -91,24 +189,40 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
 
 // Rows whose bit specs send the same symbols within the same tolerances
 // read the same bits from a code: one signature each, so that a code's
-// symbols are read once for all of them.
+// symbols are read once for all of them. A signature is the bit spec's
+// offsets, durations and tolerances in one list, numbered in the order
+// first met.
 void ExtendedProtocolTable::ShareSignatures() {
-  std::map<std::vector<double>, int> signatures;
+  std::vector<double> keys;           // every signature's list, one after the other
+  std::vector<std::size_t> keyEnds;   // by signature: where its list ends in keys
+  std::vector<std::uint64_t> hashes;  // by signature: its list's hash
+  std::vector<double> key;
   for (ExtendedProtocol& protocol : rows_) {
     for (PlanBitspec& bitspec : protocol.plan.bitspecs) {
       if (!bitspec.constant) continue;
-      std::vector<double> key(bitspec.offsets.begin(), bitspec.offsets.end());
+      key.assign(bitspec.offsets.begin(), bitspec.offsets.end());
       key.insert(key.end(), bitspec.durations.begin(), bitspec.durations.end());
       key.push_back(protocol.relativeTolerance);
       key.push_back(protocol.absoluteToleranceUs);
-      const auto found = signatures.emplace(key, static_cast<int>(signatures.size())).first;
-      bitspec.signature = found->second;
+      const std::uint64_t hash = KeyHash(key);
+      std::size_t signature = 0;
+      for (std::size_t from = 0; signature < keyEnds.size(); from = keyEnds[signature++])
+        if (hashes[signature] == hash && keyEnds[signature] - from == key.size() &&
+            std::equal(key.begin(), key.end(), keys.begin() + static_cast<std::ptrdiff_t>(from)))
+          break;
+      if (signature == keyEnds.size()) {
+        keys.insert(keys.end(), key.begin(), key.end());
+        keyEnds.push_back(keys.size());
+        hashes.push_back(hash);
+      }
+      bitspec.signature = static_cast<std::int32_t>(signature);
       if (!bitspec.pairs) continue;
       // The durations equal to a symbol's: within the absolute tolerance or
       // the relative one of the longer.
       const double relative = protocol.relativeTolerance;
       const double absolute = protocol.absoluteToleranceUs;
       bitspec.pairRanges.clear();
+      bitspec.pairRanges.reserve(2 * bitspec.durations.size());
       for (float d : bitspec.durations) {
         const double us = d > 0 ? d : -d;
         bitspec.pairRanges.push_back(std::min(us - absolute, us * (1 - relative)));
@@ -116,41 +230,42 @@ void ExtendedProtocolTable::ShareSignatures() {
       }
     }
   }
-  signatures_ = static_cast<int>(signatures.size());
-  std::vector<int> users(signatures.size(), 0);
-  for (const ExtendedProtocol& protocol : rows_) {
-    std::vector<bool> counted(signatures.size(), false);
-    for (const PlanBitspec& bitspec : protocol.plan.bitspecs)
-      if (bitspec.signature >= 0 && !counted[static_cast<std::size_t>(bitspec.signature)]) {
-        counted[static_cast<std::size_t>(bitspec.signature)] = true;
-        ++users[static_cast<std::size_t>(bitspec.signature)];
-      }
-  }
+  signatures_ = static_cast<int>(keyEnds.size());
+  // The rows using each signature, each row counted once.
+  struct Users {
+    int count;
+    std::size_t last;  // the row counted last
+  };
+  std::vector<Users> users(keyEnds.size(), Users{0, rows_.size()});
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    for (const PlanBitspec& bitspec : rows_[r].plan.bitspecs) {
+      if (bitspec.signature < 0) continue;
+      Users& of = users[static_cast<std::size_t>(bitspec.signature)];
+      if (of.last == r) continue;
+      of.last = r;
+      ++of.count;
+    }
   for (ExtendedProtocol& protocol : rows_)
     for (PlanBitspec& bitspec : protocol.plan.bitspecs)
       bitspec.shared =
-          bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)] > 1;
+          bitspec.signature >= 0 && users[static_cast<std::size_t>(bitspec.signature)].count > 1;
 }
 
 bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& protocol,
-                                    std::string& error) {
+                                    IrpReadingRoom& room, std::string& error) {
   const std::size_t equals = row.find(" = ");
   if (equals == std::string_view::npos) {
     error = "a row is NAME = IRP";
     return false;
   }
-  protocol.name = std::string(Trim(row.substr(0, equals)));
+  protocol.name.assign(Trim(row.substr(0, equals)));
   // The IRP, then the options, separated by semicolons (no IRP holds one).
-  std::vector<std::string_view> parts;
-  std::string_view rest = row.substr(equals + 3);
-  for (;;) {
-    const std::size_t semicolon = rest.find(';');
-    parts.push_back(Trim(rest.substr(0, semicolon)));
-    if (semicolon == std::string_view::npos) break;
-    rest = rest.substr(semicolon + 1);
-  }
-  protocol.irpText = std::string(parts.front());
-  if (!ParseIrp(protocol.irpText, protocol.irp, error)) {
+  const std::string_view rest = row.substr(equals + 3);
+  const std::size_t semicolon = rest.find(';');
+  const std::string_view options =
+      semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+  protocol.irpText.assign(Trim(rest.substr(0, semicolon)));
+  if (!ParseIrp(protocol.irpText, protocol.irp, error, room)) {
     error = protocol.name + ": " + error;
     return false;
   }
@@ -160,19 +275,13 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
   }
   // The options first: their expressions may name parameters the plan needs
   // to know of.
-  const std::vector<std::string_view> options(parts.begin() + 1, parts.end());
-  std::vector<std::string_view> fieldOptions;
-  for (std::string_view option : options) {
-    std::string_view name;
-    if (StartsWithWord(option, "device", name) || StartsWithWord(option, "subdevice", name) ||
-        StartsWithWord(option, "function", name)) {
-      fieldOptions.push_back(option);
-      continue;
-    }
-    if (!ReadOption(option, protocol, error)) {
-      error = protocol.name + ": " + error;
-      return false;
-    }
+  const bool hasOptions = semicolon != std::string_view::npos;
+  if (hasOptions && !ForEachOption(options, [&](std::string_view option) {
+        std::string_view name;
+        return IsFieldOption(option, name) || ReadOption(option, protocol, error);
+      })) {
+    error = protocol.name + ": " + error;
+    return false;
   }
   if (!CompileDecodePlan(protocol.irp, protocol.plan, error)) {
     error = protocol.name + ": " + error;
@@ -181,8 +290,9 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
   protocol.device = ParameterIndex(protocol, "D");
   protocol.subdevice = ParameterIndex(protocol, "S");
   protocol.function = ParameterIndex(protocol, "F");
-  for (std::string_view option : fieldOptions) {
+  return !hasOptions || ForEachOption(options, [&](std::string_view option) {
     std::string_view name;
+    if (!IsFieldOption(option, name)) return true;
     const bool device = StartsWithWord(option, "device", name);
     const bool subdevice = !device && StartsWithWord(option, "subdevice", name);
     if (!device && !subdevice) StartsWithWord(option, "function", name);
@@ -192,8 +302,8 @@ bool ExtendedProtocolTable::ReadRow(std::string_view row, ExtendedProtocol& prot
       return false;
     }
     (device ? protocol.device : subdevice ? protocol.subdevice : protocol.function) = index;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool ExtendedProtocolTable::ReadOption(std::string_view option, ExtendedProtocol& protocol,
@@ -254,35 +364,48 @@ void ExtendedProtocolTable::LinkPreferences() {
     for (ExtendedPreference& preference : protocol.prefers) preference.row = Find(preference.name);
   // The rows each row drops whatever its parameters: its own unconditional
   // preferences and theirs, kMaxPreferenceDepth links deep.
+  std::vector<std::int32_t> level;
+  std::vector<std::int32_t> next;
+  std::vector<std::int32_t> reached;  // the rows seen from this one
+  std::vector<bool> seen(rows_.size(), false);
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const auto& prefers = rows_[r].prefers;
     if (std::none_of(prefers.begin(), prefers.end(), [](const ExtendedPreference& preference) {
           return preference.row >= 0 && preference.condition == kNoNode;
         }))
       continue;
-    std::vector<std::int32_t> level{static_cast<std::int32_t>(r)};
-    std::vector<bool> seen(rows_.size(), false);
+    level.assign(1, static_cast<std::int32_t>(r));
+    reached.clear();
     for (int depth = 0; depth < kMaxPreferenceDepth && !level.empty(); ++depth) {
-      std::vector<std::int32_t> next;
+      next.clear();
       for (std::int32_t from : level) {
         for (const ExtendedPreference& preference : rows_[static_cast<std::size_t>(from)].prefers) {
           if (preference.row < 0 || preference.condition != kNoNode) continue;
           if (seen[static_cast<std::size_t>(preference.row)]) continue;
           seen[static_cast<std::size_t>(preference.row)] = true;
+          reached.push_back(preference.row);
           next.push_back(preference.row);
         }
       }
-      level = std::move(next);
+      level.swap(next);
     }
-    for (std::size_t k = 0; k < rows_.size(); ++k)
-      if (seen[k] && k != r) rows_[r].dropsAlways.push_back(static_cast<std::int32_t>(k));
+    for (const std::int32_t row : reached) seen[static_cast<std::size_t>(row)] = false;
+    reached.erase(std::remove(reached.begin(), reached.end(), static_cast<std::int32_t>(r)),
+                  reached.end());
+    std::sort(reached.begin(), reached.end());
+    rows_[r].dropsAlways.assign(reached.begin(), reached.end());
   }
 }
 
 int ExtendedProtocolTable::Find(std::string_view name) const {
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].name == name) return static_cast<int>(i);
-  return -1;
+  const std::uint32_t hash = NameHash(name);
+  const std::size_t mask = nameIndex_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::int32_t row = nameIndex_[slot];
+    if (row < 0) return -1;
+    const auto r = static_cast<std::size_t>(row);
+    if (nameHashes_[r] == hash && rows_[r].name == name) return row;
+  }
 }
 
 const ExtendedProtocolTable& ExtendedProtocols() {

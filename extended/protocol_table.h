@@ -88,12 +88,17 @@ class ExtendedProtocolTable {
   int Signatures() const { return signatures_; }
 
  private:
-  bool ReadRow(std::string_view row, ExtendedProtocol& protocol, std::string& error);
+  bool ReadRow(std::string_view row, ExtendedProtocol& protocol, IrpReadingRoom& room,
+               std::string& error);
   bool ReadOption(std::string_view option, ExtendedProtocol& protocol, std::string& error);
   void LinkPreferences();
   void ShareSignatures();
 
   std::vector<ExtendedProtocol> rows_;
+  std::vector<std::uint32_t> nameHashes_;  // by row
+  // The rows by their names' hashes, open-addressed (-1: a free slot; at
+  // least half the slots are free).
+  std::vector<std::int32_t> nameIndex_;
   int signatures_ = 0;
   std::vector<std::string> errors_;
 };

@@ -94,6 +94,26 @@ TEST(IrpParser, AProtocolsTreeHoldsItsSpecStreamsAndParameters) {
   EXPECT_NEAR(irp.UnitUs(), 1e6 / 36000, 1e-9);
 }
 
+// A number or name written again is the node made for it the first time,
+// but not one of a guess the reader took back: (7,-3) is read as an
+// expression first, then as a stream, and the node the guess made for 7 is
+// D's by the time 7 is written again.
+TEST(IrpParser, ValuesWrittenAgainShareANodeButNotOneTakenBack) {
+  IrpProtocol irp;
+  std::string error;
+  ASSERT_TRUE(ParseIrp("{38k,100}<1,-1|1,-3>((7,-3),D:4,7:4,D:4)[D:0..15]", irp, error)) << error;
+  ASSERT_EQ(irp.bitFields.size(), 3u);
+  NamedValues lookup{irp, {{"D", 5}}};
+  std::int64_t values[3] = {};
+  for (std::size_t f = 0; f < 3; ++f)
+    ASSERT_TRUE(EvaluateIrp(irp.nodes, irp.bitFields[f].value, lookup, values[f]));
+  EXPECT_EQ(values[0], 5);
+  EXPECT_EQ(values[1], 7);
+  EXPECT_EQ(values[2], 5);
+  EXPECT_EQ(irp.bitFields[0].value, irp.bitFields[2].value);
+  EXPECT_EQ(irp.bitFields[0].width, irp.bitFields[1].width);
+}
+
 // Every row's text cut at every length, and texts nested deeper than any
 // protocol: each is read or refused, and a text that reads is laid out or
 // refused, without harm.

@@ -76,6 +76,87 @@ TEST(ExtendedProtocolTable, RowsOptionsAndContinuedLines) {
   EXPECT_TRUE(table.Rows()[3].AcceptsCarrier(56));
 }
 
+// Everything a row holds but its options and the numbers of its signatures
+// (which depend on the rows before it), as text.
+std::string Contents(const ExtendedProtocol& row) {
+  std::ostringstream out;
+  const IrpProtocol& irp = row.irp;
+  out << row.name << '|' << row.irpText << '|' << irp.carrierHz << ' ' << irp.unit << ' '
+      << irp.unitInPeriods << irp.msbFirst << ' ' << irp.topBitspec << ' ' << irp.body << "\n";
+  const auto items = [&out](const IrpItems& list) {
+    for (const IrpItem& item : list) out << int(item.kind) << ':' << item.index << ',';
+    out << ';';
+  };
+  for (const std::string& symbol : irp.symbols) out << symbol << ',';
+  for (const IrpNode& n : irp.nodes)
+    out << int(n.op) << n.complemented << n.reversed << ' ' << n.a << ' ' << n.b << ' ' << n.c
+        << ' ' << n.number << ',';
+  for (const IrpDuration& d : irp.durations)
+    out << int(d.kind) << int(d.unit) << ' ' << d.amount << ' ' << d.name << ',';
+  for (const IrpBitField& f : irp.bitFields)
+    out << f.value << ' ' << f.width << ' ' << f.shift << f.complemented << f.reversed << ',';
+  for (const IrpAssignment& a : irp.assignments) out << a.symbol << '=' << a.value << ',';
+  for (const IrpStream& stream : irp.streams) {
+    items(stream.items);
+    out << int(stream.repeat) << ' ' << stream.times << ' ' << stream.bitspec << ',';
+  }
+  for (const IrpBitspec& bitspec : irp.bitspecs)
+    for (const IrpItems& symbol : bitspec.symbols) items(symbol);
+  for (const IrpVariation& variation : irp.variations)
+    for (const IrpItems& alternative : variation.alternatives) items(alternative);
+  for (const IrpDefinition& d : irp.definitions) out << d.symbol << '=' << d.value << ',';
+  for (const IrpParameter& p : irp.parameters)
+    out << p.symbol << ' ' << p.min << ' ' << p.max << ' ' << p.defaultValue << p.memory << ',';
+  const DecodePlan& plan = row.plan;
+  out << "\n";
+  for (const PlanItems* list : {&plan.intro, &plan.repeat, &plan.ending}) {
+    for (const PlanItem& i : *list)
+      out << int(i.step) << ' ' << i.us << ' ' << i.expr << ' ' << i.symbol << ' ' << i.first << ' '
+          << i.count << ' ' << i.bitspec << i.nextMark << i.nextSpace << ',';
+    out << ';';
+  }
+  for (const PlanField& f : plan.fields)
+    out << int(f.binding) << ' ' << f.expr << ' ' << f.width << ' ' << f.shift << f.complemented
+        << f.reversed << ' ' << f.parameter << ' ' << f.scale << ' ' << f.constant << ' '
+        << f.sentConstant << ' ' << f.needs << ',';
+  for (const PlanBitspec& b : plan.bitspecs) {
+    out << b.chunkBits << b.constant << b.opensWithMark << b.opensWithSpace << b.pairs << ' ';
+    for (float d : b.durations) out << d << ',';
+    for (int o : b.offsets) out << o << ',';
+    for (double r : b.pairRanges) out << r << ',';
+    out << b.symbolItems.size() << ';';
+  }
+  for (const PlanParameter& p : plan.parameters)
+    out << p.symbol << ' ' << p.min << ' ' << p.max << ' ' << p.valueBits << ' ' << p.defaultValue
+        << ',';
+  for (std::size_t s = 0; s < plan.kinds.size(); ++s)
+    out << int(plan.kinds[s]) << ' ' << plan.slot[s] << ' ' << plan.definition[s] << ',';
+  for (int v : plan.variableInitial) out << v << ',';
+  out << plan.variableCount << plan.introSends << plan.repeatInIntro << plan.recurring
+      << plan.fixedShape << ' ' << plan.countWithout << ' ' << plan.countFirst << ' '
+      << plan.countStep << ' ' << plan.firstMarkKnown << ' ' << plan.firstMarkMinUs << ' '
+      << plan.firstMarkMaxUs;
+  for (const RunShape* shape : {&plan.introShape, &plan.repeatShape, &plan.endingShape})
+    out << ' ' << shape->runs << shape->firstMark << shape->lastMark;
+  return out.str();
+}
+
+// The table reads every row into the lists the row before it left: a row
+// read after all the others holds just what it holds read alone.
+TEST(ExtendedProtocolTable, EveryRowReadsAsItDoesAlone) {
+  std::string all;
+  for (const ExtendedProtocol& row : ExtendedProtocols().Rows())
+    all += row.name + " = " + row.irpText + "\n";
+  const ExtendedProtocolTable together(all);
+  ASSERT_EQ(together.Errors(), std::vector<std::string>{});
+  ASSERT_EQ(together.Rows().size(), ExtendedProtocols().Rows().size());
+  for (const ExtendedProtocol& row : together.Rows()) {
+    const ExtendedProtocolTable alone(row.name + " = " + row.irpText);
+    ASSERT_EQ(alone.Rows().size(), 1u) << row.name;
+    EXPECT_EQ(Contents(alone.Rows()[0]), Contents(row));
+  }
+}
+
 TEST(ExtendedProtocolTable, RowsWithErrorsAreLeftOutAndNamed) {
   const struct {
     const char* row;
