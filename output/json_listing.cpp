@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "config/file_format.h"
 #include "decoders/short_form_decode.h"
@@ -114,7 +115,11 @@ class DurationTexts {
 // The durations as a JSON array, pairs of them at a time, as many as the
 // writer's room holds.
 void WriteDurations(JsonWriter& json, const float* durations, std::size_t count) {
-  thread_local DurationTexts texts;
+  // On the heap, made at the first JSON listing's first code: as a
+  // thread_local object of its own it would be in every run's start-up.
+  thread_local std::unique_ptr<DurationTexts> made;
+  if (made == nullptr) made = std::make_unique<DurationTexts>();
+  DurationTexts& texts = *made;
   constexpr std::size_t kPairsPerRoom = JsonWriter::kLongestRoom / (kLongestPairText + 1);
   char* text = json.ValueRoom(1);
   *text++ = '[';
