@@ -161,8 +161,7 @@ const ExtendedDecoder::CandidateSet& ExtendedDecoder::CandidatesOf(int bucket, f
   return set;
 }
 
-bool ExtendedDecoder::Opens(std::size_t row, const MatchSignal& sequence,
-                            const Longest& longest) {
+bool ExtendedDecoder::Opens(std::size_t row, const MatchSignal& sequence, const Longest& longest) {
   const RowFilter& filter = filters_[row];
   const float* durations = sequence.durations;
   if (filter.firstMarkKnown &&
