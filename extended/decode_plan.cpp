@@ -483,6 +483,10 @@ std::uint64_t ParametersRead(const IrpProtocol& irp, const DecodePlan& plan, int
   return needs;
 }
 
+namespace {
+
+// Empties the plan's lists (keeping the room they hold) and sets the rest as
+// a new plan has it.
 void ClearPlan(DecodePlan& plan) {
   // Swapped into a new plan emptied, so that a plan compiled again and again
   // into the same one grows its lists once.
@@ -499,6 +503,8 @@ void ClearPlan(DecodePlan& plan) {
   HandOverRoom(plan.variableInitial, fresh.variableInitial);
   plan = std::move(fresh);
 }
+
+}  // namespace
 
 bool CompileDecodePlan(const IrpProtocol& irp, DecodePlan& plan, std::string& error) {
   ClearPlan(plan);

@@ -145,10 +145,6 @@ struct DecodePlan {
 // matcher cannot walk (two repeat parts, a bit field of unknown width, ...).
 bool CompileDecodePlan(const IrpProtocol& irp, DecodePlan& plan, std::string& error);
 
-// Empties the plan's lists (keeping the room they hold) and sets the rest as
-// a new plan has it.
-void ClearPlan(DecodePlan& plan);
-
 // Whether a sequence of count durations can be the plan's (always true when
 // its shape is not fixed).
 inline bool CountFits(const DecodePlan& plan, int count) {

@@ -45,8 +45,6 @@ bool SameAsDefault(const ExtendedProtocol& protocol, const MatchResult& result, 
          value == result.values[static_cast<std::size_t>(parameter)];
 }
 
-}  // namespace
-
 // The durations equal to one of low..high: within the absolute tolerance
 // or the relative one of the longer, widened by a rounding's worth so that
 // no sum the matcher adds up in another order falls out.
@@ -59,10 +57,11 @@ double HighUs(const ExtendedProtocol& protocol, double us) {
          kBoundRoundingUs;
 }
 
+}  // namespace
+
 ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilter prefilter)
     : table_(table), prefilter_(prefilter) {
   filters_.reserve(table.Rows().size());
-  everyRow_.reserve(table.Rows().size());
   for (const ExtendedProtocol& protocol : table.Rows()) {
     RowFilter filter;
     filter.carrier = AcceptedCarriers(protocol);
@@ -70,7 +69,6 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
     filter.firstMarkLowUs = LowUs(protocol, protocol.plan.firstMarkMinUs);
     filter.firstMarkHighUs = HighUs(protocol, protocol.plan.firstMarkMaxUs);
     filters_.push_back(filter);
-    everyRow_.push_back(static_cast<std::int32_t>(everyRow_.size()));
   }
   // Each bucket's lowest first mark; the last bucket's highest at the end.
   double edges[kLeadBuckets + 1];
@@ -105,10 +103,11 @@ ExtendedDecoder::ExtendedDecoder(const ExtendedProtocolTable& table, RowPrefilte
 void ExtendedDecoder::Bound(std::size_t row) {
   const ExtendedProtocol& protocol = table_.Rows()[row];
   RowFilter& filter = filters_[row];
-  FindPlanBounds(protocol.irp, protocol.plan, bounds_);
+  PlanBounds bounds;
+  FindPlanBounds(protocol.irp, protocol.plan, bounds);
   constexpr float kInfinite = std::numeric_limits<float>::infinity();
   filter.leadFirst = static_cast<std::int32_t>(leadBounds_.size());
-  for (const PlanRun& run : bounds_.leadRuns) {
+  for (const PlanRun& run : bounds.leadRuns) {
     const auto lowUs = static_cast<float>(LowUs(protocol, run.minUs));
     const auto highUs = static_cast<float>(HighUs(protocol, run.maxUs));
     leadBounds_.push_back(
@@ -116,9 +115,9 @@ void ExtendedDecoder::Bound(std::size_t row) {
   }
   filter.leadCount = static_cast<std::int32_t>(leadBounds_.size()) - filter.leadFirst;
   filter.longestMarkUs =
-      std::nextafter(static_cast<float>(HighUs(protocol, bounds_.longestMarkUs)), kInfinite);
+      std::nextafter(static_cast<float>(HighUs(protocol, bounds.longestMarkUs)), kInfinite);
   filter.longestSpaceUs =
-      std::nextafter(static_cast<float>(HighUs(protocol, bounds_.longestSpaceUs)), kInfinite);
+      std::nextafter(static_cast<float>(HighUs(protocol, bounds.longestSpaceUs)), kInfinite);
   filter.bounded = true;
 }
 
@@ -296,8 +295,7 @@ bool ExtendedDecoder::MatchRows(const ExtendedSignal& signal, const MatchSignal&
   matcher_.NewSequence(table_.Signatures(), sequence.count);
   const auto& rows = table_.Rows();
   if (prefilter_ == RowPrefilter::kOff) {
-    for (const std::int32_t row : everyRow_) {
-      const auto r = static_cast<std::size_t>(row);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
       ++steps;
       if (rows[r].AcceptsCarrier(signal.carrierKHz) && !MatchRow(r, sequence, steps, limit))
         return false;

@@ -10,7 +10,6 @@
 
 #include "extended/carrier_range.h"
 #include "extended/extended_decode.h"
-#include "extended/plan_bounds.h"
 #include "extended/protocol_table.h"
 #include "extended/row_matcher.h"
 #include "ircode/pronto_code.h"
@@ -151,8 +150,6 @@ class ExtendedDecoder {
   RowPrefilter prefilter_;
   std::vector<RowFilter> filters_;
   std::vector<LeadBound> leadBounds_;
-  PlanBounds bounds_;  // of the row being bounded
-  std::vector<std::int32_t> everyRow_;
   std::vector<std::vector<std::int32_t>> rowsByLead_;
   std::vector<CandidateSet> candidateSets_ =
       std::vector<CandidateSet>(std::size_t{1} << kCandidateSetBits);

@@ -648,6 +648,10 @@ const IrpDefinition* IrpProtocol::FindDefinition(int symbol) const {
   return nullptr;
 }
 
+namespace {
+
+// Empties the protocol's lists (keeping the room they hold) and sets the
+// rest as a new protocol has it.
 void ClearIrp(IrpProtocol& protocol) {
   // Swapped into a new protocol emptied, so that a protocol read again and
   // again into the same tree grows its lists once.
@@ -664,8 +668,6 @@ void ClearIrp(IrpProtocol& protocol) {
   HandOverRoom(protocol.parameters, fresh.parameters);
   protocol = std::move(fresh);
 }
-
-namespace {
 
 int HeldStreamBelow(const IrpProtocol& protocol, int stream,
                     std::vector<std::pair<int, int>>& path) {

@@ -182,10 +182,6 @@ struct IrpReadingRoom {
 bool ParseIrp(std::string_view text, IrpProtocol& protocol, std::string& error,
               IrpReadingRoom& room);
 
-// Empties the protocol's lists (keeping the room they hold) and sets the
-// rest as a new protocol has it.
-void ClearIrp(IrpProtocol& protocol);
-
 // Empties from and hands the room it holds to to (itself empty), so that a
 // tree or plan made anew keeps the room of the lists of the old one.
 template <typename T>

@@ -140,9 +140,22 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
   }
   rows_.reserve(starts);
   nameHashes_.reserve(starts);
+  // The rows by name, in an open-addressed index at most half full (rows of
+  // one name found in the order they were read). The count above misses a
+  // row that starts on a line led by a blank: the index grows for it.
+  auto insert = [&](std::size_t r) {
+    const std::size_t mask = nameIndex_.size() - 1;
+    std::size_t slot = nameHashes_[r] & mask;
+    while (nameIndex_[slot] >= 0) slot = (slot + 1) & mask;
+    nameIndex_[slot] = static_cast<std::int32_t>(r);
+  };
+  auto index = [&](std::size_t slots) {
+    nameIndex_.assign(slots, -1);
+    for (std::size_t r = 0; r < rows_.size(); ++r) insert(r);
+  };
   std::size_t slots = 2;
   while (slots < 2 * starts) slots *= 2;
-  nameIndex_.assign(slots, -1);
+  index(slots);
   std::string row;
   int rowLine = 0;
   int line = 0;
@@ -156,11 +169,12 @@ ExtendedProtocolTable::ExtendedProtocolTable(std::string_view text) {
     ResetRow(work);
     if (ReadRow(row, work, room, error)) {
       KeepRow(work, rows_);
-      const std::uint32_t hash = NameHash(work.name);
-      nameHashes_.push_back(hash);
-      std::size_t slot = hash & (nameIndex_.size() - 1);
-      while (nameIndex_[slot] >= 0) slot = (slot + 1) & (nameIndex_.size() - 1);
-      nameIndex_[slot] = static_cast<std::int32_t>(rows_.size()) - 1;
+      nameHashes_.push_back(NameHash(work.name));
+      if (2 * rows_.size() > nameIndex_.size()) {
+        index(2 * nameIndex_.size());
+      } else {
+        insert(rows_.size() - 1);
+      }
     } else {
       errors_.push_back("line " + std::to_string(rowLine) + ": " + error);
     }

@@ -80,12 +80,9 @@ void AppendZeroPadded(std::string& text, std::uint64_t value, int width) {
 }
 
 void AppendDecimal(std::string& text, std::int64_t value) {
-  if (value < 0) {
-    text += '-';
-    AppendZeroPadded(text, 0 - static_cast<std::uint64_t>(value), 1);
-  } else {
-    AppendZeroPadded(text, static_cast<std::uint64_t>(value), 1);
-  }
+  char digits[kNumberTextRoom];
+  const char* end = WriteDecimal(digits, value);
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendHex(std::string& text, std::uint64_t value, int minDigits) {

@@ -403,7 +403,6 @@ void JsonListing::Close() {
   WriteErrors(json_, open_.back().errors);
   json_.ObjectEnd();
   open_.pop_back();
-  Written();
 }
 
 void JsonListing::AddError(const std::string& message) { open_.back().errors.push_back(message); }
@@ -505,7 +504,6 @@ void JsonListing::UnknownChild(const UnknownChildEvent& child) {
     WriteErrors(json_,
                 std::vector<std::string>(static_cast<std::size_t>(child.readErrors), kReadError));
   });
-  Written();
 }
 
 void JsonListing::OtherAction(const OtherActionEvent& action) {
@@ -522,7 +520,6 @@ void JsonListing::IrCode(const IrCodeEvent& code) {
                       true);
     });
   });
-  Written();
 }
 
 void JsonListing::ReadError() { AddError(kReadError); }
@@ -545,7 +542,6 @@ void JsonListing::EndListing() {
     json_.Array([&] {
       for (const Icon& icon : icons_.Icons()) {
         WriteIconJson(json_, icon);
-        Written();
       }
     });
   });
@@ -559,5 +555,4 @@ void JsonListing::EndListing() {
   json_.ObjectEnd();
   json_.Flush();
   writer_.Text() += '\n';
-  Written();
 }

@@ -74,7 +74,6 @@ class JsonListing : public ListingSink {
   void Close();
   void OpenPanels();
   void AddError(const std::string& message);
-  void Written() { writer_.Written(); }
   void WriteIcon(std::uint32_t address);
   void NoteIcon(std::uint32_t address);
 

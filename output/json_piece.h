@@ -25,7 +25,7 @@ class JsonPiece {
   }
   void Number(std::uint32_t value) { at_ = std::to_chars(at_, at_ + 10, value).ptr; }
   // A signed number, and null for the value none.
-  void Decimal(std::int64_t value) { at_ = JsonWriter::WriteNumber(at_, value); }
+  void Decimal(std::int64_t value) { at_ = JsonWriter::WriteDecimal(at_, value); }
   void DecimalOrNull(std::int64_t value, std::int64_t none) {
     if (value != none) {
       Decimal(value);

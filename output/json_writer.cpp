@@ -17,12 +17,16 @@ JsonWriter::JsonWriter(ListingWriter& out)
       at_(buffer_.get()),
       end_(at_ + kListingBufferBytes) {}
 
-void JsonWriter::Flush() {
+void JsonWriter::Hand(const char* data, std::size_t size) {
   if (listing_ != nullptr) {
-    listing_->Append(buffer_.get(), Buffered());
+    listing_->Append(data, size);
   } else {
-    string_->append(buffer_.get(), Buffered());
+    string_->append(data, size);
   }
+}
+
+void JsonWriter::Flush() {
+  Hand(buffer_.get(), Buffered());
   at_ = buffer_.get();
 }
 
@@ -39,11 +43,7 @@ void JsonWriter::MakeRoom() {
 
 void JsonWriter::LongText(std::string_view text) {
   Flush();
-  if (listing_ != nullptr) {
-    listing_->Append(text.data(), text.size());
-  } else {
-    string_->append(text.data(), text.size());
-  }
+  Hand(text.data(), text.size());
 }
 
 void JsonWriter::AttributeBegin(std::string_view name) {

@@ -124,7 +124,13 @@ class JsonWriter {
   // The longest text of a number ("-9223372036854775808"), and the
   // number's text written at out (which has room for it); returns its end.
   static constexpr std::size_t kLongestNumber = 20;
-  static char* WriteNumber(char* out, std::int64_t value) { return WriteDecimal(out, value); }
+  static char* WriteDecimal(char* out, std::int64_t value) {
+    if (static_cast<std::uint64_t>(value) < 10) {  // the most frequent, by far
+      *out = static_cast<char>('0' + value);
+      return out + 1;
+    }
+    return LongDecimal(out, value);
+  }
 
   // A scope around what body writes.
   template <typename Body>
@@ -151,14 +157,6 @@ class JsonWriter {
   // For a listing's writer: a block and the most room asked for at once, so
   // that whole blocks are handed on whenever room runs short.
   static constexpr std::size_t kListingBufferBytes = ListingWriter::kBlockBytes + kLongestRoom;
-  // The decimal text of the value at out; returns its end.
-  static char* WriteDecimal(char* out, std::int64_t value) {
-    if (static_cast<std::uint64_t>(value) < 10) {  // the most frequent, by far
-      *out = static_cast<char>('0' + value);
-      return out + 1;
-    }
-    return LongDecimal(out, value);
-  }
   static char* LongDecimal(char* out, std::int64_t value);
 
   // Before a value: a comma where a value or member came before it in its
@@ -183,6 +181,8 @@ class JsonWriter {
     ++at_;
     comma_ = true;
   }
+  // To the listing's writer or the string.
+  void Hand(const char* data, std::size_t size);
   void LongText(std::string_view text);
   // Hands on what the buffer holds, or its whole blocks for a listing.
   void MakeRoom();

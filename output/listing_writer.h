@@ -62,10 +62,8 @@ class ListingWriter {
   bool Failed() const { return failed_; }
   bool CountsOnly() const { return countsOnly_; }
   // Bytes of the listing that a writer counted instead of appending them
-  // (only where CountsOnly), lineEnds of them line ends.
-  void Counted(std::uint64_t bytes, std::uint64_t lineEnds) {
-    flushedBytes_ += bytes + (crlf_ ? lineEnds : 0);
-  }
+  // (only where CountsOnly); a counted piece holds no line end.
+  void Counted(std::uint64_t bytes) { flushedBytes_ += bytes; }
   int Error() const { return error_; }
 
   // The bytes of the listing so far, as the destination holds them.

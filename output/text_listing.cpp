@@ -101,11 +101,10 @@ const char* LimitMessage(LimitKind kind) {
                                   : "Error: listing too long, listing stopped";
 }
 
-void AppendIrCodeText(const IrCodeEvent& code, std::string& text, bool extended) {
-  AppendIrCodeHead(code, text, extended);
-  const IrCodeRecord& record = code.record;
-  // Every dumped word is followed by a blank, the last one too.
-  text += '\t';
+namespace {
+
+// Every dumped word is followed by a blank, the last one too.
+void AppendDump(const IrCodeRecord& record, std::string& text) {
   std::size_t from = 0;
   for (std::uint32_t error : record.dumpErrors) {
     AppendHexWordsWithBlanks(text, record.dumpWords.data() + from, error - from);
@@ -113,6 +112,14 @@ void AppendIrCodeText(const IrCodeEvent& code, std::string& text, bool extended)
     from = error;
   }
   AppendHexWordsWithBlanks(text, record.dumpWords.data() + from, record.dumpWords.size() - from);
+}
+
+}  // namespace
+
+void AppendIrCodeText(const IrCodeEvent& code, std::string& text, bool extended) {
+  AppendIrCodeHead(code, text, extended);
+  text += '\t';
+  AppendDump(code.record, text);
   text += '\n';
 }
 
@@ -157,17 +164,17 @@ void TextListing::UnknownChild(const UnknownChildEvent& child) {
 }
 
 void TextListing::IrCode(const IrCodeEvent& code) {
+  AppendIrCodeHead(code, text_, extended_);
+  text_ += '\t';
   if (!writer_.CountsOnly()) {
-    AppendIrCodeText(code, text_, extended_);
+    AppendDump(code.record, text_);
   } else {
     // Only the size counts: the dump, the bulk of the text, is counted
     // (its words have one length and no line end), the rest written.
-    AppendIrCodeHead(code, text_, extended_);
-    text_ += '\t';
     AppendReadErrors(static_cast<int>(code.record.dumpErrors.size()), text_);
-    writer_.Counted(kDumpWordBytes * code.record.dumpWords.size(), 0);
-    text_ += '\n';
+    writer_.Counted(kDumpWordBytes * code.record.dumpWords.size());
   }
+  text_ += '\n';
   writer_.Written();
 }
 

@@ -457,21 +457,20 @@ function rememberPanel(button, panel) {
   if (location.hash !== fragment) history.pushState(null, "", fragment);
 }
 
-// The panel that the fragment names, shown; false where it names none (and
-// where it names no panel of the file, the status line says so).
+// Shows the panel that the fragment names; where it names no panel of the
+// file, the status line says so.
 async function showFragment() {
   const match = /^#d(\d+)\/p(\d+)$/.exec(location.hash);
-  if (!match || !state.outline) return false;
+  if (!match || !state.outline) return;
   const fragment = location.hash;
   const reply = await ask("locate", {device: Number(match[1]), panel: Number(match[2])});
-  if (!reply) return false;
+  if (!reply) return;
   const button = reply.found && await treeNode(reply.found);
   if (!button) {
     setStatus("The address " + fragment + " names no panel of this file.", true);
-    return false;
+    return;
   }
   await selectNode(button, false, false);
-  return true;
 }
 
 // Shows the further steps of a tree list until found() finds what it looks
@@ -494,7 +493,7 @@ async function treeNode({nodeId, deviceId}) {
   const list = $("tree").querySelectorAll(":scope > details.list")[listIndex];
   if (!list) return null;
   list.open = true;
-  const device = revealInSteps(list.querySelector(":scope > ul"), () => list.querySelector(
+  const device = revealInSteps(list.querySelector(":scope > ul:not(.errors)"), () => list.querySelector(
       "details.device[data-device-id=\"" + deviceId + "\"]"));
   if (!device) return null;
   if (!device.open) {

@@ -37,13 +37,14 @@ void ExpectSame(const Decode& a, const Decode& b) {
   }
 }
 
-// Every field of a built-in decode set, and decodes with texts and
-// parameters beside it: each comes back as it went in, record by record.
+// Every field of a built-in decode set (kept packed, and kept whole with a
+// number past 32 bits), and decodes with texts and parameters beside it:
+// each comes back as it went in, record by record.
 TEST(DecodeMemo, GivesBackEveryDecodeOfARecordAsAdded) {
   Decode builtIn;
   builtIn.protocol = protocol::kNec;
   builtIn.device = -7;
-  builtIn.subdevice = 1LL << 40;
+  builtIn.subdevice = 1 << 30;
   builtIn.function = 255;
   builtIn.AddEfc(17);
   builtIn.AddEfc(250);
@@ -54,6 +55,8 @@ TEST(DecodeMemo, GivesBackEveryDecodeOfARecordAsAdded) {
   builtIn.backHalf = true;
   builtIn.bitCount = 64;
   builtIn.bits = 0x8000000000000001u;
+  Decode wide = builtIn;
+  wide.subdevice = 1LL << 40;
   Decode extended;
   extended.source = DecodeSource::kExtended;
   extended.extendedName = "Named";
@@ -67,7 +70,7 @@ TEST(DecodeMemo, GivesBackEveryDecodeOfARecordAsAdded) {
   library.miscText = "misc";
   library.extraText = "extra";
 
-  const std::vector<Decode> first{builtIn, extended, flagOnly};
+  const std::vector<Decode> first{builtIn, wide, extended, flagOnly};
   const std::vector<Decode> second{library, Decode()};
   DecodeMemo memo;
   std::vector<Decode> found{Decode()};

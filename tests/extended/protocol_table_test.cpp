@@ -157,6 +157,22 @@ TEST(ExtendedProtocolTable, EveryRowReadsAsItDoesAlone) {
   }
 }
 
+// A row may start on a line that starts with a blank (at the top or after
+// an empty line): the index of names has room for every row.
+TEST(ExtendedProtocolTable, RowsOnBlankLedLinesAreIndexedByName) {
+  const ExtendedProtocolTable table(
+      "  A = {38k,500}<1,-1|1,-3>(16,-8,D:8,1,-40m)* [D:0..255]\n"
+      "\n"
+      "  B = {38k,500}<1,-1|1,-3>(16,-8,D:8,1,-40m)* [D:0..255]\n"
+      "\n"
+      "  C = {38k,500}<1,-1|1,-3>(16,-8,D:8,1,-40m)* [D:0..255]\n");
+  ASSERT_EQ(table.Errors(), std::vector<std::string>{});
+  ASSERT_EQ(Names(table), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(table.Find("A"), 0);
+  EXPECT_EQ(table.Find("C"), 2);
+  EXPECT_EQ(table.Find("X"), -1);
+}
+
 TEST(ExtendedProtocolTable, RowsWithErrorsAreLeftOutAndNamed) {
   const struct {
     const char* row;
