@@ -52,9 +52,12 @@ TEST(DecodeMemo, GivesBackEveryDecodeOfARecordAsAdded) {
   builtIn.errorWord = 0xFEDCBA9876543210u;
   builtIn.unit = 3;
   builtIn.toggle = true;
-  builtIn.backHalf = true;
+  builtIn.backHalf = false;
   builtIn.bitCount = 64;
   builtIn.bits = 0x8000000000000001u;
+  Decode backHalf = builtIn;  // the other flag alone
+  backHalf.toggle = false;
+  backHalf.backHalf = true;
   Decode wide = builtIn;
   wide.subdevice = 1LL << 40;
   Decode extended;
@@ -70,7 +73,7 @@ TEST(DecodeMemo, GivesBackEveryDecodeOfARecordAsAdded) {
   library.miscText = "misc";
   library.extraText = "extra";
 
-  const std::vector<Decode> first{builtIn, wide, extended, flagOnly};
+  const std::vector<Decode> first{builtIn, backHalf, wide, extended, flagOnly};
   const std::vector<Decode> second{library, Decode()};
   DecodeMemo memo;
   std::vector<Decode> found{Decode()};
