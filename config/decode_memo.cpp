@@ -104,18 +104,23 @@ void DecodeMemo::Grow() {
 }
 
 bool DecodeMemo::Find(std::uint32_t address, std::vector<Decode>& decodes) {
-  if (2 * (used_ + 1) > slots_.size()) Grow();
+  if (slots_.empty()) Grow();
   const std::uint32_t key = address | kUsedKey;
-  Slot& slot = SlotOf(key);
-  if (slot.key == 0) {
-    slot = {key, 0, 0};
+  Slot* slot = &SlotOf(key);
+  if (slot->key == 0) {
+    // Only a record that takes a slot can fill the table past half.
+    if (2 * (used_ + 1) > slots_.size()) {
+      Grow();
+      slot = &SlotOf(key);
+    }
+    *slot = {key, 0, 0};
     ++used_;
-    added_ = &slot;
+    added_ = slot;
     return false;
   }
   decodes.clear();
-  const PackedDecode* packed = packed_.data() + slot.first;
-  for (std::uint32_t i = 0; i < slot.count; ++i, ++packed) {
+  const PackedDecode* packed = packed_.data() + slot->first;
+  for (std::uint32_t i = 0; i < slot->count; ++i, ++packed) {
     if (packed->whole >= 0) {
       decodes.push_back(whole_[static_cast<std::size_t>(packed->whole)]);
     } else {

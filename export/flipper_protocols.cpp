@@ -73,10 +73,12 @@ FlipperParsedSignal Parsed(const char* protocol, std::int64_t address, std::int6
 // NEC sends device, subdevice, function and the function's complement: the
 // Flipper's NEC where the subdevice is the device's complement (or Pioneer,
 // with its own lead-in at 40 kHz), else NECext; Samsung32 where the device
-// byte is sent twice, after a 4.5 ms lead-in mark.
+// byte is sent twice, after a 4.5 ms lead-in mark. A decode without a
+// subdevice (a short form that names none) sends the device's complement.
 void AddNecCandidates(const Decode& decode, std::vector<FlipperParsedSignal>& candidates) {
   const std::int64_t device = decode.device;
-  const std::int64_t subdevice = decode.subdevice < 0 ? kByteMax - device : decode.subdevice;
+  const std::int64_t subdevice =
+      decode.subdevice == kNoNumber ? kByteMax - device : decode.subdevice;
   const std::int64_t function = decode.function;
   if (!InRange(device, kByteMax) || !InRange(subdevice, kByteMax) || !InRange(function, kByteMax)) {
     return;

@@ -336,30 +336,26 @@ void AppendIrCodeJson(const IrCodeRecord& record, const Decode* decodes, std::si
   WriteIrCodeJson(json, record, decodes, decodeCount, shortFormError, withAddress);
 }
 
-JsonFileInfo JsonFileInfoOf(const ConfigImage& image, const std::string& name) {
-  return {name,
-          image.LoadedByteCount(),
-          image.Truncated(),
-          image.Capabilities(),
-          &LayoutFor(image.Capabilities()),
-          &image};
-}
-
-JsonListing::JsonListing(ListingWriter& json, const JsonFileInfo& file)
-    : writer_(json), json_(json), image_(*file.image), layout_(*file.layout), icons_(image_) {
+JsonListing::JsonListing(ListingWriter& json, const ConfigImage& image, const std::string& fileName)
+    : writer_(json),
+      json_(json),
+      image_(image),
+      layout_(LayoutFor(image.Capabilities())),
+      icons_(image_) {
   json_.ObjectBegin();
   json_.Attribute("format", [&] { json_.String("cfgshow listing"); });
   json_.NumberAttribute("version", kJsonListingVersion);
   json_.Attribute("file", [&] {
     json_.Object([&] {
-      json_.Attribute("name", [&] { json_.String(file.name); });
-      json_.NumberAttribute("bytes", file.bytes);
-      json_.Attribute("truncated", [&] { json_.Bool(file.truncated); });
-      json_.NumberAttribute("capabilities", file.capabilities);
+      json_.Attribute("name", [&] { json_.String(fileName); });
+      json_.NumberAttribute("bytes", image_.LoadedByteCount());
+      // Whether the file had more than the bytes read.
+      json_.Attribute("truncated", [&] { json_.Bool(image_.Truncated()); });
+      json_.NumberAttribute("capabilities", image_.Capabilities());
       json_.Attribute("layout", [&] {
         json_.Object([&] {
-          json_.Attribute("devices", [&] { json_.String(file.layout->deviceLayout); });
-          json_.Attribute("frames", [&] { json_.String(file.layout->frameLayout); });
+          json_.Attribute("devices", [&] { json_.String(layout_.deviceLayout); });
+          json_.Attribute("frames", [&] { json_.String(layout_.frameLayout); });
         });
       });
     });

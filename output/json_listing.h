@@ -20,21 +20,12 @@
 // decode.
 constexpr int kJsonListingVersion = 5;
 
-struct JsonFileInfo {
-  std::string name;  // UTF-8, as given
-  std::uint32_t bytes;
-  bool truncated;  // the file had more than the bytes read
-  std::uint32_t capabilities;
-  const RecordLayout* layout;
-  const ConfigImage* image;  // for the header, the timers, icons and actions
-};
-
-JsonFileInfo JsonFileInfoOf(const ConfigImage& image, const std::string& name);
-
 class JsonListing : public ListingSink {
  public:
-  // json: where the document goes (LF line ends).
-  JsonListing(ListingWriter& json, const JsonFileInfo& file);
+  // json: where the document goes (LF line ends); the file's name (UTF-8, as
+  // given) and its image, which the document's file, header, timers, icons
+  // and actions come from.
+  JsonListing(ListingWriter& json, const ConfigImage& image, const std::string& fileName);
 
   void BeginList(const char* listName) override;
   void EndList() override;

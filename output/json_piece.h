@@ -33,13 +33,6 @@ class JsonPiece {
       Put("null");
     }
   }
-  void NumberOrNull(std::uint32_t value) {
-    if (value != 0) {
-      Number(value);
-    } else {
-      Put("null");
-    }
-  }
   void Rgb(Rgb rgb) {
     static const char kDigits[] = "0123456789abcdef";
     *at_++ = '#';

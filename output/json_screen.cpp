@@ -211,7 +211,7 @@ void WriteButtonScreenJson(JsonWriter& json, const ButtonScreen& screen) {
     });
   };
   piece.Put(",\"icons\":[");
-  states([&](int state) { piece.NumberOrNull(screen.icons[state]); });
+  states([&](int state) { piece.DecimalOrNull(screen.icons[state], 0); });
   piece.Put("],\"colours\":{\"raw\":[");
   states([&](int state) { piece.Number(screen.colours[state].raw); });
   piece.Put("],\"foreground\":[");

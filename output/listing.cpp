@@ -15,7 +15,7 @@ int WriteTextListing(const ConfigImage& image, const DecoderLibrary* library,
 int WriteJsonListing(const ConfigImage& image, const DecoderLibrary* library,
                      const std::string& fileName, ByteDestination& destination, WalkLimits limits) {
   ListingWriter json(destination, false);
-  JsonListing listing(json, JsonFileInfoOf(image, fileName));
+  JsonListing listing(json, image, fileName);
   ListingTee tee(listing);
   ListingWalk(image, tee, library, limits).ListAll();
   return json.Finish() ? 0 : json.Error();

@@ -31,7 +31,7 @@ std::unique_ptr<ListingSink> NewListingSink(OutputFormat format, ListingWriter& 
     case OutputFormat::kText:
       return nullptr;
     case OutputFormat::kJson:
-      return std::make_unique<JsonListing>(writer, JsonFileInfoOf(image, name));
+      return std::make_unique<JsonListing>(writer, image, name);
     case OutputFormat::kFlipper:
     case OutputFormat::kLirc:
     case OutputFormat::kBroadlink:

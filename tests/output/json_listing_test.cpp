@@ -40,7 +40,7 @@ Outputs ListAsJson(const std::vector<std::uint8_t>& bytes, WalkLimits limits = {
   ListingWriter json(keepJson ? static_cast<ByteDestination&>(jsonText) : discard, false);
   StringDestination textDestination(outputs.text);
   ListingWriter text(textDestination, kTextLineEndsCrLf);
-  JsonListing listing(json, JsonFileInfoOf(*image, "file.ccf"));
+  JsonListing listing(json, *image, "file.ccf");
   ListingTee tee(text, &listing);
   ListingWalk(*image, tee, TestLibrary(), limits).ListAll();
   json.Finish();

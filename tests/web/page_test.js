@@ -304,9 +304,7 @@ test("every panel of the example is drawn at the file's positions and sizes", as
   await page.screenshot({path: path.join(out, "page_example.png"), fullPage: true});
   let nested = 0;
   for (const panel of allPanels(example)) {
-    await clickNode("panel", panel.name);
-    await page.waitForFunction((title) => document.getElementById("view-title").textContent ===
-                                          title, {timeout: kWaitMs}, "Panel " + panel.name);
+    await openPanel(panel.name);
     const boxes = expectedBoxes(panel.children);
     nested += boxes.filter((box) => box.type === "frame").length;
     assert.deepEqual(await drawnBoxes(), boxes, "panel " + panel.name);
@@ -389,8 +387,7 @@ function decodeRows(decodes, best) {
 
 async function openPanel(name) {
   await clickNode("panel", name);
-  await page.waitForFunction((title) => document.getElementById("view-title").textContent ===
-                                        title, {timeout: kWaitMs}, "Panel " + name);
+  await waitForTitle("Panel " + name);
 }
 
 // Buttons of the example: one with an NEC code, which the extended set names
@@ -436,8 +433,7 @@ test("the tree moves with the arrow keys and opens a panel with Space", async ()
   await page.keyboard.press("ArrowDown");
   assert.equal(await page.evaluate(() => document.activeElement.textContent), "Menu");
   await page.keyboard.press("Space");
-  await page.waitForFunction(() => document.getElementById("view-title").textContent ===
-                                   "Panel Menu", {timeout: kWaitMs});
+  await waitForTitle("Panel Menu");
 });
 
 // Waits for the browser to finish writing a download of that name.
@@ -585,8 +581,7 @@ for (const damaged of ["broken_records", "remote_truncated"]) {
       assert.equal(badge, own.length ? own.length + (own.length === 1 ? " error" : " errors")
                                      : null);
       await buttons[i].click();
-      await page.waitForFunction((title) => document.getElementById("view-title").textContent ===
-          title, {timeout: kWaitMs}, (kind === "key" ? "Hard key " + node.key : "Panel " + name));
+      await waitForTitle(kind === "key" ? "Hard key " + node.key : "Panel " + name);
       const shown = await page.$$eval("#view-errors .error", (items) =>
         items.map((item) => item.textContent).sort());
       assert.deepEqual(shown, expected, kind + " " + name);
@@ -626,15 +621,13 @@ test("a file that takes long is cancelled and the page goes on", async () => {
   const input = await page.$("#file-input");
   await input.uploadFile(slow);
   await cancelWhenShown();
-  await page.waitForFunction(() => document.getElementById("status-text").textContent ===
-                                   "Cancelled: the file was not listed.", {timeout: kWaitMs});
+  await waitForStatus("Cancelled: the file was not listed.");
   assert.equal(await page.$$eval("#tree .node", (nodes) => nodes.length), 0);
   // A download cancelled: the file stays open, listed again by a new worker.
   await openFile(page, slow, "drop");
   await page.click(".download-buttons button[data-format=text]");
   await cancelWhenShown();
-  await page.waitForFunction(() => document.getElementById("status-text").textContent ===
-                                   "Cancelled.", {timeout: kWaitMs});
+  await waitForStatus("Cancelled.");
   const listing = nativeJson(given.inputs, "repeated_peaked_code.ccf");
   assert.deepEqual(await drawnBoxes(), expectedBoxes(allPanels(listing)[0].children));
   // The new worker knows the drawn button: its details come anew.
@@ -817,11 +810,16 @@ test("an export of no code the format can hold is no download and says so", asyn
   }
 });
 
+// Chooses the drawn button of the name and waits for its details, new ones
+// (those shown before are marked old).
 async function chooseDrawnButton(onPage, name) {
+  await onPage.$eval("#details", (details) => details.firstChild.setAttribute("data-old", ""));
   await onPage.evaluate((label) => [...document.querySelectorAll(".box.button")].find(
       (box) => box.textContent === label).click(), name);
-  await onPage.waitForFunction((title) => document.querySelector("#details h3").textContent ===
-                                          title, {timeout: kWaitMs}, "Button " + name);
+  await onPage.waitForFunction((title) => {
+    const heading = document.querySelector("#details > h3:not([data-old])");
+    return heading && heading.textContent === title;
+  }, {timeout: kWaitMs}, "Button " + name);
 }
 
 // Details say a short sentence when they change, not their whole text.
@@ -957,8 +955,7 @@ test("on a 375 px wide phone the panel fits and a chosen button's details come i
   const transport = allPanels(example).find((panel) => panel.name === "Transport");
   await (await phone.evaluateHandle(() => [...document.querySelectorAll("#tree .node")].find(
       (node) => node.textContent === "Transport"))).click();
-  await phone.waitForFunction(() => document.getElementById("view-title").textContent ===
-                                    "Panel Transport", {timeout: kWaitMs});
+  await waitForTitle("Panel Transport", phone);
   assert.deepEqual(await drawnBoxes(phone), expectedBoxes(transport.children));
   const detailsTop = () => phone.evaluate(() =>
     document.querySelector(".details-pane").getBoundingClientRect().top);
@@ -992,8 +989,7 @@ test("from the keyboard: a skip link, and a chosen panel takes the focus", async
   await keys.evaluate(() => [...document.querySelectorAll("#tree .node")].find(
       (node) => node.textContent === "Menu").focus());
   await keys.keyboard.press("Enter");
-  await keys.waitForFunction(() => document.getElementById("view-title").textContent ===
-                                   "Panel Menu", {timeout: kWaitMs});
+  await waitForTitle("Panel Menu", keys);
   await keys.waitForFunction(() => document.activeElement.classList.contains("canvas"),
                              {timeout: kWaitMs});
   await keys.keyboard.press("Tab");
@@ -1062,17 +1058,11 @@ test("a jump is a link to its panel, the address names the panel and Back goes b
   const jumping = buttonsOf(welcome.children).find((button) => button.actions.some(
       (action) => action.meaning && action.meaning.panel && action.meaning.panel.in_file));
   const jump = jumping.actions.find((action) => action.meaning && action.meaning.panel).meaning;
-  await page.$eval("#details", (details) => details.firstChild.setAttribute("data-old", ""));
-  await page.click("#drawing .box.button[data-address=\"" +
-                   jumping.address.toString(16).toUpperCase().padStart(8, "0") + "\"]");
-  await page.waitForSelector("#details > h3:not([data-old])", {timeout: kWaitMs});
-  await page.click("#details .other-action button.link");
-  await page.waitForFunction((title) => document.getElementById("view-title").textContent
-      .startsWith(title), {timeout: kWaitMs}, "Panel " + jump.panel.name);
+  await followLink(jumping.name);
+  await waitForTitle("Panel " + jump.panel.name);
   assert.equal((await shownPanel()).hash, "#d" + jump.device.address + "/p" + jump.panel.address);
   await page.goBack();
-  await page.waitForFunction((title) => document.getElementById("view-title").textContent ===
-                             title, {timeout: kWaitMs}, "Panel " + welcome.name);
+  await waitForTitle("Panel " + welcome.name);
   // Hidden panels are marked in the tree.
   const hidden = allPanels(listing).filter((panel) => panel.hidden).map((panel) => panel.name);
   assert.ok(hidden.length > 0);
@@ -1135,9 +1125,9 @@ function currentNode() {
   });
 }
 
-async function waitForTitle(title) {
-  await page.waitForFunction((text) => document.getElementById("view-title").textContent === text,
-                             {timeout: kWaitMs}, title);
+async function waitForTitle(title, onPage = page) {
+  await onPage.waitForFunction((text) => document.getElementById("view-title").textContent ===
+                               text, {timeout: kWaitMs}, title);
 }
 
 async function waitForStatus(text) {
@@ -1145,16 +1135,10 @@ async function waitForStatus(text) {
                              status, {timeout: kWaitMs}, text);
 }
 
-// Chooses the drawn button of the name, once its details are new, and
-// follows the link among its actions.
+// Chooses the drawn button of the name and follows the link among its
+// actions.
 async function followLink(name) {
-  await page.$eval("#details", (details) => details.firstChild.setAttribute("data-old", ""));
-  await page.evaluate((label) => [...document.querySelectorAll(".box.button")].find(
-      (box) => box.textContent === label).click(), name);
-  await page.waitForFunction((title) => {
-    const heading = document.querySelector("#details > h3:not([data-old])");
-    return heading && heading.textContent === title;
-  }, {timeout: kWaitMs}, "Button " + name);
+  await chooseDrawnButton(page, name);
   await page.click("#details .other-action button.link");
 }
 
@@ -1207,4 +1191,34 @@ test("links and addresses open panels past the tree's first step and flagged ref
   await page.evaluate((hash) => (location.hash = hash), nowhere);
   await waitForStatus("The address " + nowhere + " names no panel of this file.");
   assert.equal(await currentNode(), "Panel 310");
+});
+
+// A list whose error is shown before its devices, of more devices than the
+// tree shows at once: a link and an address reach a device past the first
+// step.
+test("links and addresses reach devices past the first step of a list with errors", async () => {
+  const listing = nativeJson(given.inputs, "looping_devices.ccf");
+  await openFile(page, path.join(given.inputs, "looping_devices.ccf"), "input");
+  const list = listing.lists.find((candidate) => candidate.devices.length > 0);
+  const far = list.devices.find((device) => device.name === "Far");
+  const hash = "#d" + far.address + "/p" + far.panels[0].address;
+  const farShown = () => page.$("#tree details.device[data-address=\"" + far.address + "\"]");
+  assert.deepEqual(await page.$$eval("#tree > details.list > ul.errors > li",
+                                     (items) => items.map((item) => item.textContent)),
+                   list.errors);
+  assert.ok(list.errors.length > 0);
+  assert.equal(await farShown(), null, "the device is past the first step");
+  await openPanel("Links");
+  await followLink("Far");
+  await waitForTitle("Panel Far");
+  assert.equal((await shownPanel()).hash, hash);
+  assert.equal(await currentNode(), "Far");
+  // The same file opened again shows the first step only; the address
+  // reaches the device past it too.
+  await openFile(page, path.join(given.inputs, "looping_devices.ccf"), "input");
+  await waitForTitle("Panel Links");
+  assert.equal(await farShown(), null);
+  await page.evaluate((address) => (location.hash = address), hash);
+  await waitForTitle("Panel Far");
+  assert.equal(await currentNode(), "Far");
 });

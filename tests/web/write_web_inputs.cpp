@@ -2,8 +2,9 @@
 // inputs (NAME.ccf, listed through the WebAssembly module and compared with
 // tests/golden/listings), the realistic full-size file, the example cut short
 // (a damaged file with errors in its listing), a file of very long names, one
-// of empty and missing names and one of more panels than the tree shows at
-// once, with links to them.
+// of empty and missing names, one of more panels than the tree shows at
+// once and one of more devices than it shows at once in a list with an
+// error, with links to them.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +64,18 @@ constexpr std::uint32_t kReferenceFlag = 0x80000000;
 constexpr int kManyPanels = 320;
 constexpr int kDevicesBefore = 300;
 
+// kDevicesBefore devices "Empty 1" ... without panels, the last followed by
+// the device at next; returns the first.
+std::uint32_t EmptyDevicesBefore(cfgtest::ConfigBuilder& config, std::uint32_t next) {
+  for (int i = kDevicesBefore; i >= 1; --i) {
+    cfgtest::Device empty;
+    empty.name = "Empty " + std::to_string(i);
+    empty.next = next;
+    next = config.DeviceRecord(empty);
+  }
+  return next;
+}
+
 // A device "Many" of kManyPanels panels "Panel 1" ... (the last holds the
 // button "Target"), kDevicesBefore devices without panels before it, and
 // first a device "Links" whose panel's buttons link to them: a jump to the
@@ -96,17 +109,32 @@ cfgtest::ConfigBuilder BuildManyPanels() {
        cfgtest::ButtonChild(
            link("Alias", {kActionTypeButtonAlias, target | kReferenceFlag, manyDevice}), 10, 50),
        cfgtest::ButtonChild(link("Stray", {kActionTypeJump, stray, manyDevice}), 80, 50)});
-  std::uint32_t nextDevice = manyDevice;
-  for (int i = kDevicesBefore; i >= 1; --i) {
-    cfgtest::Device empty;
-    empty.name = "Empty " + std::to_string(i);
-    empty.next = nextDevice;
-    nextDevice = config.DeviceRecord(empty);
-  }
   cfgtest::Device start;
   start.name = "Links";
-  start.next = nextDevice;
+  start.next = EmptyDevicesBefore(config, manyDevice);
   start.firstPanel = links;
+  config.SetLists(0, config.DeviceRecord(start), 0);
+  return config;
+}
+
+// A list whose error (its chain of devices loops) comes before its devices:
+// a device "Links" whose button "Far" jumps to the panel "Far" of the device
+// "Far", after kDevicesBefore devices without panels, whose next device is
+// the first of those again.
+cfgtest::ConfigBuilder BuildLoopingDevices() {
+  cfgtest::ConfigBuilder config;
+  cfgtest::Device far;
+  far.name = "Far";
+  far.firstPanel = config.Panel("Far", {});
+  const std::uint32_t farDevice = config.DeviceRecord(far);
+  const std::uint32_t firstEmpty = EmptyDevicesBefore(config, farDevice);
+  config.Put32(farDevice + kDeviceNext, firstEmpty);
+  const std::uint32_t jump =
+      config.Button("Far", config.Actions({{kActionTypeJump, far.firstPanel, farDevice}}), 60, 30);
+  cfgtest::Device start;
+  start.name = "Links";
+  start.next = firstEmpty;
+  start.firstPanel = config.Panel("Links", {cfgtest::ButtonChild(jump, 10, 10)});
   config.SetLists(0, config.DeviceRecord(start), 0);
   return config;
 }
@@ -126,6 +154,7 @@ int main(int argc, char** argv) {
   files.push_back({"long_names", BuildLongNames()});
   files.push_back({"empty_names", BuildEmptyNames()});
   files.push_back({"many_panels", BuildManyPanels()});
+  files.push_back({"looping_devices", BuildLoopingDevices()});
   for (const cfgtest::NamedConfig& file : files) {
     const auto& bytes = file.config.Bytes();
     cfgtest::WriteFileBytes(std::string(argv[1]) + "/" + file.name + ".ccf",
