@@ -67,7 +67,7 @@ class PlanBuilder {
   int repeatStream_ = kNoNode;
   std::vector<int> compiled_;    // by bit spec of the tree: its plan bit spec
   std::vector<float> rendered_;  // a symbol's durations
-  std::vector<bool> bits_;       // the bits of a run of constant fields
+  std::vector<int> symbols_;     // the symbols of a run of constant fields
 };
 
 bool PlanBuilder::ClassifySymbols() {
@@ -280,25 +280,11 @@ bool PlanBuilder::RenderConstant(const PlanItems& items, std::vector<float>& dur
     } else if (item.step == PlanStep::kBits) {
       const PlanBitspec& bitspec = plan_.bitspecs[static_cast<std::size_t>(item.bitspec)];
       if (!bitspec.constant) return false;
-      std::vector<bool>& bits = bits_;
-      bits.clear();
-      for (int f = item.first; f < item.first + item.count; ++f) {
-        const PlanField& field = plan_.fields[static_cast<std::size_t>(f)];
-        if (field.binding != FieldBinding::kConstant) return false;
-        const std::uint64_t value = static_cast<std::uint64_t>(
-            BitFieldValue(field.constant, field.width, field.shift, field.complemented, false));
-        const bool msb = irp_.msbFirst != field.reversed;
-        for (int b = 0; b < field.width; ++b)
-          bits.push_back(((value >> (msb ? field.width - 1 - b : b)) & 1) != 0);
-      }
-      const int chunk = bitspec.chunkBits;
-      if (bits.size() % static_cast<std::size_t>(chunk) != 0) return false;
-      for (std::size_t b = 0; b < bits.size(); b += static_cast<std::size_t>(chunk)) {
-        int symbol = 0;
-        for (int k = 0; k < chunk; ++k) {
-          const bool bit = bits[b + static_cast<std::size_t>(k)];
-          symbol |= (bit ? 1 : 0) << (irp_.msbFirst ? chunk - 1 - k : k);
-        }
+      // Every chunk's symbol fixed: the bits are constants.
+      symbols_.clear();
+      if (!ChunkSymbols(irp_, plan_, item, symbols_)) return false;
+      for (const int symbol : symbols_) {
+        if (symbol < 0) return false;
         for (int d = bitspec.offsets[static_cast<std::size_t>(symbol)];
              d < bitspec.offsets[static_cast<std::size_t>(symbol) + 1]; ++d)
           push(bitspec.durations[static_cast<std::size_t>(d)]);

@@ -146,13 +146,6 @@ class RowMatcher {
                    bool spaceMayGrow, int* fitting = nullptr);
   // The symbols told so far of the sequence's pairs for the bit spec's signature.
   std::int8_t* PairSymbols(const PlanBitspec& bitspec);
-  // Told once a pair, so kept short enough to be inlined into the reads.
-  int PairSymbol(const PlanBitspec& bitspec, std::int8_t* symbols, int pair, bool& ambiguous) {
-    std::int8_t& told = symbols[pair];
-    if (told == kUnclassified) told = ClassifyPair(bitspec, pair);
-    ambiguous = told >= 0 && (told & kAmbiguousPair) != 0;
-    return told < 0 ? -1 : told & ~kAmbiguousPair;
-  }
   // The symbol the pair fits best, kAmbiguousPair added when another fits
   // too; -1 for none.
   std::int8_t ClassifyPair(const PlanBitspec& bitspec, int pair) const;

@@ -223,9 +223,8 @@ void RowMatcher::KnownBits(const PlanField& field, std::uint64_t& mask, std::uin
 
 // The symbols of pairs told by the pair alone, from bit b on as long as one
 // follows another (before bit end, after a matched space, with a mark after
-// it), read as ReadRun reads them, the cursor in locals. Stops at the bit
-// reached; at a pair whose symbol the known bits rule out, with the step
-// of telling it taken.
+// it), the cursor in locals. Stops at the bit reached; at a pair whose
+// symbol the known bits rule out, with the step of telling it taken.
 // Compiled apart for reads with known bits and without.
 template <bool kKnown>
 RowMatcher::PairRead RowMatcher::ReadPairs(const PlanBitspec& bitspec, std::int8_t* symbols, int b,
@@ -372,46 +371,14 @@ bool RowMatcher::ReadRun(const PlanItem& item, const PlanBitspec& bitspec, int t
       knownValue = order(values->Take(b, chunk) & mask);
     }
     if (read != nullptr) *read = b;
-    int symbol = -1;
-    int fitting = 1;
-    Cursor& c = s_.cursor;
-    // A pair after a matched space, and before a mark (not the run's last
-    // symbol when what follows may add to its space): told by the pair alone.
-    const bool markFollows = b + chunk < total || markAfterRun;
-    if (bitspec.pairs && markFollows && (c.i & 1) == 1 && c.pend > 0 && c.i + 2 < n_ - 1) {
-      ++*steps_;
-      if (!Equal(d_[c.i], c.pend)) return false;
-      bool several = false;
-      symbol = PairSymbol(bitspec, pairSymbols, (c.i + 1) / 2, several);
-      if (symbol < 0) return false;
-      fitting = several ? 2 : 1;
-      if ((symbol & knownMask) == knownValue) {
-        const auto from = static_cast<std::size_t>(2 * symbol);
-        // The space before and the pair's mark are matched; its space is
-        // matched when what follows closes it.
-        const double before = d_[c.i];
-        const double mark = d_[c.i + 1];
-        const double m = bitspec.durations[from];
-        if (c.pend < kGapUs) {
-          c.misfit += std::fabs(before - c.pend);
-          c.weight += std::max(before, c.pend);
-        }
-        c.misfit += std::fabs(mark - m);
-        c.weight += std::max(mark, m);
-        c.i += 2;
-        c.pend = -bitspec.durations[from + 1];
-        c.elapsed += bitspec.durations[from] - bitspec.durations[from + 1];
-      } else {
-        symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
-                              bitspec.opensWithSpace, &fitting);
-      }
-    } else if (b + chunk < total) {
-      symbol = ChooseSymbol(bitspec, knownMask, knownValue, bitspec.opensWithMark,
-                            bitspec.opensWithSpace, &fitting);
-    } else {
-      symbol =
-          ChooseSymbol(bitspec, knownMask, knownValue, item.nextMark, item.nextSpace, &fitting);
-    }
+    // What the pair loop leaves: a symbol not after a matched space or not
+    // before a mark, and the run's last one when what follows may add to
+    // its space.
+    const bool last = b + chunk >= total;
+    int fitting = 0;
+    const int symbol =
+        ChooseSymbol(bitspec, knownMask, knownValue, last ? item.nextMark : bitspec.opensWithMark,
+                     last ? item.nextSpace : bitspec.opensWithSpace, &fitting);
     if (symbol < 0 || OutOfSteps()) return false;
     if (ambiguous != nullptr && fitting > 1) ambiguous->Put(b, 1, 1);
     run.Put(b, chunk, static_cast<std::uint64_t>(order(static_cast<std::uint64_t>(symbol))));
