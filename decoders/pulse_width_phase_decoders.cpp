@@ -194,7 +194,6 @@ bool DecodePhase(SignalContext& context, Decode& decode) {
 // (the sampled spaces and the trailing gap).
 
 namespace {
-constexpr std::int32_t kFurbyPairs = 28;
 constexpr int kFurbyShortSpaces = 14;  // sortedSpaces[0..13]
 constexpr double kFurbyLongSpaceRatio = 3.0;
 constexpr double kFurbyOneSpaceRatio = 8.0;
@@ -203,7 +202,7 @@ constexpr int kFurbyBits = 13;
 }  // namespace
 
 bool DecodeFurby(SignalContext& context, Decode& decode) {
-  if (context.framePairs != kFurbyPairs) return false;
+  if (context.framePairs != kFurbyFramePairs) return false;
   const float longestShortSpace = context.sortedSpaces[kFurbyShortSpaces - 1];
   const float shortestLongSpace = context.sortedSpaces[kFurbyShortSpaces];
   if (shortestLongSpace < kFurbyLongSpaceRatio * longestShortSpace) return false;

@@ -14,14 +14,12 @@ namespace {
 
 // JVC1 family: a lead-in pair, 16 bit pairs, a final pair. s16b codes have
 // bit spaces whose 0s are more than twice as long as their marks.
-constexpr std::int32_t kJvc1FramePairs = 18;
 constexpr int kJvc1FirstBitSpace = 3;  // the space of pair 1
 constexpr int kJvc1BitCount = 16;
 constexpr double kS16bSpaceToMarkRatio = 2.0;
 constexpr double kJvc1MinCarrierKHz = 36.0;  // JVC1 above it, s16 at or below
 
 // JVC2 family: 16 bit pairs and a final pair, no lead-in.
-constexpr std::int32_t kJvc2FramePairs = 17;
 constexpr int kJvc2FirstBitSpace = 1;
 constexpr int kJvc2BitCount = 16;
 constexpr double kJvcAMinCarrierKHz = 50.0;  // JVC-A above it
@@ -30,7 +28,6 @@ constexpr double kJvc2MinCarrierKHz = 36.0;  // JVC2 above it, s16a at or below
 // Denon and Sharp: 15 bit pairs and a final pair. Bits 0-4 are the device,
 // bits 5-12 the command, bit 13 tells Sharp from Denon, and bit 14 marks the
 // back half of a pair of frames, which sends bits 5-14 inverted.
-constexpr std::int32_t kDenonFramePairs = 16;
 constexpr int kDenonFirstBitSpace = 1;
 constexpr int kDenonBitCount = 15;
 constexpr double kDenonSpaceSpread = 1.5;  // longest bit space to shortest, at least
@@ -40,7 +37,6 @@ constexpr std::uint32_t kSharpBit = 1u << 13;
 
 // Jerrold: unmodulated, 5 bit pairs and a final pair, spaces far longer than
 // the marks.
-constexpr std::int32_t kJerroldFramePairs = 6;
 constexpr int kJerroldFirstBitSpace = 1;
 constexpr int kJerroldBitCount = 5;
 constexpr double kJerroldSpaceToMarkRatio = 10.0;  // shortest space to longest mark, at least
