@@ -46,7 +46,8 @@ std::uint64_t AllBits(const SignalContext& context) {
 
 namespace {
 constexpr int kPanasonicBits = 48;
-static_assert(kPanasonicFramePairs == kPanasonicBits + kFramingPairs, "a bit per pair but the framing");
+static_assert(kPanasonicFramePairs == kPanasonicBits + kFramingPairs,
+              "a bit per pair but the framing");
 // The threshold lies between the spaces of the first two bits, read from the
 // frame itself: the vendor byte 2 starts with a 0 bit and a 1 bit.
 constexpr int kPanasonicZeroSpace = kFirstBitSpace;
@@ -143,7 +144,8 @@ bool DecodeNec(SignalContext& context, Decode& decode) {
 
 namespace {
 constexpr int kOldPanasonicBits = 22;
-static_assert(kOldPanasonicFramePairs == kOldPanasonicBits + kFramingPairs, "a bit per pair but the framing");
+static_assert(kOldPanasonicFramePairs == kOldPanasonicBits + kFramingPairs,
+              "a bit per pair but the framing");
 constexpr int kOldPanasonicShortSpaceEntry = 10;
 constexpr int kOldPanasonicLongSpaceEntry = 11;
 constexpr int kOldPanasonicDeviceBits = 5;
