@@ -107,23 +107,36 @@ class RangeExtremes final : public ExtremesFinder {
   std::vector<std::vector<float>> shortest_;  // [k][i]: the shortest of i..i+2^k-1
 };
 
+// Whether a space is more than eight times the space before it, as the test
+// in double precision has it: eight times a float is exact in single
+// precision, or else beyond every float either way.
+bool SpaceJumpsEightfold(float space, float spaceBefore) {
+  static_assert(kFrameEndRatio == 8.0, "a power of two");
+  return space > static_cast<float>(kFrameEndRatio) * spaceBefore;
+}
+
 // Takes the pairs from `end` on into the extremes, up to the first that ends
-// a frame (the last once pair, the last pair or a jump of the space), that
-// one included; returns it (end must be below the pair count). A function of its own, out of
-// line: in the loop of the caller, which calls the decoders, the extremes
-// would live in memory, here they stay in registers.
-[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int lastOncePair, int pairCount,
-                                  Extremes& marks, Extremes& spaces) {
+// a frame (a jump of the space, or sequenceEnd: the last pair of the once or
+// the repeat sequence, at or after end), that one included; returns it. A
+// function of its own, out of line: in the loop of the caller, which calls
+// the decoders, the extremes would live in memory, here they stay in
+// registers.
+[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int sequenceEnd, Extremes& marks,
+                                  Extremes& spaces) {
   Extremes m = marks;
   Extremes s = spaces;
   const float* pair = durations + 2 * end;
-  for (; end < pairCount; ++end, pair += 2) {
+  float spaceBefore = pair[-1];
+  for (; end < sequenceEnd; ++end, pair += 2) {
+    const float space = pair[1];
+    m.Add(pair[0]);
+    s.Add(space);
+    if (SpaceJumpsEightfold(space, spaceBefore)) break;
+    spaceBefore = space;
+  }
+  if (end == sequenceEnd) {
     m.Add(pair[0]);
     s.Add(pair[1]);
-    if (end == lastOncePair || end == pairCount - 1 ||
-        pair[1] > kFrameEndRatio * static_cast<double>(pair[-1])) {
-      break;
-    }
   }
   marks = m;
   spaces = s;
@@ -153,9 +166,9 @@ class Segmenter {
   void OfferX10Groups() {
     // Most codes have no mark that closes a group: a pass without branches,
     // which the compiler can widen, tells so before the pass that counts.
-    bool closingMark = false;
-    for (int i = 0; i < pairCount_; ++i) closingMark |= !(Mark(i) < kX10LongMarkUs);
-    if (!closingMark) return;
+    int closingMarks = 0;
+    for (int i = 0; i < pairCount_; ++i) closingMarks |= Mark(i) < kX10LongMarkUs ? 0 : 1;
+    if (closingMarks == 0) return;
     int shortMarks = 0;
     for (int i = 0; i < pairCount_; ++i) {
       if (Mark(i) < kX10LongMarkUs) {
@@ -190,7 +203,7 @@ class Segmenter {
     Extremes spaces(Space(start));
     int end = start + 1;
     for (; end < pairCount_; ++end) {
-      end = TakeInToEnd(context_.durations, end, context_.oncePairs - 1, pairCount_, marks, spaces);
+      end = TakeInToEnd(context_.durations, end, NextSequenceEnd(end), marks, spaces);
       const bool sequenceEnd = LastOncePair(end) || LastPair(end);
       if (sequenceEnd || spaces.longest > kOfferRatio * static_cast<double>(spaces.secondLongest)) {
         Offer(start, end, marks, spaces);
