@@ -59,6 +59,15 @@ void DecodeThresholdBits(SignalContext& context, int position, int bitCount, flo
   FinishMeans(context);
 }
 
+void DecodeThresholdBitsOnly(SignalContext& context, int position, int bitCount, float threshold) {
+  const float* sample = context.frame + position;
+  std::uint64_t word = 0;
+  for (int k = 0; k < bitCount; ++k) {
+    word |= std::uint64_t{sample[2 * k] >= threshold} << k;
+  }
+  for (int i = 0; i < 8; ++i) context.bits[i] = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
 void DecodeQuadBits(SignalContext& context, int position, int bitCount, float threshold) {
   ResetStats(context);
   for (int k = 0; k < bitCount; ++k) {

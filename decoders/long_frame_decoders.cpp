@@ -19,7 +19,7 @@ constexpr int kFirstBitSpace = 3;  // position of the first bit's space
 constexpr int kFramingPairs = 2;   // leading pair and final pair
 
 void DecodeBitSpaces(SignalContext& context, int bitCount, float threshold) {
-  DecodeThresholdBits(context, kFirstBitSpace, bitCount, threshold, kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kFirstBitSpace, bitCount, threshold);
 }
 
 // Decoded bits i..i+width-1 of a word, bit i least significant.

@@ -87,8 +87,8 @@ bool DecodeSony(SignalContext& context, Decode& decode) {
 
   const int bitCount = context.framePairs - 1;
   // Only the stored bits are read, so later samples need no decoding.
-  DecodeThresholdBits(context, kSonyFirstBitMark, std::min(bitCount, kSonyStoredBits), threshold,
-                      kSpaceAfterMark);
+  DecodeThresholdBitsOnly(context, kSonyFirstBitMark, std::min(bitCount, kSonyStoredBits),
+                          threshold);
   const std::uint32_t word = LowWord(context);
 
   decode.protocol = protocol::kSony;

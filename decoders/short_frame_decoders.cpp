@@ -7,8 +7,8 @@
 #include "decoders/function_codes.h"
 
 // Short pulse-distance frames: one bit in the length of each sampled space,
-// a fixed number of pairs per frame. Every sampled space is paired with the
-// mark before it for the bit decoder's statistics.
+// a fixed number of pairs per frame. The JVC1 family also pairs every
+// sampled space with the mark before it for the bit decoder's statistics.
 
 namespace {
 
@@ -99,9 +99,9 @@ bool DecodeJvc2Family(SignalContext& context, Decode& decode) {
   if (context.framePairs != kJvc2FramePairs) return false;
 
   // Halfway between the shortest space and the longest but the trailing gap.
-  DecodeThresholdBits(context, kJvc2FirstBitSpace, kJvc2BitCount,
-                      Midpoint(context.sortedSpaces[kJvc2FramePairs - 2], context.sortedSpaces[0]),
-                      kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(
+      context, kJvc2FirstBitSpace, kJvc2BitCount,
+      Midpoint(context.sortedSpaces[kJvc2FramePairs - 2], context.sortedSpaces[0]));
   const std::uint32_t w = LowWord(context);
   const int b0 = static_cast<int>(w & 0xFF);
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
@@ -127,8 +127,8 @@ bool DecodeDenonSharp(SignalContext& context, Decode& decode) {
   const float longestBitSpace = context.sortedSpaces[kDenonFramePairs - 2];
   if (longestBitSpace < kDenonSpaceSpread * static_cast<double>(shortestSpace)) return false;
 
-  DecodeThresholdBits(context, kDenonFirstBitSpace, kDenonBitCount,
-                      Midpoint(longestBitSpace, shortestSpace), kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kDenonFirstBitSpace, kDenonBitCount,
+                          Midpoint(longestBitSpace, shortestSpace));
   std::uint32_t w = LowWord(context);
   const bool backHalf = (w & kDenonBackHalfBit) != 0;
   if (backHalf) w ^= kDenonBackHalfInversion;
@@ -150,8 +150,7 @@ bool DecodeJerrold(SignalContext& context, Decode& decode) {
     return false;
   }
 
-  DecodeThresholdBits(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs,
-                      kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs);
   const std::uint32_t w = LowWord(context);
   decode.protocol = protocol::kJerrold;
   decode.function = w;
@@ -162,7 +161,7 @@ bool DecodeJerrold(SignalContext& context, Decode& decode) {
 // The long-mark pass hands over the 12-pair window itself; it gets no sorted
 // copies and needs none.
 bool DecodeX10(SignalContext& context, Decode& decode) {
-  DecodeThresholdBits(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs, kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs);
   const std::uint32_t w = LowWord(context);
   decode.protocol = protocol::kX10;
   const std::uint32_t command = w >> kX10HalfBits;
