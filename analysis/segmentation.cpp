@@ -107,39 +107,34 @@ class RangeExtremes final : public ExtremesFinder {
   std::vector<std::vector<float>> shortest_;  // [k][i]: the shortest of i..i+2^k-1
 };
 
-// Whether a space is more than eight times the space before it, as the test
-// in double precision has it: eight times a float is exact in single
-// precision, or else beyond every float either way.
-bool SpaceJumpsEightfold(float space, float spaceBefore) {
-  static_assert(kFrameEndRatio == 8.0, "a power of two");
-  return space > static_cast<float>(kFrameEndRatio) * spaceBefore;
-}
-
 // Takes the pairs from `end` on into the extremes, up to the first that ends
 // a frame (a jump of the space, or sequenceEnd: the last pair of the once or
-// the repeat sequence, at or after end), that one included; returns it. A
-// function of its own, out of line: in the loop of the caller, which calls
-// the decoders, the extremes would live in memory, here they stay in
-// registers.
+// the repeat sequence, at or after end), that one included; returns it. Notes
+// in firstDrop the first pair taken in whose space is not more than an
+// eighth of the space before it, where the next frame may start, unless an
+// earlier pair is there already. A function of its own, out of line: in the
+// loop of the caller, which calls the decoders, the extremes would live in
+// memory, here they stay in registers.
 [[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int sequenceEnd, Extremes& marks,
-                                  Extremes& spaces) {
+                                  Extremes& spaces, int& firstDrop) {
   Extremes m = marks;
   Extremes s = spaces;
+  int drop = firstDrop;
   const float* pair = durations + 2 * end;
-  float spaceBefore = pair[-1];
-  for (; end < sequenceEnd; ++end, pair += 2) {
+  double spaceBefore = pair[-1];
+  for (;; ++end, pair += 2) {
     const float space = pair[1];
     m.Add(pair[0]);
     s.Add(space);
-    if (SpaceJumpsEightfold(space, spaceBefore)) break;
-    spaceBefore = space;
-  }
-  if (end == sequenceEnd) {
-    m.Add(pair[0]);
-    s.Add(pair[1]);
+    const double spaceNow = space;
+    const bool drops = !(kNextStartRatio * spaceNow > spaceBefore);
+    drop = drops && end < drop ? end : drop;
+    if (end == sequenceEnd || spaceNow > kFrameEndRatio * spaceBefore) break;
+    spaceBefore = spaceNow;
   }
   marks = m;
   spaces = s;
+  firstDrop = drop;
   return end;
 }
 
@@ -158,8 +153,7 @@ class Segmenter {
   void OfferFrames() {
     int start = 0;
     while (start < pairCount_) {
-      const int lastEnd = marks_ != nullptr ? GrowFramesByRanges(start) : GrowFrames(start);
-      start = NextStart(start, lastEnd);
+      start = marks_ != nullptr ? NextStart(start, GrowFramesByRanges(start)) : GrowFrames(start);
     }
   }
 
@@ -197,13 +191,15 @@ class Segmenter {
   }
 
   // Tries every end of the frames that start at the given pair, until one
-  // stops the growth. Returns the last end tried (or the pair count).
+  // stops the growth. Returns where the next frame starts, as NextStart
+  // finds it, from the pairs the growth has taken in.
   int GrowFrames(int start) {
     Extremes marks(Mark(start));
     Extremes spaces(Space(start));
+    int firstDrop = pairCount_;
     int end = start + 1;
     for (; end < pairCount_; ++end) {
-      end = TakeInToEnd(context_.durations, end, NextSequenceEnd(end), marks, spaces);
+      end = TakeInToEnd(context_.durations, end, NextSequenceEnd(end), marks, spaces, firstDrop);
       const bool sequenceEnd = LastOncePair(end) || LastPair(end);
       if (sequenceEnd || spaces.longest > kOfferRatio * static_cast<double>(spaces.secondLongest)) {
         Offer(start, end, marks, spaces);
@@ -211,7 +207,11 @@ class Segmenter {
       if (SpaceJumps(end, kFrameStopRatio)) break;
     }
     context_.workSteps += static_cast<std::uint64_t>(end - start);
-    return end;
+    // The pairs taken in are those NextStart walks (start + 1 up to the last
+    // end tried, or to the last pair).
+    int next = std::min(firstDrop, end + 1);
+    if (start < context_.oncePairs) next = std::min(next, context_.oncePairs);
+    return std::min(next, pairCount_);
   }
 
   // What GrowFrames does, with the same frames offered in the same order, but
