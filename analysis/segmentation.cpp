@@ -107,7 +107,33 @@ class RangeExtremes final : public ExtremesFinder {
   std::vector<std::vector<float>> shortest_;  // [k][i]: the shortest of i..i+2^k-1
 };
 
-// Takes the pairs from `end` on into the extremes, up to the first that ends
+// The extremes of a frame's marks, found when a decoder first asks for one
+// (few do) by taking the marks in one by one, in the order and with the
+// steps of a growing frame.
+class MarkScan final : public ExtremesFinder {
+ public:
+  explicit MarkScan(const float* durations) : durations_(durations) {}
+  float Shortest(int firstPair, int lastPair) const override {
+    return Scan(firstPair, lastPair).shortest;
+  }
+  void TwoLongest(int firstPair, int lastPair, float& longest,
+                  float& secondLongest) const override {
+    const Extremes marks = Scan(firstPair, lastPair);
+    longest = marks.longest;
+    secondLongest = marks.secondLongest;
+  }
+
+ private:
+  Extremes Scan(int firstPair, int lastPair) const {
+    Extremes marks(durations_[2 * firstPair]);
+    for (int pair = firstPair + 1; pair <= lastPair; ++pair) marks.Add(durations_[2 * pair]);
+    return marks;
+  }
+
+  const float* durations_;
+};
+
+// Takes the spaces of the pairs from `end` on into the extremes, up to the first that ends
 // a frame (a jump of the space, or sequenceEnd: the last pair of the once or
 // the repeat sequence, at or after end), that one included; returns it. Notes
 // in firstDrop the first pair taken in whose space is not more than an
@@ -115,16 +141,14 @@ class RangeExtremes final : public ExtremesFinder {
 // earlier pair is there already. A function of its own, out of line: in the
 // loop of the caller, which calls the decoders, the extremes would live in
 // memory, here they stay in registers.
-[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int sequenceEnd, Extremes& marks,
+[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int sequenceEnd,
                                   Extremes& spaces, int& firstDrop) {
-  Extremes m = marks;
   Extremes s = spaces;
   int drop = firstDrop;
   const float* pair = durations + 2 * end;
   double spaceBefore = pair[-1];
   for (;; ++end, pair += 2) {
     const float space = pair[1];
-    m.Add(pair[0]);
     s.Add(space);
     const double spaceNow = space;
     const bool drops = !(kNextStartRatio * spaceNow > spaceBefore);
@@ -132,7 +156,6 @@ class RangeExtremes final : public ExtremesFinder {
     if (end == sequenceEnd || spaceNow > kFrameEndRatio * spaceBefore) break;
     spaceBefore = spaceNow;
   }
-  marks = m;
   spaces = s;
   firstDrop = drop;
   return end;
@@ -143,7 +166,8 @@ class Segmenter {
   Segmenter(SignalContext& context, FrameDecoders& decoders, FrameSearch search)
       : context_(context),
         decoders_(decoders),
-        pairCount_(context.oncePairs + context.repeatPairs) {
+        pairCount_(context.oncePairs + context.repeatPairs),
+        markScan_(context.durations) {
     if (search == FrameSearch::kRangeQueries ||
         (search == FrameSearch::kAuto && pairCount_ > kRangeQueryPairs)) {
       PrepareRangeQueries();
@@ -194,15 +218,14 @@ class Segmenter {
   // stops the growth. Returns where the next frame starts, as NextStart
   // finds it, from the pairs the growth has taken in.
   int GrowFrames(int start) {
-    Extremes marks(Mark(start));
     Extremes spaces(Space(start));
     int firstDrop = pairCount_;
     int end = start + 1;
     for (; end < pairCount_; ++end) {
-      end = TakeInToEnd(context_.durations, end, NextSequenceEnd(end), marks, spaces, firstDrop);
+      end = TakeInToEnd(context_.durations, end, NextSequenceEnd(end), spaces, firstDrop);
       const bool sequenceEnd = LastOncePair(end) || LastPair(end);
       if (sequenceEnd || spaces.longest > kOfferRatio * static_cast<double>(spaces.secondLongest)) {
-        Offer(start, end, marks, spaces);
+        Offer(start, end, spaces);
       }
       if (SpaceJumps(end, kFrameStopRatio)) break;
     }
@@ -291,12 +314,11 @@ class Segmenter {
     return next;
   }
 
-  void Offer(int start, int end, const Extremes& marks, const Extremes& spaces) {
+  void Offer(int start, int end, const Extremes& spaces) {
     const int pairs = end - start + 1;
     context_.framePairs = pairs;
     context_.frame = &context_.durations[2 * start];
-    context_.sortedMarks.Reset(context_.frame, pairs, marks.shortest, marks.longest,
-                               marks.secondLongest);
+    context_.sortedMarks.Reset(context_.frame, pairs, &markScan_, start);
     context_.sortedSpaces.Reset(context_.frame + 1, pairs, spaces.shortest, spaces.longest,
                                 spaces.secondLongest);
     OfferToDecoders(pairs);
@@ -311,6 +333,7 @@ class Segmenter {
   SignalContext& context_;
   FrameDecoders& decoders_;
   const int pairCount_;
+  MarkScan markScan_;  // the marks' extremes of the frames grown pair by pair
   // Only for the search by range queries.
   std::unique_ptr<RangeExtremes> marks_;
   std::unique_ptr<RangeExtremes> spaces_;
