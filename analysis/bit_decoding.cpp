@@ -10,6 +10,11 @@ void StoreBit(SignalContext& context, int k) {
   context.bits[k / 8] = static_cast<std::uint8_t>(context.bits[k / 8] | (1u << (k % 8)));
 }
 
+// Decoded bits 0..63, bit k of the word, into the bytes of the context.
+void StoreWord(SignalContext& context, std::uint64_t word) {
+  for (int i = 0; i < 8; ++i) context.bits[i] = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
 }  // namespace
 
 void ResetStats(SignalContext& context) {
@@ -50,13 +55,22 @@ void DecodeThresholdBits(SignalContext& context, int position, int bitCount, flo
     zeroSum = static_cast<float>(static_cast<double>(zeroSum) + keep * sample[2 * k]);
     neighbourSum = static_cast<float>(static_cast<double>(neighbourSum) + keep * neighbour[2 * k]);
   }
-  for (int i = 0; i < 8; ++i) context.bits[i] = static_cast<std::uint8_t>(word >> (8 * i));
+  StoreWord(context, word);
   context.oneCount = ones;
   context.means[0] = zeroSum;
   context.means[1] = neighbourSum;
   context.counts[0] = bitCount - ones;
   context.counts[1] = bitCount - ones;
   FinishMeans(context);
+}
+
+void DecodeThresholdBitsOnly(SignalContext& context, int position, int bitCount, float threshold) {
+  const float* sample = context.frame + position;
+  std::uint64_t word = 0;
+  for (int k = 0; k < bitCount; ++k) {
+    word |= std::uint64_t{sample[2 * k] >= threshold} << k;
+  }
+  StoreWord(context, word);
 }
 
 void DecodeQuadBits(SignalContext& context, int position, int bitCount, float threshold) {
@@ -69,6 +83,8 @@ void DecodeQuadBits(SignalContext& context, int position, int bitCount, float th
   }
 }
 
+// The bits and the count of long level-1 durations are kept in locals and
+// stored once, whichever way the decoding ends.
 int DecodeBiphaseBits(SignalContext& context, int position, int durationCount, int startLevel,
                       const float halfLimits[2]) {
   ResetStats(context);
@@ -77,27 +93,39 @@ int DecodeBiphaseBits(SignalContext& context, int position, int durationCount, i
   int remaining = durationCount;
   int level = startLevel;
   int k = 0;
+  std::uint64_t word = 0;
+  int longAtLevelOne = 0;
+  int decoded = 0;
   for (;;) {
     const float duration = frame[i];
     int bit;
     if (duration < halfLimits[level]) {
       // A short half: the other half of the bit must be short too.
-      if (--remaining == 0) return k;  // a lone short half at the end gives no bit
-      if (frame[i + 1] >= halfLimits[1 - level]) return 0;
+      if (--remaining == 0) {
+        decoded = k;  // a lone short half at the end gives no bit
+        break;
+      }
+      if (frame[i + 1] >= halfLimits[1 - level]) break;
       i += 2;
       bit = level;
     } else if (duration < 2.0 * halfLimits[level]) {
       // A long duration: two halves of one level, ending this bit and starting the next.
-      if (level == 1) ++context.counts[kBiphaseLongLevelOneClass];
+      if (level == 1) ++longAtLevelOne;
       level = 1 - level;
       i += 1;
       bit = level;
     } else {
-      return 0;
+      break;
     }
-    if (k == kMaxStoredBits) return 0;
-    if (bit == 1) StoreBit(context, k);
+    if (k == kMaxStoredBits) break;
+    if (bit == 1) word |= std::uint64_t{1} << k;
     ++k;
-    if (--remaining <= 0) return k;
+    if (--remaining <= 0) {
+      decoded = k;
+      break;
+    }
   }
+  StoreWord(context, word);
+  context.counts[kBiphaseLongLevelOneClass] = longAtLevelOne;
+  return decoded;
 }

@@ -23,6 +23,11 @@ void FinishMeans(SignalContext& context);
 void DecodeThresholdBits(SignalContext& context, int position, int bitCount, float threshold,
                          int neighbourOffset);
 
+// The bits of DecodeThresholdBits alone, for the decoders that read nothing
+// else: bitCount at most 64; oneCount and the class statistics keep what they
+// held.
+void DecodeThresholdBitsOnly(SignalContext& context, int position, int bitCount, float threshold);
+
 // One bit per four durations: the sample of bit k is at position + 4k.
 void DecodeQuadBits(SignalContext& context, int position, int bitCount, float threshold);
 

@@ -107,26 +107,57 @@ class RangeExtremes final : public ExtremesFinder {
   std::vector<std::vector<float>> shortest_;  // [k][i]: the shortest of i..i+2^k-1
 };
 
-// Takes the pairs from `end` on into the extremes, up to the first that ends
-// a frame (the last once pair, the last pair or a jump of the space), that
-// one included; returns it (end must be below the pair count). A function of its own, out of
-// line: in the loop of the caller, which calls the decoders, the extremes
-// would live in memory, here they stay in registers.
-[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int lastOncePair, int pairCount,
-                                  Extremes& marks, Extremes& spaces) {
-  Extremes m = marks;
-  Extremes s = spaces;
-  const float* pair = durations + 2 * end;
-  for (; end < pairCount; ++end, pair += 2) {
-    m.Add(pair[0]);
-    s.Add(pair[1]);
-    if (end == lastOncePair || end == pairCount - 1 ||
-        pair[1] > kFrameEndRatio * static_cast<double>(pair[-1])) {
-      break;
-    }
+// The extremes of a frame's marks, found when a decoder first asks for one
+// (few do) by taking the marks in one by one, in the order and with the
+// steps of a growing frame.
+class MarkScan final : public ExtremesFinder {
+ public:
+  explicit MarkScan(const float* durations) : durations_(durations) {}
+  float Shortest(int firstPair, int lastPair) const override {
+    return Scan(firstPair, lastPair).shortest;
   }
-  marks = m;
+  void TwoLongest(int firstPair, int lastPair, float& longest,
+                  float& secondLongest) const override {
+    const Extremes marks = Scan(firstPair, lastPair);
+    longest = marks.longest;
+    secondLongest = marks.secondLongest;
+  }
+
+ private:
+  Extremes Scan(int firstPair, int lastPair) const {
+    Extremes marks(durations_[2 * firstPair]);
+    for (int pair = firstPair + 1; pair <= lastPair; ++pair) marks.Add(durations_[2 * pair]);
+    return marks;
+  }
+
+  const float* durations_;
+};
+
+// Takes the spaces of the pairs from `end` on into the extremes, up to the first that ends
+// a frame (a jump of the space, or sequenceEnd: the last pair of the once or
+// the repeat sequence, at or after end), that one included; returns it. Notes
+// in firstDrop the first pair taken in whose space is not more than an
+// eighth of the space before it, where the next frame may start, unless an
+// earlier pair is there already. A function of its own, out of line: in the
+// loop of the caller, which calls the decoders, the extremes would live in
+// memory, here they stay in registers.
+[[gnu::noinline]] int TakeInToEnd(const float* durations, int end, int sequenceEnd,
+                                  Extremes& spaces, int& firstDrop) {
+  Extremes s = spaces;
+  int drop = firstDrop;
+  const float* pair = durations + 2 * end;
+  double spaceBefore = pair[-1];
+  for (;; ++end, pair += 2) {
+    const float space = pair[1];
+    s.Add(space);
+    const double spaceNow = space;
+    const bool drops = !(kNextStartRatio * spaceNow > spaceBefore);
+    drop = drops && end < drop ? end : drop;
+    if (end == sequenceEnd || spaceNow > kFrameEndRatio * spaceBefore) break;
+    spaceBefore = spaceNow;
+  }
   spaces = s;
+  firstDrop = drop;
   return end;
 }
 
@@ -135,7 +166,8 @@ class Segmenter {
   Segmenter(SignalContext& context, FrameDecoders& decoders, FrameSearch search)
       : context_(context),
         decoders_(decoders),
-        pairCount_(context.oncePairs + context.repeatPairs) {
+        pairCount_(context.oncePairs + context.repeatPairs),
+        markScan_(context.durations) {
     if (search == FrameSearch::kRangeQueries ||
         (search == FrameSearch::kAuto && pairCount_ > kRangeQueryPairs)) {
       PrepareRangeQueries();
@@ -145,17 +177,16 @@ class Segmenter {
   void OfferFrames() {
     int start = 0;
     while (start < pairCount_) {
-      const int lastEnd = marks_ != nullptr ? GrowFramesByRanges(start) : GrowFrames(start);
-      start = NextStart(start, lastEnd);
+      start = marks_ != nullptr ? NextStart(start, GrowFramesByRanges(start)) : GrowFrames(start);
     }
   }
 
   void OfferX10Groups() {
     // Most codes have no mark that closes a group: a pass without branches,
     // which the compiler can widen, tells so before the pass that counts.
-    bool closingMark = false;
-    for (int i = 0; i < pairCount_; ++i) closingMark |= !(Mark(i) < kX10LongMarkUs);
-    if (!closingMark) return;
+    int closingMarks = 0;
+    for (int i = 0; i < pairCount_; ++i) closingMarks |= Mark(i) < kX10LongMarkUs ? 0 : 1;
+    if (closingMarks == 0) return;
     int shortMarks = 0;
     for (int i = 0; i < pairCount_; ++i) {
       if (Mark(i) < kX10LongMarkUs) {
@@ -184,21 +215,26 @@ class Segmenter {
   }
 
   // Tries every end of the frames that start at the given pair, until one
-  // stops the growth. Returns the last end tried (or the pair count).
+  // stops the growth. Returns where the next frame starts, as NextStart
+  // finds it, from the pairs the growth has taken in.
   int GrowFrames(int start) {
-    Extremes marks(Mark(start));
     Extremes spaces(Space(start));
+    int firstDrop = pairCount_;
     int end = start + 1;
     for (; end < pairCount_; ++end) {
-      end = TakeInToEnd(context_.durations, end, context_.oncePairs - 1, pairCount_, marks, spaces);
+      end = TakeInToEnd(context_.durations, end, NextSequenceEnd(end), spaces, firstDrop);
       const bool sequenceEnd = LastOncePair(end) || LastPair(end);
       if (sequenceEnd || spaces.longest > kOfferRatio * static_cast<double>(spaces.secondLongest)) {
-        Offer(start, end, marks, spaces);
+        Offer(start, end, spaces);
       }
       if (SpaceJumps(end, kFrameStopRatio)) break;
     }
     context_.workSteps += static_cast<std::uint64_t>(end - start);
-    return end;
+    // The pairs taken in are those NextStart walks (start + 1 up to the last
+    // end tried, or to the last pair).
+    int next = std::min(firstDrop, end + 1);
+    if (start < context_.oncePairs) next = std::min(next, context_.oncePairs);
+    return std::min(next, pairCount_);
   }
 
   // What GrowFrames does, with the same frames offered in the same order, but
@@ -278,12 +314,11 @@ class Segmenter {
     return next;
   }
 
-  void Offer(int start, int end, const Extremes& marks, const Extremes& spaces) {
+  void Offer(int start, int end, const Extremes& spaces) {
     const int pairs = end - start + 1;
     context_.framePairs = pairs;
     context_.frame = &context_.durations[2 * start];
-    context_.sortedMarks.Reset(context_.frame, pairs, marks.shortest, marks.longest,
-                               marks.secondLongest);
+    context_.sortedMarks.Reset(context_.frame, pairs, &markScan_, start);
     context_.sortedSpaces.Reset(context_.frame + 1, pairs, spaces.shortest, spaces.longest,
                                 spaces.secondLongest);
     OfferToDecoders(pairs);
@@ -298,6 +333,7 @@ class Segmenter {
   SignalContext& context_;
   FrameDecoders& decoders_;
   const int pairCount_;
+  MarkScan markScan_;  // the marks' extremes of the frames grown pair by pair
   // Only for the search by range queries.
   std::unique_ptr<RangeExtremes> marks_;
   std::unique_ptr<RangeExtremes> spaces_;

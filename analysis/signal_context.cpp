@@ -20,17 +20,33 @@ float SortedDurations::Entry(int k) {
   // the entry's place or fewer, and more are not longer. The durations of a
   // frame come in a few alike lengths, so one of the first few durations is
   // mostly it; no sort is needed for the one or two entries a decoder reads.
+  // Equal values have equal counts: a value counted before, for this entry
+  // or an earlier one of the frame, is not counted again.
   if (!copied_) {
     for (int i = 0; i < count_; ++i) scratch_[i] = first_[2 * i];
     copied_ = true;
+    countedValues_ = 0;
   }
   for (int i = 0; i < count_; ++i) {
     const float value = scratch_[i];
+    int counted = 0;
+    while (counted < countedValues_ && !(countedValue_[counted] == value)) ++counted;
     int shorter = 0;
     int notLonger = 0;
-    for (int j = 0; j < count_; ++j) {
-      shorter += scratch_[j] < value ? 1 : 0;
-      notLonger += scratch_[j] <= value ? 1 : 0;
+    if (counted < countedValues_) {
+      shorter = shorterThan_[counted];
+      notLonger = notLongerThan_[counted];
+    } else {
+      for (int j = 0; j < count_; ++j) {
+        shorter += scratch_[j] < value ? 1 : 0;
+        notLonger += scratch_[j] <= value ? 1 : 0;
+      }
+      if (countedValues_ < kCountedValues) {
+        countedValue_[countedValues_] = value;
+        shorterThan_[countedValues_] = shorter;
+        notLongerThan_[countedValues_] = notLonger;
+        ++countedValues_;
+      }
     }
     if (shorter <= k && k < notLonger) return value;
   }

@@ -62,6 +62,13 @@ class SortedDurations {
   float secondLongest_ = 0;
   bool copied_ = false;
   float scratch_[kFullySortedFramePairs];  // the durations, once one is asked for
+  // The durations shorter than and not longer than the first few values
+  // counted, for the entries asked for later.
+  static constexpr int kCountedValues = 4;
+  int countedValues_ = 0;
+  float countedValue_[kCountedValues];
+  int shorterThan_[kCountedValues];
+  int notLongerThan_[kCountedValues];
 };
 
 // Carries one learned code through its analysis.

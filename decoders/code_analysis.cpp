@@ -7,11 +7,27 @@
 
 namespace {
 
+// A frame decoder and the one frame length it takes, or 0 for one that takes
+// frames of many lengths.
+struct FrameDecoder {
+  bool (*decode)(SignalContext& context, Decode& decode);
+  std::int32_t framePairs;
+};
+
 // The fixed order in which every frame is offered.
-constexpr bool (*kFrameDecoders[])(SignalContext& context, Decode& decode) = {
-    DecodePanasonic, DecodeNec,        DecodeOldPanasonic, DecodeS42,
-    DecodeRcaFamily, DecodeJvc1Family, DecodeJvc2Family,   DecodeDenonSharp,
-    DecodePhase,     DecodeSony,       DecodeJerrold,      DecodeFurby,
+constexpr FrameDecoder kFrameDecoders[] = {
+    {DecodePanasonic, kPanasonicFramePairs},
+    {DecodeNec, kNecFramePairs},
+    {DecodeOldPanasonic, kOldPanasonicFramePairs},
+    {DecodeS42, kS42FramePairs},
+    {DecodeRcaFamily, kRcaFramePairs},
+    {DecodeJvc1Family, kJvc1FramePairs},
+    {DecodeJvc2Family, kJvc2FramePairs},
+    {DecodeDenonSharp, kDenonFramePairs},
+    {DecodePhase, 0},
+    {DecodeSony, 0},
+    {DecodeJerrold, kJerroldFramePairs},
+    {DecodeFurby, kFurbyFramePairs},
 };
 
 }  // namespace
@@ -21,10 +37,15 @@ int BuiltInDecoders::FrameDecoderCount() const {
 }
 
 // Most frames are no decoder's: a decode is made afresh only after one was
-// found.
+// found. A decoder of one frame length is not called for a frame of another,
+// which it would turn down.
 void BuiltInDecoders::OfferFrame(SignalContext& context) {
-  for (const auto decoder : kFrameDecoders) {
-    if (decoder(context, scratch_)) Keep();
+  const std::int32_t pairs = context.framePairs;
+  for (const FrameDecoder& decoder : kFrameDecoders) {
+    if ((decoder.framePairs == 0 || decoder.framePairs == pairs) &&
+        decoder.decode(context, scratch_)) {
+      Keep();
+    }
   }
 }
 

@@ -1,15 +1,30 @@
 #include "decoders/function_codes.h"
 
-int FunctionCode(int value) {
-  unsigned n = static_cast<unsigned>(value) & 0xFF;
+namespace {
+
+constexpr std::uint8_t FunctionCodeOf(unsigned n) {
   // Reverse the eight bits: nibbles, then bit pairs, then neighbouring bits.
   n = ((n << 4) | (n >> 4)) & 0xFF;
   n = ((n >> 2) & 0x33) | ((n & 0x33) << 2);
   n = ((n >> 1) & 0x55) | ((n & 0x55) << 1);
   n = ((n << 3) | (n >> 5)) & 0xFF;
   n ^= 0x51;
-  return static_cast<int>((n + 100) & 0xFF);
+  return static_cast<std::uint8_t>((n + 100) & 0xFF);
 }
+
+// The EFC of every byte, worked out when the program is compiled: a decode
+// asks for one to four of them.
+struct FunctionCodeTable {
+  std::uint8_t efc[256] = {};
+  constexpr FunctionCodeTable() {
+    for (unsigned byte = 0; byte < 256; ++byte) efc[byte] = FunctionCodeOf(byte);
+  }
+};
+constexpr FunctionCodeTable kFunctionCodes;
+
+}  // namespace
+
+int FunctionCode(int value) { return kFunctionCodes.efc[static_cast<unsigned>(value) & 0xFF]; }
 
 int CommandCodeToEfc(std::int32_t value) {
   // In 32-bit two's complement: arithmetic shift right plus eight times the value.

@@ -19,7 +19,7 @@ constexpr int kFirstBitSpace = 3;  // position of the first bit's space
 constexpr int kFramingPairs = 2;   // leading pair and final pair
 
 void DecodeBitSpaces(SignalContext& context, int bitCount, float threshold) {
-  DecodeThresholdBits(context, kFirstBitSpace, bitCount, threshold, kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kFirstBitSpace, bitCount, threshold);
 }
 
 // Decoded bits i..i+width-1 of a word, bit i least significant.
@@ -46,7 +46,8 @@ std::uint64_t AllBits(const SignalContext& context) {
 
 namespace {
 constexpr int kPanasonicBits = 48;
-constexpr int kPanasonicPairs = kPanasonicBits + kFramingPairs;
+static_assert(kPanasonicFramePairs == kPanasonicBits + kFramingPairs,
+              "a bit per pair but the framing");
 // The threshold lies between the spaces of the first two bits, read from the
 // frame itself: the vendor byte 2 starts with a 0 bit and a 1 bit.
 constexpr int kPanasonicZeroSpace = kFirstBitSpace;
@@ -62,7 +63,7 @@ constexpr std::uint8_t kPanasonicVendorHigh = 0x20;
 }  // namespace
 
 bool DecodePanasonic(SignalContext& context, Decode& decode) {
-  if (context.framePairs != kPanasonicPairs) return false;
+  if (context.framePairs != kPanasonicFramePairs) return false;
   const float threshold =
       Midpoint(context.frame[kPanasonicZeroSpace], context.frame[kPanasonicOneSpace]);
   DecodeBitSpaces(context, kPanasonicBits, threshold);
@@ -92,7 +93,7 @@ bool DecodePanasonic(SignalContext& context, Decode& decode) {
 
 namespace {
 constexpr int kNecBits = 32;
-constexpr int kNecPairs = kNecBits + kFramingPairs;
+static_assert(kNecFramePairs == kNecBits + kFramingPairs, "a bit per pair but the framing");
 // Among the sorted spaces of a frame with bits of both kinds, entry 7 is a
 // short bit space and entry 24 a long one.
 constexpr int kNecShortSpaceEntry = 7;
@@ -109,7 +110,7 @@ constexpr int kNecUnitNibble = 0x0F;
 }  // namespace
 
 bool DecodeNec(SignalContext& context, Decode& decode) {
-  if (context.framePairs != kNecPairs) return false;
+  if (context.framePairs != kNecFramePairs) return false;
   const float threshold =
       Midpoint(context.sortedSpaces[kNecShortSpaceEntry], context.sortedSpaces[kNecLongSpaceEntry]);
   DecodeBitSpaces(context, kNecBits, threshold);
@@ -143,7 +144,8 @@ bool DecodeNec(SignalContext& context, Decode& decode) {
 
 namespace {
 constexpr int kOldPanasonicBits = 22;
-constexpr int kOldPanasonicPairs = kOldPanasonicBits + kFramingPairs;
+static_assert(kOldPanasonicFramePairs == kOldPanasonicBits + kFramingPairs,
+              "a bit per pair but the framing");
 constexpr int kOldPanasonicShortSpaceEntry = 10;
 constexpr int kOldPanasonicLongSpaceEntry = 11;
 constexpr int kOldPanasonicDeviceBits = 5;
@@ -152,7 +154,7 @@ constexpr int kOldPanasonicDataBits = kOldPanasonicDeviceBits + kOldPanasonicFun
 }  // namespace
 
 bool DecodeOldPanasonic(SignalContext& context, Decode& decode) {
-  if (context.framePairs != kOldPanasonicPairs) return false;
+  if (context.framePairs != kOldPanasonicFramePairs) return false;
   const float threshold = Midpoint(context.sortedSpaces[kOldPanasonicShortSpaceEntry],
                                    context.sortedSpaces[kOldPanasonicLongSpaceEntry]);
   DecodeBitSpaces(context, kOldPanasonicBits, threshold);
@@ -185,7 +187,7 @@ bool DecodeOldPanasonic(SignalContext& context, Decode& decode) {
 
 namespace {
 constexpr int kS42Bits = 42;
-constexpr int kS42Pairs = kS42Bits + kFramingPairs;
+static_assert(kS42FramePairs == kS42Bits + kFramingPairs, "a bit per pair but the framing");
 constexpr int kS42ShortSpaceEntry = 21;
 constexpr int kS42LongSpaceEntry = 22;
 constexpr int kS42DeviceBits = 13;
@@ -201,7 +203,7 @@ constexpr int kS42CommandCheckShift = 2;
 }  // namespace
 
 bool DecodeS42(SignalContext& context, Decode& decode) {
-  if (context.framePairs != kS42Pairs) return false;
+  if (context.framePairs != kS42FramePairs) return false;
   const float threshold =
       Midpoint(context.sortedSpaces[kS42ShortSpaceEntry], context.sortedSpaces[kS42LongSpaceEntry]);
   DecodeBitSpaces(context, kS42Bits, threshold);
@@ -233,7 +235,7 @@ bool DecodeS42(SignalContext& context, Decode& decode) {
 
 namespace {
 constexpr int kRcaBits = 24;
-constexpr int kRcaPairs = kRcaBits + kFramingPairs;
+static_assert(kRcaFramePairs == kRcaBits + kFramingPairs, "a bit per pair but the framing");
 constexpr int kRcaShortSpaceEntry = 11;
 constexpr int kRcaLongSpaceEntry = 12;
 constexpr double kRcaMinCarrierKHz = 50.0;  // RCA above, Emerson at or below
@@ -265,7 +267,7 @@ void FillS24Decode(const SignalContext& context, Decode& decode) {
 }  // namespace
 
 bool DecodeRcaFamily(SignalContext& context, Decode& decode) {
-  if (context.framePairs != kRcaPairs) return false;
+  if (context.framePairs != kRcaFramePairs) return false;
   const float threshold =
       Midpoint(context.sortedSpaces[kRcaShortSpaceEntry], context.sortedSpaces[kRcaLongSpaceEntry]);
   DecodeBitSpaces(context, kRcaBits, threshold);

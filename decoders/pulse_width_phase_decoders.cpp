@@ -87,8 +87,8 @@ bool DecodeSony(SignalContext& context, Decode& decode) {
 
   const int bitCount = context.framePairs - 1;
   // Only the stored bits are read, so later samples need no decoding.
-  DecodeThresholdBits(context, kSonyFirstBitMark, std::min(bitCount, kSonyStoredBits), threshold,
-                      kSpaceAfterMark);
+  DecodeThresholdBitsOnly(context, kSonyFirstBitMark, std::min(bitCount, kSonyStoredBits),
+                          threshold);
   const std::uint32_t word = LowWord(context);
 
   decode.protocol = protocol::kSony;
@@ -194,7 +194,6 @@ bool DecodePhase(SignalContext& context, Decode& decode) {
 // (the sampled spaces and the trailing gap).
 
 namespace {
-constexpr std::int32_t kFurbyPairs = 28;
 constexpr int kFurbyShortSpaces = 14;  // sortedSpaces[0..13]
 constexpr double kFurbyLongSpaceRatio = 3.0;
 constexpr double kFurbyOneSpaceRatio = 8.0;
@@ -203,7 +202,7 @@ constexpr int kFurbyBits = 13;
 }  // namespace
 
 bool DecodeFurby(SignalContext& context, Decode& decode) {
-  if (context.framePairs != kFurbyPairs) return false;
+  if (context.framePairs != kFurbyFramePairs) return false;
   const float longestShortSpace = context.sortedSpaces[kFurbyShortSpaces - 1];
   const float shortestLongSpace = context.sortedSpaces[kFurbyShortSpaces];
   if (shortestLongSpace < kFurbyLongSpaceRatio * longestShortSpace) return false;

@@ -7,21 +7,19 @@
 #include "decoders/function_codes.h"
 
 // Short pulse-distance frames: one bit in the length of each sampled space,
-// a fixed number of pairs per frame. Every sampled space is paired with the
-// mark before it for the bit decoder's statistics.
+// a fixed number of pairs per frame. The JVC1 family also pairs every
+// sampled space with the mark before it for the bit decoder's statistics.
 
 namespace {
 
 // JVC1 family: a lead-in pair, 16 bit pairs, a final pair. s16b codes have
 // bit spaces whose 0s are more than twice as long as their marks.
-constexpr std::int32_t kJvc1FramePairs = 18;
 constexpr int kJvc1FirstBitSpace = 3;  // the space of pair 1
 constexpr int kJvc1BitCount = 16;
 constexpr double kS16bSpaceToMarkRatio = 2.0;
 constexpr double kJvc1MinCarrierKHz = 36.0;  // JVC1 above it, s16 at or below
 
 // JVC2 family: 16 bit pairs and a final pair, no lead-in.
-constexpr std::int32_t kJvc2FramePairs = 17;
 constexpr int kJvc2FirstBitSpace = 1;
 constexpr int kJvc2BitCount = 16;
 constexpr double kJvcAMinCarrierKHz = 50.0;  // JVC-A above it
@@ -30,7 +28,6 @@ constexpr double kJvc2MinCarrierKHz = 36.0;  // JVC2 above it, s16a at or below
 // Denon and Sharp: 15 bit pairs and a final pair. Bits 0-4 are the device,
 // bits 5-12 the command, bit 13 tells Sharp from Denon, and bit 14 marks the
 // back half of a pair of frames, which sends bits 5-14 inverted.
-constexpr std::int32_t kDenonFramePairs = 16;
 constexpr int kDenonFirstBitSpace = 1;
 constexpr int kDenonBitCount = 15;
 constexpr double kDenonSpaceSpread = 1.5;  // longest bit space to shortest, at least
@@ -40,7 +37,6 @@ constexpr std::uint32_t kSharpBit = 1u << 13;
 
 // Jerrold: unmodulated, 5 bit pairs and a final pair, spaces far longer than
 // the marks.
-constexpr std::int32_t kJerroldFramePairs = 6;
 constexpr int kJerroldFirstBitSpace = 1;
 constexpr int kJerroldBitCount = 5;
 constexpr double kJerroldSpaceToMarkRatio = 10.0;  // shortest space to longest mark, at least
@@ -103,9 +99,9 @@ bool DecodeJvc2Family(SignalContext& context, Decode& decode) {
   if (context.framePairs != kJvc2FramePairs) return false;
 
   // Halfway between the shortest space and the longest but the trailing gap.
-  DecodeThresholdBits(context, kJvc2FirstBitSpace, kJvc2BitCount,
-                      Midpoint(context.sortedSpaces[kJvc2FramePairs - 2], context.sortedSpaces[0]),
-                      kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(
+      context, kJvc2FirstBitSpace, kJvc2BitCount,
+      Midpoint(context.sortedSpaces[kJvc2FramePairs - 2], context.sortedSpaces[0]));
   const std::uint32_t w = LowWord(context);
   const int b0 = static_cast<int>(w & 0xFF);
   const int b1 = static_cast<int>((w >> 8) & 0xFF);
@@ -131,8 +127,8 @@ bool DecodeDenonSharp(SignalContext& context, Decode& decode) {
   const float longestBitSpace = context.sortedSpaces[kDenonFramePairs - 2];
   if (longestBitSpace < kDenonSpaceSpread * static_cast<double>(shortestSpace)) return false;
 
-  DecodeThresholdBits(context, kDenonFirstBitSpace, kDenonBitCount,
-                      Midpoint(longestBitSpace, shortestSpace), kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kDenonFirstBitSpace, kDenonBitCount,
+                          Midpoint(longestBitSpace, shortestSpace));
   std::uint32_t w = LowWord(context);
   const bool backHalf = (w & kDenonBackHalfBit) != 0;
   if (backHalf) w ^= kDenonBackHalfInversion;
@@ -154,8 +150,7 @@ bool DecodeJerrold(SignalContext& context, Decode& decode) {
     return false;
   }
 
-  DecodeThresholdBits(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs,
-                      kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kJerroldFirstBitSpace, kJerroldBitCount, kJerroldOneSpaceUs);
   const std::uint32_t w = LowWord(context);
   decode.protocol = protocol::kJerrold;
   decode.function = w;
@@ -166,7 +161,7 @@ bool DecodeJerrold(SignalContext& context, Decode& decode) {
 // The long-mark pass hands over the 12-pair window itself; it gets no sorted
 // copies and needs none.
 bool DecodeX10(SignalContext& context, Decode& decode) {
-  DecodeThresholdBits(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs, kMarkBeforeSpace);
+  DecodeThresholdBitsOnly(context, kX10FirstBitSpace, kX10BitCount, kX10OneSpaceUs);
   const std::uint32_t w = LowWord(context);
   decode.protocol = protocol::kX10;
   const std::uint32_t command = w >> kX10HalfBits;

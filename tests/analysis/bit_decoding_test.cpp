@@ -64,6 +64,27 @@ TEST(DecodeThresholdBits, CountsSamplesPastTheStoredBits) {
   for (int byte = 0; byte < 8; ++byte) EXPECT_EQ(context.bits[byte], 0xAA) << byte;
 }
 
+// The bits alone are the bits with the statistics, for every count of bits
+// up to 64 and samples on the threshold; the statistics are left alone.
+TEST(DecodeThresholdBitsOnly, SetsTheBitsThatDecodeThresholdBitsSets) {
+  std::vector<float> durations;
+  for (int i = 0; i < 130; ++i) durations.push_back(static_cast<float>((i * 7919) % 13) * 100.0f);
+  for (int bitCount : {1, 5, 31, 32, 33, 48, 63, 64}) {
+    for (float threshold : {0.0f, 600.0f, 650.0f, 1300.0f}) {
+      SignalContext full = ContextOver(durations);
+      DecodeThresholdBits(full, 1, bitCount, threshold, kMarkBeforeSpace);
+      SignalContext alone = ContextOver(durations);
+      for (std::uint8_t& byte : alone.bits) byte = 0xA5;  // overwritten
+      alone.means[0] = 7.0f;
+      DecodeThresholdBitsOnly(alone, 1, bitCount, threshold);
+      for (int byte = 0; byte < 8; ++byte) {
+        EXPECT_EQ(alone.bits[byte], full.bits[byte]) << bitCount << " " << threshold << " " << byte;
+      }
+      EXPECT_EQ(alone.means[0], 7.0f);
+    }
+  }
+}
+
 TEST(DecodeQuadBits, TakesEveryFourthDuration) {
   // Samples at positions 3, 7, 11: 900, 100, 500 against a threshold of 500.
   const std::vector<float> durations{1, 2, 3, 900, 5, 6, 7, 100, 9, 10, 11, 500, 13, 14};
