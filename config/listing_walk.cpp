@@ -32,12 +32,7 @@ ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
       analyzer_(library, sink.WantsExtendedDecodes()),
       limits_(limits),
       details_(sink.WantsDetails()),
-      framesOnPath_(kConfigImageSize / 64, 0) {
-  // Room for the records and decodes of a file of ordinary codes (a record
-  // in 192 bytes, a decode in 64), so that they are seldom moved; the pages
-  // of the decodes are only touched as they fill.
-  memo_.Reserve(image.LoadedByteCount() / 192 + 16, image.LoadedByteCount() / 64 + 64);
-}
+      extendedDecodes_(sink.WantsExtendedDecodes()) {}
 
 std::uint32_t ListingWalk::Read(std::uint32_t address, int width) {
   if (image_.Beyond(address)) {
@@ -154,20 +149,6 @@ void ListingWalk::ListPanels(std::uint32_t panel) {
   }
 }
 
-bool ListingWalk::OnPath(std::uint32_t frame) const {
-  return frame < kConfigImageSize && ((framesOnPath_[frame / 64] >> (frame % 64)) & 1) != 0;
-}
-
-void ListingWalk::SetOnPath(std::uint32_t frame, bool on) {
-  if (frame >= kConfigImageSize) return;
-  const std::uint64_t bit = std::uint64_t{1} << (frame % 64);
-  if (on) {
-    framesOnPath_[frame / 64] |= bit;
-  } else {
-    framesOnPath_[frame / 64] &= ~bit;
-  }
-}
-
 // Lists a panel's children depth first. Frames nest to any depth the file
 // holds, so the walk keeps its own stack; a frame already open on the current
 // path is not entered again.
@@ -177,7 +158,7 @@ void ListingWalk::ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
     ChildList& list = open.back();
     if (list.nextIndex == list.count) {
       if (open.size() > 1) {
-        SetOnPath(list.frame, false);
+        framesOnPath_.Clear(list.frame);
         sink_.EndFrame();
       }
       open.pop_back();
@@ -196,7 +177,7 @@ void ListingWalk::ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
   }
   // A limit stop leaves frames open: close them for the sink.
   for (std::size_t i = 1; i < open.size(); ++i) {
-    SetOnPath(open[i].frame, false);
+    framesOnPath_.Clear(open[i].frame);
     sink_.EndFrame();
   }
 }
@@ -205,7 +186,7 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
   const std::uint32_t frame = Read(entry + kChildRecord, 4);
   const std::uint32_t masked = frame & kAddressMask;
   if (masked == 0) return;  // 0 means no record
-  if (OnPath(masked)) {
+  if (framesOnPath_.Test(masked)) {
     sink_.CycleFound(CycleKind::kFrame, nullptr, frame);
     return;
   }
@@ -215,7 +196,7 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
     event.screen = ReadFrameScreen(image_, layout_, frame);
   }
   sink_.BeginFrame(event);
-  SetOnPath(masked, true);
+  framesOnPath_.Set(masked);
   const std::uint32_t childCount = Read(frame + layout_.frameChildCount, 1);
   ChildList& list = open.emplace_back();
   list.firstEntry = frame + layout_.frameChildren;
@@ -304,20 +285,44 @@ void ListingWalk::ListOtherActions(std::uint32_t actionList) {
   }
 }
 
+// Puts the decodes of the learned code in record_ into decodes_. With the
+// library loaded every reference is analysed, so that the library is asked
+// each time; without it the decodes depend only on the record's bytes, and
+// the record's first analysis alone counts against the work limit.
+void ListingWalk::AnalyseCode(std::uint32_t address) {
+  if (analyzer_.Library() != nullptr) {
+    decodes_.clear();
+    steps_ += analyzer_.Analyze(record_.code, decodes_);
+    return;
+  }
+  const std::uint32_t key = address & kAddressMask;
+  const bool again = analysed_.Test(key);
+  // A record met again, or one past the bits, is looked up; when it is not
+  // there, the memo takes the decodes of this analysis.
+  const bool lookedUp = again || !AddressBits::Holds(key);
+  if (lookedUp && memo_.Find(key, decodes_)) return;
+  decodes_.clear();
+  const std::uint64_t steps = analyzer_.Analyze(record_.code, decodes_);
+  if (again) {
+    // A short analysis that was not kept, done again: counted already.
+    reanalysisSteps_ += steps;
+  } else {
+    steps_ += steps;
+    analysed_.Set(key);
+  }
+  // The extended set spends a budget of the whole walk, which an analysis
+  // done again would spend twice.
+  const bool keep = lookedUp || steps > kShortAnalysisSteps ||
+                    reanalysisSteps_ > kReanalysisStepBudget || extendedDecodes_;
+  if (keep && (lookedUp || !memo_.Find(key, decodes_))) memo_.Add(decodes_.data(), decodes_.size());
+}
+
 void ListingWalk::ListIrCode(std::uint32_t address) {
   ReadIrCodeRecord(image_, address, record_);
   const Decode* decodes = nullptr;
   std::size_t decodeCount = 0;
   if (record_.learned && record_.consistent) {
-    // With the library loaded every reference is analysed, so that the
-    // library is asked each time; without it the decodes depend only on the
-    // record's bytes.
-    const bool remembered = analyzer_.Library() == nullptr;
-    if (!remembered || !memo_.Find(address & kAddressMask, decodes_)) {
-      decodes_.clear();
-      steps_ += analyzer_.Analyze(record_.code, decodes_);
-      if (remembered) memo_.Add(decodes_.data(), decodes_.size());
-    }
+    AnalyseCode(address);
     decodes = decodes_.data();
     decodeCount = decodes_.size();
   }
