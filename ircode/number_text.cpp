@@ -125,16 +125,23 @@ void AppendHexWordsWithBlanks(std::string& text, const std::uint16_t* words, std
   WriteHexWordsWithBlanks(&text[at], words, count);
 }
 
-void AppendFixed1(std::string& text, float value) {
+char* WriteFixed1(char* out, float value) {
   // A float times 10 is exact in double (24 + 4 bits), so the tie test is too.
   const double tenths = static_cast<double>(value) * 10.0;
   double whole = std::floor(tenths);
   const double fraction = tenths - whole;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
   const auto rounded = static_cast<std::uint64_t>(whole);
-  AppendZeroPadded(text, rounded / 10, 1);
-  text += '.';
-  text += static_cast<char>('0' + rounded % 10);
+  out = WriteZeroPadded(out, rounded / 10, 1);
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + rounded % 10);
+  return out;
+}
+
+void AppendFixed1(std::string& text, float value) {
+  char digits[kNumberTextRoom];
+  const char* end = WriteFixed1(digits, value);
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // libc++ before version 17 (emscripten's) has no floating-point to_chars;

@@ -1,5 +1,7 @@
 #include "output/text_listing.h"
 
+#include <cstring>
+
 #include "ircode/number_text.h"
 #include "output/decode_text.h"
 
@@ -41,14 +43,17 @@ void AppendLabelText(const LabelRead& read, std::string& text) {
     AppendHex(text, label.address);
     return;
   }
-  text += '"';
-  if (label.glyphName != nullptr) {
-    text += label.glyphName;
-  } else {
-    // The bytes as stored, whatever they are.
-    text.append(reinterpret_cast<const char*>(label.text), label.length);
-  }
-  text += '"';
+  // The bytes as stored, whatever they are, in quotes: appended at once.
+  const char* shown =
+      label.glyphName != nullptr ? label.glyphName : reinterpret_cast<const char*>(label.text);
+  const std::size_t length =
+      label.glyphName != nullptr ? std::strlen(label.glyphName) : std::size_t{label.length};
+  const std::size_t at = text.size();
+  text.resize(at + length + 2);
+  char* out = &text[at];
+  out[0] = '"';
+  if (length != 0) std::memcpy(out + 1, shown, length);
+  out[length + 1] = '"';
 }
 
 void AppendDecodePieces(const Decode* decodes, std::size_t decodeCount, std::string& text,
@@ -62,9 +67,11 @@ void AppendDecodePieces(const Decode* decodes, std::size_t decodeCount, std::str
 void AppendDecodesAndCarrier(const IrCodeRecord& record, const Decode* decodes,
                              std::size_t decodeCount, std::string& text, bool extended) {
   AppendDecodePieces(decodes, decodeCount, text, extended);
-  text += "\tfreq=";
-  AppendFixed1(text, record.CarrierKHz());
-  text += "KHz\n";
+  // "\tfreq=" + the carrier + "KHz\n", put together and appended at once.
+  char carrier[kNumberTextRoom + 16] = "\tfreq=";
+  char* end = WriteFixed1(carrier + 6, record.CarrierKHz());
+  std::memcpy(end, "KHz\n", 4);
+  text.append(carrier, static_cast<std::size_t>(end + 4 - carrier));
 }
 
 void AppendInconsistentLengths(const IrCodeRecord& record, std::string& text) {
