@@ -30,6 +30,18 @@ TEST(NumberText, HexWordsWithBlanksAsPrintfWritesThem) {
   std::string text = "prefix ";
   AppendHexWordsWithBlanks(text, words.data(), words.size());
   EXPECT_EQ(text, expected);
+  // Every count from none on, so that runs of whole blocks of words and
+  // their rest of any length are written, at once and in place.
+  for (std::size_t count = 0; count <= words.size(); ++count) {
+    const std::string prefix = expected.substr(0, 7 + 5 * count);
+    std::string appended = "prefix ";
+    AppendHexWordsWithBlanks(appended, words.data(), count);
+    EXPECT_EQ(appended, prefix) << count;
+    std::string written(7 + 5 * count + 1, '#');
+    written.replace(0, 7, "prefix ");
+    EXPECT_EQ(WriteHexWordsWithBlanks(&written[7], words.data(), count), &written[7 + 5 * count]);
+    EXPECT_EQ(written, prefix + "#") << count;
+  }
 }
 
 TEST(NumberText, DecimalsAsPrintfWritesThem) {
