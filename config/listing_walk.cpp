@@ -1,5 +1,7 @@
 #include "config/listing_walk.h"
 
+#include <algorithm>
+
 #include "config/file_format.h"
 #include "config/screen_records.h"
 #include "decoders/short_form_decode.h"
@@ -149,6 +151,16 @@ void ListingWalk::ListPanels(std::uint32_t panel) {
   }
 }
 
+// The first frames of the path are searched; those deeper in a long path
+// have their bits.
+bool ListingWalk::OnPath(std::uint32_t frame, const std::vector<ChildList>& open) const {
+  const std::size_t searched = std::min(open.size(), kFramesSearched);
+  for (std::size_t i = 1; i < searched; ++i) {
+    if (open[i].frame == frame) return true;
+  }
+  return open.size() > kFramesSearched && framesOnPath_.Test(frame);
+}
+
 // Lists a panel's children depth first. Frames nest to any depth the file
 // holds, so the walk keeps its own stack; a frame already open on the current
 // path is not entered again.
@@ -186,7 +198,7 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
   const std::uint32_t frame = Read(entry + kChildRecord, 4);
   const std::uint32_t masked = frame & kAddressMask;
   if (masked == 0) return;  // 0 means no record
-  if (framesOnPath_.Test(masked)) {
+  if (OnPath(masked, open)) {
     sink_.CycleFound(CycleKind::kFrame, nullptr, frame);
     return;
   }
@@ -196,7 +208,7 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
     event.screen = ReadFrameScreen(image_, layout_, frame);
   }
   sink_.BeginFrame(event);
-  framesOnPath_.Set(masked);
+  if (open.size() >= kFramesSearched) framesOnPath_.Set(masked);
   const std::uint32_t childCount = Read(frame + layout_.frameChildCount, 1);
   ChildList& list = open.emplace_back();
   list.firstEntry = frame + layout_.frameChildren;

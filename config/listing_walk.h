@@ -92,6 +92,7 @@ class ListingWalk {
   void ListOtherActions(std::uint32_t actionList);
   void AnalyseCode(std::uint32_t address);
   Placement PlacementOf(std::uint32_t entry, std::uint32_t record) const;
+  bool OnPath(std::uint32_t frame, const std::vector<ChildList>& open) const;
 
   const ConfigImage& image_;
   MeasuredListing& sink_;
@@ -118,7 +119,9 @@ class ListingWalk {
   // The decode of a short Pronto form, or why it breaks its form.
   std::vector<Decode> shortForm_;
   std::string shortFormError_;
-  // Frames open on the current path (frames past the image hold no
-  // children).
+  // Frames open on the current path from the kFramesSearched-th list of it
+  // on (the lists before are searched), one bit each (frames past the image
+  // hold no children).
+  static constexpr std::size_t kFramesSearched = 16;
   AddressBits framesOnPath_;
 };
