@@ -36,8 +36,24 @@ int DigitCount(int digits, int least) {
 }  // namespace
 
 // The digits are written from the last one back, at the places their count
-// gives.
+// gives; the numbers of most decodes, below 1000 in at most three places,
+// straight from the table.
 char* WriteZeroPadded(char* out, std::uint64_t value, int width) {
+  if (value < 1000 && width <= 3) {
+    const int digits = value < 10 ? 1 : value < 100 ? 2 : 3;
+    switch (std::max(digits, width)) {
+      case 1:
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+      case 2:
+        std::memcpy(out, kDigitPairs.pairs + 2 * value, 2);
+        return out + 2;
+      default:
+        *out = static_cast<char>('0' + value / 100);
+        std::memcpy(out + 1, kDigitPairs.pairs + 2 * (value % 100), 2);
+        return out + 3;
+    }
+  }
   int digits = 1;
   for (std::uint64_t rest = value; rest >= 10; rest /= 10) ++digits;
   char* const end = out + DigitCount(digits, width);

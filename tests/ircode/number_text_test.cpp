@@ -60,7 +60,9 @@ TEST(NumberText, DecimalsAsPrintfWritesThem) {
   const struct {
     std::uint64_t value;
     int width;
-  } padded[] = {{0, 1}, {0, 3}, {7, 3}, {42, 3}, {100, 3}, {1234, 3}, {5, 8}, {UINT64_MAX, 3}};
+  } padded[] = {{0, 1},   {0, 3},   {7, 3},   {42, 3},   {100, 3},  {1234, 3},      {5, 8},
+                {0, 0},   {12, 0},  {9, 1},   {10, 1},   {345, 1},  {5, 2},         {99, 2},
+                {345, 2}, {999, 3}, {999, 1}, {1000, 3}, {1000, 2}, {UINT64_MAX, 3}};
   for (const auto& c : padded) {
     std::string text;
     AppendZeroPadded(text, c.value, c.width);
