@@ -1,7 +1,5 @@
 #include "config/listing_walk.h"
 
-#include <algorithm>
-
 #include "config/file_format.h"
 #include "config/screen_records.h"
 #include "decoders/short_form_decode.h"
@@ -34,7 +32,8 @@ ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
       analyzer_(library, sink.WantsExtendedDecodes()),
       limits_(limits),
       details_(sink.WantsDetails()),
-      extendedDecodes_(sink.WantsExtendedDecodes()) {}
+      extendedDecodes_(sink.WantsExtendedDecodes()),
+      framesOnPath_(kConfigImageSize / 64, 0) {}
 
 std::uint32_t ListingWalk::Read(std::uint32_t address, int width) {
   if (image_.Beyond(address)) {
@@ -151,14 +150,18 @@ void ListingWalk::ListPanels(std::uint32_t panel) {
   }
 }
 
-// The first frames of the path are searched; those deeper in a long path
-// have their bits.
-bool ListingWalk::OnPath(std::uint32_t frame, const std::vector<ChildList>& open) const {
-  const std::size_t searched = std::min(open.size(), kFramesSearched);
-  for (std::size_t i = 1; i < searched; ++i) {
-    if (open[i].frame == frame) return true;
+bool ListingWalk::OnPath(std::uint32_t frame) const {
+  return frame < kConfigImageSize && ((framesOnPath_[frame / 64] >> (frame % 64)) & 1) != 0;
+}
+
+void ListingWalk::SetOnPath(std::uint32_t frame, bool on) {
+  if (frame >= kConfigImageSize) return;
+  const std::uint64_t bit = std::uint64_t{1} << (frame % 64);
+  if (on) {
+    framesOnPath_[frame / 64] |= bit;
+  } else {
+    framesOnPath_[frame / 64] &= ~bit;
   }
-  return open.size() > kFramesSearched && framesOnPath_.Test(frame);
 }
 
 // Lists a panel's children depth first. Frames nest to any depth the file
@@ -170,7 +173,7 @@ void ListingWalk::ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
     ChildList& list = open.back();
     if (list.nextIndex == list.count) {
       if (open.size() > 1) {
-        framesOnPath_.Clear(list.frame);
+        SetOnPath(list.frame, false);
         sink_.EndFrame();
       }
       open.pop_back();
@@ -189,7 +192,7 @@ void ListingWalk::ListChildren(std::uint32_t firstEntry, std::uint32_t count) {
   }
   // A limit stop leaves frames open: close them for the sink.
   for (std::size_t i = 1; i < open.size(); ++i) {
-    framesOnPath_.Clear(open[i].frame);
+    SetOnPath(open[i].frame, false);
     sink_.EndFrame();
   }
 }
@@ -198,7 +201,7 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
   const std::uint32_t frame = Read(entry + kChildRecord, 4);
   const std::uint32_t masked = frame & kAddressMask;
   if (masked == 0) return;  // 0 means no record
-  if (OnPath(masked, open)) {
+  if (OnPath(masked)) {
     sink_.CycleFound(CycleKind::kFrame, nullptr, frame);
     return;
   }
@@ -208,7 +211,7 @@ void ListingWalk::ListFrameEntry(std::uint32_t entry, std::vector<ChildList>& op
     event.screen = ReadFrameScreen(image_, layout_, frame);
   }
   sink_.BeginFrame(event);
-  if (open.size() >= kFramesSearched) framesOnPath_.Set(masked);
+  SetOnPath(masked, true);
   const std::uint32_t childCount = Read(frame + layout_.frameChildCount, 1);
   ChildList& list = open.emplace_back();
   list.firstEntry = frame + layout_.frameChildren;

@@ -92,7 +92,8 @@ class ListingWalk {
   void ListOtherActions(std::uint32_t actionList);
   void AnalyseCode(std::uint32_t address);
   Placement PlacementOf(std::uint32_t entry, std::uint32_t record) const;
-  bool OnPath(std::uint32_t frame, const std::vector<ChildList>& open) const;
+  bool OnPath(std::uint32_t frame) const;
+  void SetOnPath(std::uint32_t frame, bool on);
 
   const ConfigImage& image_;
   MeasuredListing& sink_;
@@ -119,9 +120,7 @@ class ListingWalk {
   // The decode of a short Pronto form, or why it breaks its form.
   std::vector<Decode> shortForm_;
   std::string shortFormError_;
-  // Frames open on the current path from the kFramesSearched-th list of it
-  // on (the lists before are searched), one bit each (frames past the image
-  // hold no children).
-  static constexpr std::size_t kFramesSearched = 16;
-  AddressBits framesOnPath_;
+  // Frames open on the current path, one bit per address of the image
+  // (frames further on hold no children).
+  std::vector<std::uint64_t> framesOnPath_;
 };
