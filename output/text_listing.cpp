@@ -43,17 +43,14 @@ void AppendLabelText(const LabelRead& read, std::string& text) {
     AppendHex(text, label.address);
     return;
   }
-  // The bytes as stored, whatever they are, in quotes: appended at once.
-  const char* shown =
-      label.glyphName != nullptr ? label.glyphName : reinterpret_cast<const char*>(label.text);
-  const std::size_t length =
-      label.glyphName != nullptr ? std::strlen(label.glyphName) : std::size_t{label.length};
-  const std::size_t at = text.size();
-  text.resize(at + length + 2);
-  char* out = &text[at];
-  out[0] = '"';
-  if (length != 0) std::memcpy(out + 1, shown, length);
-  out[length + 1] = '"';
+  text += '"';
+  if (label.glyphName != nullptr) {
+    text += label.glyphName;
+  } else {
+    // The bytes as stored, whatever they are.
+    text.append(reinterpret_cast<const char*>(label.text), label.length);
+  }
+  text += '"';
 }
 
 void AppendDecodePieces(const Decode* decodes, std::size_t decodeCount, std::string& text,
