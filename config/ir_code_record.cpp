@@ -34,6 +34,27 @@ void ReadWords(const ConfigImage& image, std::uint32_t address, std::uint16_t* w
   }
 }
 
+// The dump's words from the record's offset first to its end (at total),
+// each failed read noted and read as 0.
+void ReadDump(const ConfigImage& image, std::uint32_t address, std::uint32_t first,
+              std::uint32_t total, IrCodeRecord& record) {
+  // Every word is written below: a longer vector than before is the only
+  // part filled first.
+  record.dumpWords.resize((total - first + 1) / 2);
+  if (WithinLoaded(image, address + first, static_cast<std::uint32_t>(record.dumpWords.size()))) {
+    ReadWords(image, address + first, record.dumpWords.data(), record.dumpWords.size());
+    return;
+  }
+  for (std::uint32_t offset = first, i = 0; offset < total; offset += 2, ++i) {
+    if (image.Beyond(address + offset)) {
+      record.dumpErrors.push_back(i);
+      record.dumpWords[i] = 0;
+    } else {
+      record.dumpWords[i] = static_cast<std::uint16_t>(image.Value(address + offset, 2));
+    }
+  }
+}
+
 }  // namespace
 
 void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRecord& record) {
@@ -47,8 +68,6 @@ void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRec
   record.code.frequencyWord = 0;
   record.code.oncePairs = 0;
   record.code.repeatPairs = 0;
-  record.code.burstWords.clear();
-  record.dumpWords.clear();
   record.dumpErrors.clear();
 
   CountingReader header(image, record.headerErrors);
@@ -56,6 +75,7 @@ void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRec
   const std::uint32_t format = header(address + kIrCodeFormat, 2);
   record.code.format = static_cast<std::uint16_t>(format);
   record.learned = record.code.Learned();
+  std::int64_t pairs = 0;
   if (record.learned) {
     if (header(address + kIrCodeOnceCount, 2) == 0 &&
         header(address + kIrCodeRepeatCount, 2) == 0) {
@@ -69,37 +89,30 @@ void ReadIrCodeRecord(const ConfigImage& image, std::uint32_t address, IrCodeRec
     record.code.repeatPairs =
         static_cast<std::uint16_t>(header(address + kIrCodeRepeatCount + shift, 2));
     record.sizeLessShift = static_cast<std::int64_t>(total) - shift;
-    const std::int64_t pairs = record.code.Pairs();
+    pairs = record.code.Pairs();
     record.consistent = record.sizeLessShift == kIrCodeOverhead + kIrCodeBytesPerPair * pairs;
     if (record.consistent) {
       CountingReader nameField(image, record.name.fieldErrors);
       record.name.label = image.LabelAt(nameField(address + kIrCodeName, 4));
-      CountingReader bursts(image, record.burstErrors);
-      record.code.burstWords.resize(static_cast<std::size_t>(2 * pairs));
-      const std::uint32_t firstBurst = address + kIrCodeBurstWords + shift;
-      if (WithinLoaded(image, firstBurst, 2 * static_cast<std::uint32_t>(pairs))) {
-        ReadWords(image, firstBurst, record.code.burstWords.data(), record.code.burstWords.size());
-      } else {
-        for (std::size_t i = 0; i < record.code.burstWords.size(); ++i) {
-          const auto offset = static_cast<std::uint32_t>(2 * i);
-          record.code.burstWords[i] = static_cast<std::uint16_t>(bursts(firstBurst + offset, 2));
-        }
-      }
     }
   }
   const std::uint32_t first = kIrCodeFormat + record.shift;
-  if (first >= total) return;
-  record.dumpWords.resize((total - first + 1) / 2);
-  if (WithinLoaded(image, address + first, static_cast<std::uint32_t>(record.dumpWords.size()))) {
-    ReadWords(image, address + first, record.dumpWords.data(), record.dumpWords.size());
+  if (first < total) {
+    ReadDump(image, address, first, total, record);
+  } else {
+    record.dumpWords.clear();
+  }
+  if (!record.consistent) {
+    record.code.burstWords.clear();
     return;
   }
-  for (std::uint32_t offset = first, i = 0; offset < total; offset += 2, ++i) {
-    if (image.Beyond(address + offset)) {
-      record.dumpErrors.push_back(i);
-      record.dumpWords[i] = 0;
-    } else {
-      record.dumpWords[i] = static_cast<std::uint16_t>(image.Value(address + offset, 2));
-    }
+  // The burst words end the dump (which a consistent record's size makes
+  // whole words from the format word on): the same reads, so the same
+  // words and the same failures.
+  constexpr std::size_t kWordsBeforeBursts = (kIrCodeBurstWords - kIrCodeFormat) / 2;
+  const std::uint16_t* bursts = record.dumpWords.data() + kWordsBeforeBursts;
+  record.code.burstWords.assign(bursts, bursts + 2 * pairs);
+  for (const std::uint32_t error : record.dumpErrors) {
+    if (error >= kWordsBeforeBursts) ++record.burstErrors;
   }
 }

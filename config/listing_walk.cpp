@@ -32,12 +32,8 @@ ListingWalk::ListingWalk(const ConfigImage& image, MeasuredListing& sink,
       analyzer_(library, sink.WantsExtendedDecodes()),
       limits_(limits),
       details_(sink.WantsDetails()),
-      framesOnPath_(kConfigImageSize / 64, 0) {
-  // Room for the records and decodes of a file of ordinary codes (a record
-  // in 192 bytes, a decode in 64), so that they are seldom moved; the pages
-  // of the decodes are only touched as they fill.
-  memo_.Reserve(image.LoadedByteCount() / 192 + 16, image.LoadedByteCount() / 64 + 64);
-}
+      extendedDecodes_(sink.WantsExtendedDecodes()),
+      framesOnPath_(kConfigImageSize / 64, 0) {}
 
 std::uint32_t ListingWalk::Read(std::uint32_t address, int width) {
   if (image_.Beyond(address)) {
@@ -304,20 +300,44 @@ void ListingWalk::ListOtherActions(std::uint32_t actionList) {
   }
 }
 
+// Puts the decodes of the learned code in record_ into decodes_. With the
+// library loaded every reference is analysed, so that the library is asked
+// each time; without it the decodes depend only on the record's bytes, and
+// the record's first analysis alone counts against the work limit.
+void ListingWalk::AnalyseCode(std::uint32_t address) {
+  if (analyzer_.Library() != nullptr) {
+    decodes_.clear();
+    steps_ += analyzer_.Analyze(record_.code, decodes_);
+    return;
+  }
+  const std::uint32_t key = address & kAddressMask;
+  const bool again = analysed_.Test(key);
+  // A record met again, or one past the bits, is looked up; when it is not
+  // there, the memo takes the decodes of this analysis.
+  const bool lookedUp = again || !AddressBits::Holds(key);
+  if (lookedUp && memo_.Find(key, decodes_)) return;
+  decodes_.clear();
+  const std::uint64_t steps = analyzer_.Analyze(record_.code, decodes_);
+  if (again) {
+    // A short analysis that was not kept, done again: counted already.
+    reanalysisSteps_ += steps;
+  } else {
+    steps_ += steps;
+    analysed_.Set(key);
+  }
+  // The extended set spends a budget of the whole walk, which an analysis
+  // done again would spend twice.
+  const bool keep = lookedUp || steps > kShortAnalysisSteps ||
+                    reanalysisSteps_ > kReanalysisStepBudget || extendedDecodes_;
+  if (keep && (lookedUp || !memo_.Find(key, decodes_))) memo_.Add(decodes_.data(), decodes_.size());
+}
+
 void ListingWalk::ListIrCode(std::uint32_t address) {
   ReadIrCodeRecord(image_, address, record_);
   const Decode* decodes = nullptr;
   std::size_t decodeCount = 0;
   if (record_.learned && record_.consistent) {
-    // With the library loaded every reference is analysed, so that the
-    // library is asked each time; without it the decodes depend only on the
-    // record's bytes.
-    const bool remembered = analyzer_.Library() == nullptr;
-    if (!remembered || !memo_.Find(address & kAddressMask, decodes_)) {
-      decodes_.clear();
-      steps_ += analyzer_.Analyze(record_.code, decodes_);
-      if (remembered) memo_.Add(decodes_.data(), decodes_.size());
-    }
+    AnalyseCode(address);
     decodes = decodes_.data();
     decodeCount = decodes_.size();
   }

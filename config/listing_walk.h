@@ -9,7 +9,8 @@
 //   holds a frame open on the current path, end there with an error; a record
 //   referenced from several places is listed at each of them;
 // - a repeated reference to an IR code reuses the decodes of its first
-//   analysis when no external decoder library is loaded;
+//   analysis when no external decoder library is loaded, and its analysis
+//   counts once against the work limit;
 // - the walk stops, with an error, once the text listing has grown past
 //   WalkLimits::listingBytes, another format's own output past
 //   WalkLimits::outputBytes, or the walk and the analyses have taken more
@@ -20,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "config/address_bits.h"
 #include "config/config_image.h"
 #include "config/decode_memo.h"
 #include "config/ir_code_record.h"
@@ -41,6 +43,14 @@ struct WalkLimits {
 
 // Steps of the walk for each word of an IR code record converted and dumped.
 constexpr std::uint64_t kStepsPerIrCodeWord = 8;
+
+// Without a library, a record's decodes are kept from its first analysis
+// when that took more than kShortAnalysisSteps steps; a shorter analysis is
+// done once more (counted once) when the record is met again, and its
+// decodes kept then. Those second analyses take kReanalysisStepBudget steps
+// at most in a walk (and a short one more): past it, decodes are kept at once.
+constexpr std::uint64_t kShortAnalysisSteps = 4096;
+constexpr std::uint64_t kReanalysisStepBudget = std::uint64_t{1} << 20;
 
 class ListingWalk {
  public:
@@ -80,6 +90,7 @@ class ListingWalk {
   void ListUnknownChild(std::uint32_t entry);
   void ListActions(std::uint32_t actionList);
   void ListOtherActions(std::uint32_t actionList);
+  void AnalyseCode(std::uint32_t address);
   Placement PlacementOf(std::uint32_t entry, std::uint32_t record) const;
   bool OnPath(std::uint32_t frame) const;
   void SetOnPath(std::uint32_t frame, bool on);
@@ -90,12 +101,20 @@ class ListingWalk {
   CodeAnalyzer analyzer_;
   const WalkLimits limits_;
   const bool details_;
+  const bool extendedDecodes_;
   std::uint64_t steps_ = 0;
   bool stopped_ = false;
   IrCodeRecord record_;
-  // Decodes of the codes analysed so far, by masked record address, when no
-  // library is loaded.
+  // Without a library: the records analysed so far, by masked address, and
+  // the decodes of those met again or whose analysis was long (most records
+  // of a file are referenced once, and keeping every decode would cost more
+  // than a short analysis done twice).
+  AddressBits analysed_;
   DecodeMemo memo_;
+  // The steps of the analyses done again, which count nothing against the
+  // work limit: past kReanalysisStepBudget every new record's decodes are
+  // kept at once.
+  std::uint64_t reanalysisSteps_ = 0;
   // The decodes of the code being listed.
   std::vector<Decode> decodes_;
   // The decode of a short Pronto form, or why it breaks its form.

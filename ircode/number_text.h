@@ -35,6 +35,9 @@ char* WriteHexWordsWithBlanks(char* out, const std::uint16_t* words, std::size_t
 // One digit after the point, rounded to nearest with ties to even on the
 // exact value ("%.1f" of a float that is not negative).
 void AppendFixed1(std::string& text, float value);
+// The same written at out, which has room for kNumberTextRoom bytes; returns
+// the end of what was written.
+char* WriteFixed1(char* out, float value);
 
 // The shortest decimal text that reads back as the same value.
 void AppendShortest(std::string& text, float value);

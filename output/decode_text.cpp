@@ -95,9 +95,13 @@ void AppendErrorWord(PieceText& text, const Decode& decode, int digits = 1) {
   text += ' ';
 }
 
-void AppendProtocol(std::string& text, const Decode& decode) {
+// "\t(NAME)" of a built-in or short-form decode: its protocol's name, with
+// the bit count where the protocol is named by it (as AppendProtocolName).
+void AppendProtocol(PieceText& text, const Decode& decode) {
+  const ProtocolRow& row = decode.Row();
   text += "\t(";
-  AppendProtocolName(decode, text);
+  text += std::string_view(row.name);
+  if (row.Has(kNamedByBitCount)) AppendDecimal(text, decode.bitCount);
   text += ')';
 }
 
@@ -332,7 +336,7 @@ void AppendDecodeText(const Decode& decode, std::string& text) {
   if (form == PrintForm::kPhaseBits) {
     AppendPhaseBits(decode, piece);
   } else {
-    AppendProtocol(text, decode);
+    AppendProtocol(piece, decode);
     AppendFields(form, decode, piece);
   }
   piece.Flush();

@@ -1,5 +1,7 @@
 #include "output/text_listing.h"
 
+#include <cstring>
+
 #include "ircode/number_text.h"
 #include "output/decode_text.h"
 
@@ -62,9 +64,11 @@ void AppendDecodePieces(const Decode* decodes, std::size_t decodeCount, std::str
 void AppendDecodesAndCarrier(const IrCodeRecord& record, const Decode* decodes,
                              std::size_t decodeCount, std::string& text, bool extended) {
   AppendDecodePieces(decodes, decodeCount, text, extended);
-  text += "\tfreq=";
-  AppendFixed1(text, record.CarrierKHz());
-  text += "KHz\n";
+  // "\tfreq=" + the carrier + "KHz\n", put together and appended at once.
+  char carrier[kNumberTextRoom + 16] = "\tfreq=";
+  char* end = WriteFixed1(carrier + 6, record.CarrierKHz());
+  std::memcpy(end, "KHz\n", 4);
+  text.append(carrier, static_cast<std::size_t>(end + 4 - carrier));
 }
 
 void AppendInconsistentLengths(const IrCodeRecord& record, std::string& text) {

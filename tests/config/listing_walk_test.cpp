@@ -194,6 +194,32 @@ TEST_F(DeviceWalk, DoesNotEnterAFrameThatContainsItself) {
                 "\n\tError in frame: " + Hex8(frameB) + " contains itself" + inB);
 }
 
+// A path of 40 frames, whose innermost holds the third and the thirty-first
+// again: both end there, whether the walk finds them among the first frames
+// of the path or deeper. Listed again from the thirty-second, the thirty-first
+// is no longer on the path: it is entered, deep in the path, and ends at the
+// thirty-second, which is.
+TEST_F(DeviceWalk, EndsAFrameThatComesBackAnywhereOnALongPath) {
+  constexpr int kFrames = 40;
+  std::uint32_t frames[kFrames];
+  frames[kFrames - 1] = config.Frame({FrameChild(0), FrameChild(0), ButtonChild(Button("In", 7))});
+  for (int i = kFrames - 2; i >= 0; --i) frames[i] = config.Frame({FrameChild(frames[i + 1])});
+  const std::uint32_t innermost = frames[kFrames - 1] + kFrameChildren + kChildRecord;
+  config.Put32(innermost, frames[2]);
+  config.Put32(innermost + kChildEntrySize, frames[30]);
+  Device device{"TV"};
+  device.firstPanel = config.Panel("Main", {FrameChild(frames[0]), FrameChild(frames[31])});
+  config.SetLists(config.DeviceRecord(device), 0, 0);
+  const std::string text = ListConfig(config);
+  auto cycle = [](std::uint32_t frame) {
+    return "\n\tError in frame: " + Hex8(frame) + " contains itself";
+  };
+  const std::string in = "\n\t\"In\"" + CodeText(7);
+  EXPECT_EQ(text.substr(text.find("\npanel")), "\npanel \"Main\"" + cycle(frames[2]) +
+                                                   cycle(frames[30]) + in + cycle(frames[31]) +
+                                                   cycle(frames[31]) + in);
+}
+
 TEST_F(DeviceWalk, WalksFramesNestedDeeperThanAnyStack) {
   constexpr int kDepth = 17000;
   std::uint32_t frame = config.Frame({ButtonChild(Button("Deep", 5))});

@@ -8,10 +8,14 @@
 #include <string>
 
 #include "config/config_image.h"
+#include "config/ir_code_record.h"
 #include "config/listing_walk.h"
+#include "decoders/code_analysis.h"
 #include "export/export_writer.h"
 #include "output/export_listing.h"
 #include "output/listing.h"
+#include "output/listing_tee.h"
+#include "output/listing_writer.h"
 #include "tests/support/config_builder.h"
 #include "tests/support/crafted_configs.h"
 #include "tests/support/decoder_fixture.h"
@@ -98,6 +102,62 @@ TEST(BoundedWalk, ListsACodeReferencedAgainWithTheSameText) {
   EXPECT_EQ(Occurrences(text, codeText), 3u) << text;
   EXPECT_NE(text.find("\n\tVol+  " + codeText + ListingOf(DumpOnlyCode(9)) + codeText),
             std::string::npos);
+}
+
+// Without a library, a code's analysis counts once against the work limit,
+// at its first reference, however often the code is referenced (a second
+// reference may analyse it again, a third takes the decodes kept), and every
+// reference lists the same text; with the extended decodes too.
+TEST(BoundedWalk, CountsTheAnalysisOfACodeReferencedAgainOnce) {
+  struct Walked {
+    std::uint64_t steps;
+    std::string text;
+  };
+  auto walk = [](int references, bool extended) {
+    ConfigBuilder config;
+    const std::uint32_t code = config.IrCodeRecord(JvcCode());
+    Device device{"Sat"};
+    device.action = config.IrActions(std::vector<std::uint32_t>(references, code));
+    config.SetLists(config.DeviceRecord(device), 0, 0);
+    ConfigImage image;
+    image.Load(config.Bytes().data(), config.Bytes().size());
+    std::string text;
+    StringDestination destination(text);
+    ListingWriter writer(destination, false);
+    ListingTee tee(writer, nullptr, extended);
+    ListingWalk listing(image, tee, nullptr);
+    listing.ListAll();
+    writer.Finish();
+    return Walked{listing.Steps(), text};
+  };
+  ConfigBuilder single;
+  const std::uint32_t address = single.IrCodeRecord(JvcCode());
+  ConfigImage image;
+  image.Load(single.Bytes().data(), single.Bytes().size());
+  IrCodeRecord record;
+  ReadIrCodeRecord(image, address, record);
+  for (const bool extended : {false, true}) {
+    SCOPED_TRACE(extended ? "extended" : "built-in");
+    std::vector<Decode> decodes;
+    const std::uint64_t analysis = CodeAnalyzer(nullptr, extended).Analyze(record.code, decodes);
+    ASSERT_GT(analysis, 0u);
+    const Walked none = walk(0, extended);
+    const Walked once = walk(1, extended);
+    const Walked twice = walk(2, extended);
+    const Walked fourTimes = walk(4, extended);
+    const std::uint64_t perReference = twice.steps - once.steps;
+    EXPECT_EQ(once.steps, none.steps + perReference + analysis);
+    EXPECT_EQ(fourTimes.steps, once.steps + 3 * perReference);
+    // The key's codes, up to the listing's line end.
+    auto codes = [](const std::string& text) {
+      const std::string heading = "\n\tAction ";
+      const std::size_t at = text.find(heading);
+      return at == std::string::npos ? "" : text.substr(at + heading.size());
+    };
+    const std::string code = codes(once.text).substr(0, codes(once.text).size() - 1);
+    ASSERT_NE(code.find("freq="), std::string::npos);
+    EXPECT_EQ(codes(fourTimes.text), code + code + code + code + "\n");
+  }
 }
 
 TEST(BoundedWalk, AsksALoadedLibraryAgainForEveryReference) {

@@ -30,6 +30,18 @@ TEST(NumberText, HexWordsWithBlanksAsPrintfWritesThem) {
   std::string text = "prefix ";
   AppendHexWordsWithBlanks(text, words.data(), words.size());
   EXPECT_EQ(text, expected);
+  // Every count from none on, so that runs of whole blocks of words and
+  // their rest of any length are written, at once and in place.
+  for (std::size_t count = 0; count <= words.size(); ++count) {
+    const std::string prefix = expected.substr(0, 7 + 5 * count);
+    std::string appended = "prefix ";
+    AppendHexWordsWithBlanks(appended, words.data(), count);
+    EXPECT_EQ(appended, prefix) << count;
+    std::string written(7 + 5 * count + 1, '#');
+    written.replace(0, 7, "prefix ");
+    EXPECT_EQ(WriteHexWordsWithBlanks(&written[7], words.data(), count), &written[7 + 5 * count]);
+    EXPECT_EQ(written, prefix + "#") << count;
+  }
 }
 
 TEST(NumberText, DecimalsAsPrintfWritesThem) {
@@ -48,7 +60,9 @@ TEST(NumberText, DecimalsAsPrintfWritesThem) {
   const struct {
     std::uint64_t value;
     int width;
-  } padded[] = {{0, 1}, {0, 3}, {7, 3}, {42, 3}, {100, 3}, {1234, 3}, {5, 8}, {UINT64_MAX, 3}};
+  } padded[] = {{0, 1},   {0, 3},   {7, 3},   {42, 3},   {100, 3},  {1234, 3},      {5, 8},
+                {0, 0},   {12, 0},  {9, 1},   {10, 1},   {345, 1},  {5, 2},         {99, 2},
+                {345, 2}, {999, 3}, {999, 1}, {1000, 3}, {1000, 2}, {UINT64_MAX, 3}};
   for (const auto& c : padded) {
     std::string text;
     AppendZeroPadded(text, c.value, c.width);
